@@ -1,0 +1,64 @@
+#include "draw/bitmaps.h"
+
+#include "shell/app.h"
+
+namespace draw {
+
+using namespace platform;
+
+namespace {
+
+// Loads the bitmap, selects it into a memory context, runs the transfer
+// and releases both again, so no bitmap object outlives a draw.
+template <typename Transfer>
+void WithBitmap(HDC dc, int id, Transfer transfer) {
+  HBITMAP bitmap = LoadBitmapW(shell::app.Instance, id);
+  if (!bitmap) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  transfer(memory);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
+}  // namespace
+
+void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement) {
+  const POINT at = shell::ToDevice(POINT{x, y}, placement);
+  WithBitmap(dc, id, [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
+}
+
+void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
+                           Placement placement) {
+  const POINT at = shell::ToDevice(POINT{x, y}, placement);
+  WithBitmap(dc, id, [&](HDC memory) {
+    TransparentImage(dc, at.x, at.y, width, height, memory, 0, 0, width, height, key);
+  });
+}
+
+void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
+                         int destWidth, int destHeight) {
+  const POINT at = shell::ToDevice(POINT{x, y}, Placement::Screen);
+  WithBitmap(dc, id, [&](HDC memory) {
+    StretchBlt(dc, at.x, at.y, destWidth, destHeight, memory, srcX, srcY, srcWidth, srcHeight, SRCCOPY);
+  });
+}
+
+void DrawBackground(HDC dc) {
+  WithBitmap(dc, bitmaps::kBackground, [&](HDC memory) { BitBlt(dc, 0, 0, 800, 800, memory, 0, 0, SRCCOPY); });
+}
+
+void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {
+  if (shell::Doubled()) DrawBitmapOpaque(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, placement);
+  else DrawBitmapOpaque(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, placement);
+}
+
+void DrawPairTransparent(HDC dc, const BitmapPair& pair, int x, int y, COLORREF key, Placement placement) {
+  if (shell::Doubled())
+    DrawBitmapTransparent(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, key, placement);
+  else
+    DrawBitmapTransparent(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, key, placement);
+}
+
+}  // namespace draw

@@ -1,0 +1,241 @@
+#include "draw/text.h"
+
+#include <vector>
+
+#include "draw/bitmaps.h"
+#include "draw/widgets.h"
+#include "shell/screens.h"
+
+namespace draw {
+
+using namespace platform;
+
+TextBuffer<2048> PageTextBuffer;
+TextBoxState textBox;
+
+namespace {
+
+HFONT CurrentFont = nullptr;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTrackGrey = RGB(189, 190, 189);
+constexpr COLORREF kSeparatorGrey = RGB(156, 154, 156);
+
+struct Word {
+  std::u16string_view text;
+  bool lineBreak;
+};
+
+// Words in order: a space ends a word, a line feed ends one and adds a
+// line-break word; the last word is added even when empty.
+void SplitWords(std::u16string_view source, std::vector<Word>& words) {
+  words.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] != u' ' && source[i] != u'\n') continue;
+    words.push_back({source.substr(start, i - start), false});
+    if (source[i] == u'\n') words.push_back({{}, true});
+    start = i + 1;
+  }
+  words.push_back({source.substr(start), false});
+}
+
+int MeasureWidth(HDC dc, std::u16string_view text) {
+  SIZE size;
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), -1, nullptr, nullptr, &size);
+  return size.cx;
+}
+
+// Greedy wrapping: every word but the last is followed by a space; a word
+// that does not fit starts a new line (even after an empty one).
+void WrapWords(HDC dc, const std::vector<Word>& words, int wrapWidth, std::vector<std::u16string>& lines) {
+  lines.clear();
+  std::u16string line;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    const Word& w = words[i];
+    if (w.lineBreak) {
+      lines.push_back(std::move(line));
+      line.clear();
+      continue;
+    }
+    if (MeasureWidth(dc, line) + MeasureWidth(dc, w.text) > wrapWidth) {
+      lines.push_back(std::move(line));
+      line.assign(w.text);
+      line += u' ';
+    } else {
+      line.append(w.text);
+      line += u' ';
+    }
+  }
+  const std::u16string_view last = words.back().text;
+  if (MeasureWidth(dc, line) + MeasureWidth(dc, last) <= wrapWidth) {
+    line.append(last);
+    lines.push_back(std::move(line));
+  } else {
+    lines.push_back(std::move(line));
+    lines.emplace_back(last);
+  }
+}
+
+void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
+  if (shell::Doubled()) {
+    DrawBitmapTransparent(dc, bitmaps::kScrollUp.largeId, 21, 11, X + 5, top + 1, kPinkKey, placement);
+    DrawBitmapTransparent(dc, bitmaps::kScrollDown.largeId, 21, 11, X + 5, top + H - 4, kPinkKey, placement);
+  } else {
+    DrawBitmapTransparent(dc, bitmaps::kScrollUp.smallId, 14, 7, X + 3, top, kPinkKey, placement);
+    DrawBitmapTransparent(dc, bitmaps::kScrollDown.smallId, 14, 7, X + 3, top + H - 5, kPinkKey, placement);
+  }
+  FillLogicalRect(dc, kTrackGrey, X + 7, top + 9, X + 13, top + H - 7, placement);
+  if (lineCount <= visibleLines) {
+    textBox.Scrollable = false;
+    textBox.ScrollMax = 0;
+    // A text that fits shows from its first line, whatever an earlier,
+    // longer text was scrolled to.
+    textBox.ScrollLine = 0;
+    FillLogicalRect(dc, kWhite, X + 7, top + 11, X + 13, top + 13, placement);
+    FillLogicalRect(dc, kWhite, X + 7, top + H - 11, X + 13, top + H - 9, placement);
+    FillLogicalRect(dc, kBlack, X + 7, top + 13, X + 13, top + H - 11, placement);
+    return;
+  }
+  textBox.Scrollable = true;
+  const int E = lineCount - visibleLines;
+  textBox.ScrollMax = E;
+  const int step = (H - 27) / (E + 1);
+  if (!textBox.ScrollReady) {
+    textBox.ScrollLine = 0;
+    textBox.ScrollReady = true;
+  }
+  if (textBox.ScrollLine > E) textBox.ScrollLine = E;
+  const int S = textBox.ScrollLine;
+  const int T = top + 11;
+  FillLogicalRect(dc, kWhite, X + 7, T + step * S, X + 13, T + step * S + 2, placement);
+  FillLogicalRect(dc, kWhite, X + 7, top + H - 11 - step * (E - S), X + 13, top + H - 9 - step * (E - S),
+                  placement);
+  FillLogicalRect(dc, kBlack, X + 7, T + step * S + 2, X + 13, top + H - 11 - step * (E - S), placement);
+}
+
+void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement) {
+  static std::vector<Word> words;
+  static std::vector<std::u16string> lines;
+  const int H = visibleLines * 20;
+  const int X = left + width - 14;
+  textBox.left = left;
+  textBox.top = top;
+  textBox.width = width;
+  textBox.height = H;
+  textBox.upArrow = POINT{X + 3, top};
+  textBox.downArrow = POINT{X + 3, top + H - 5};
+
+  const std::u16string source = std::move(textBox.TextBoxSource);
+  textBox.TextBoxSource.clear();
+  SplitWords(source, words);
+
+  HGDIOBJ oldFont = SelectObject(dc, MakeFont(15, 700));
+  WrapWords(dc, words, (width - 20) * shell::Scale(), lines);
+  const int N = static_cast<int>(lines.size());
+  textBox.lineCount = N;
+  DrawScrollBar(dc, visibleLines, N, top, H, X, placement);
+
+  const int S = textBox.ScrollLine;
+  for (int i = 1; i <= visibleLines; ++i) {
+    DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
+    const int index = i + S - 1;
+    const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
+    DrawTextBox(dc, line, kBlack, kWhite, left, top + 20 * (i - 1), X, top + 20 * (i - 1) + H, true,
+                kAlignLeft, placement);
+  }
+  SelectObject(dc, oldFont);
+}
+
+void ScrollChanged() {
+  shell::machine.RepaintUnderneath = 0;
+  shell::InvalidateLogicalRect(textBox.left, textBox.top, textBox.left + textBox.width + 5,
+                               textBox.top + textBox.height);
+}
+
+void ScrollUp() {
+  if (textBox.ScrollLine <= 0) return;
+  --textBox.ScrollLine;
+  ScrollChanged();
+}
+
+void ScrollDown() {
+  if (textBox.ScrollLine >= textBox.ScrollMax) return;
+  ++textBox.ScrollLine;
+  ScrollChanged();
+}
+
+}  // namespace
+
+HFONT MakeFont(int height, int weight) {
+  if (CurrentFont) DeleteObject(CurrentFont);
+  LOGFONTW font;
+  font.lfHeight = shell::Doubled() ? 2 * height - 1 : height;
+  font.lfWeight = weight;
+  std::u16string_view(u"Tahoma").copy(font.lfFaceName, 6);
+  CurrentFont = CreateFontIndirectW(&font);
+  return CurrentFont;
+}
+
+void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,
+                 int top, int right, int bottom, bool transparent, int alignment, Placement placement) {
+  if (!transparent) {
+    FillLogicalRect(dc, background, left, top, right, bottom, placement);
+    SetBkMode(dc, OPAQUE);
+  } else {
+    SetBkMode(dc, TRANSPARENT);
+  }
+  SetTextColor(dc, textColour);
+  SetBkColor(dc, background);
+  RECT r = shell::ToDevice(RECT{left, top, right, bottom}, placement);
+  const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
+}
+
+void DrawNumber(HDC dc, int number, COLORREF textColour, COLORREF background, int left, int top, int right,
+                int bottom, bool transparent, int alignment) {
+  char16_t digits[16];
+  wsprintfW(digits, u"%d", number);
+  DrawTextBox(dc, digits, textColour, background, left, top, right, bottom, transparent, alignment,
+              Placement::Screen);
+}
+
+void SetTextBoxText(std::u16string_view text) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t space = text.find(u' ', start);
+    const std::u16string_view piece = text.substr(start, space == std::u16string_view::npos ? text.npos : space - start);
+    textBox.TextBoxSource.append(piece);
+    textBox.TextBoxSource += u' ';
+    if (space == std::u16string_view::npos) break;
+    start = space + 1;
+  }
+}
+
+void TextPage(HDC dc, int visibleLines, int left, int top, int width) {
+  WrappedBox(dc, visibleLines, left, top, width, Placement::Page);
+}
+
+void GameTextBox(HDC dc, int visibleLines, int left, int top, int width) {
+  WrappedBox(dc, visibleLines, left, top, width, Placement::Screen);
+}
+
+void ScrollTap(int x, int y) {
+  if (!textBox.Scrollable) return;
+  const POINT U = textBox.upArrow;
+  const POINT D = textBox.downArrow;
+  if (x >= U.x - 13 && x <= U.x + 27 && y >= U.y - 12 && y <= U.y + 27) {
+    ScrollUp();
+    return;
+  }
+  if (x >= D.x - 13 && x <= D.x + 27 && y >= D.y - 20 && y <= D.y + 19) ScrollDown();
+}
+
+void ScrollKey(WPARAM virtualKey) {
+  if (!textBox.Scrollable) return;
+  if (virtualKey == VK_UP) ScrollUp();
+  else if (virtualKey == VK_DOWN) ScrollDown();
+}
+
+}  // namespace draw

@@ -1,0 +1,214 @@
+#include "draw/widgets.h"
+
+#include <string>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "questionnaires/state.h"
+
+namespace draw {
+
+using namespace platform;
+
+ButtonLayout buttons;
+FrameHeights frames;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+bool ModeIn(std::initializer_list<int> modes) {
+  for (int m : modes)
+    if (shell::display.DisplayMode == m) return true;
+  return false;
+}
+
+bool WiderScreen() { return shell::display.ExtraOffset == POINT{40, 0}; }
+bool TallerScreen() { return shell::display.ExtraOffset == POINT{0, 40}; }
+
+void DrawHeaderStrip(HDC dc, int x, int y) { DrawBitmapOpaque(dc, bitmaps::kHeaderStrip, 480, 32, x, y, Placement::Screen); }
+
+// The white background, the header strips and the rule under them.
+void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
+  if (ModeIn({2, 4})) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
+  else if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
+  else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
+  const bool secondRow = shell::Doubled() || (secondRowInMode7 && ModeIn({7}));
+  if (WiderScreen()) {
+    FillLogicalRect(dc, kWhite, -40, 0, 0, 240);
+    FillLogicalRect(dc, kWhite, 320, 0, 400, 240);
+    DrawHeaderStrip(dc, -240, -1);
+    if (secondRow) DrawHeaderStrip(dc, -240, 15);
+  }
+  DrawHeaderStrip(dc, 0, -1);
+  DrawHeaderStrip(dc, 240, -1);
+  if (secondRow) {
+    DrawHeaderStrip(dc, 0, 15);
+    DrawHeaderStrip(dc, 240, 15);
+    if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
+  }
+  if (shell::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
+  else DrawLine(dc, kBlack, 0, 28, 320, 28);
+  FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
+}
+
+void DrawTitleTab(HDC dc, int right) {
+  DrawPairTransparent(dc, bitmaps::kTabLeft, 4, 1, kPinkKey, Placement::Screen);
+  DrawPairTransparent(dc, bitmaps::kTabRight, right, 1, kPinkKey, Placement::Screen);
+  DrawLine(dc, kBlack, 8, 1, right, 1);
+  FillLogicalRect(dc, kHeaderGrey, 8, 2, right, 4);
+  FillLogicalRect(dc, kWhite, 8, 4, right, 32);
+}
+
+void DrawWiderSideBars(HDC dc) {
+  if (!WiderScreen()) return;
+  FillLogicalRect(dc, kHeaderGrey, -40, 29, 0, 31);
+  FillLogicalRect(dc, kHeaderGrey, 320, 29, 400, 31);
+}
+
+void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
+               int right, int bottom, int alignment, Placement placement) {
+  HGDIOBJ old = SelectObject(dc, MakeFont(height, weight));
+  DrawTextBox(dc, title, colour, kWhite, left, top, right, bottom, true, alignment, placement);
+  SelectObject(dc, old);
+}
+
+void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
+  FillLogicalRect(dc, kWhite, 0, 0, 240, H, placement);
+  if (!shell::Doubled()) {
+    DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
+    for (int k = 0; k <= (H - 36) / 30 - 1; ++k) {
+      DrawBitmapOpaque(dc, bitmaps::kFrameLeft.smallId, 4, 30, 0, 26 + 30 * k, placement);
+      DrawBitmapOpaque(dc, bitmaps::kFrameRight.smallId, 4, 30, 236, 26 + 30 * k, placement);
+    }
+    DrawBitmapOpaque(dc, bitmaps::kFrameLeft.smallId, 4, 30, 0, H - 40, placement);
+    DrawBitmapOpaque(dc, bitmaps::kFrameRight.smallId, 4, 30, 236, H - 40, placement);
+    DrawBitmapOpaque(dc, bitmaps::kFrameBottom.smallId, 240, 10, 0, H - 10, placement);
+  } else {
+    DrawBitmapOpaque(dc, bitmaps::kFrameTop.largeId, 480, 52, 0, 0, placement);
+    for (int k = 0; k <= (H - 36) / 15 - 1; ++k) {
+      DrawBitmapOpaque(dc, bitmaps::kFrameLeft.largeId, 8, 60, 0, 26 + 15 * k, placement);
+      DrawBitmapOpaque(dc, bitmaps::kFrameRight.largeId, 8, 60, 236, 26 + 15 * k, placement);
+    }
+    DrawBitmapOpaque(dc, bitmaps::kFrameLeft.largeId, 4, 30, 0, H - 20, placement);
+    DrawBitmapOpaque(dc, bitmaps::kFrameRight.largeId, 4, 30, 236, H - 20, placement);
+    DrawBitmapOpaque(dc, bitmaps::kFrameBottom.largeId, 480, 20, 0, H - 10, placement);
+  }
+  DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
+}
+
+struct GameButtonRow {
+  POINT home, next, previous;
+  bool bottomBar;
+};
+
+constexpr GameButtonRow GameButtons(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {{222, 2}, {288, 0}, {254, 0}, false};
+    case 5:
+    case 6: return {{142, 2}, {208, 0}, {174, 0}, false};
+    case 7: return {{15, 288}, {280, 288}, {246, 288}, true};
+    default: return {{15, 288}, {200, 288}, {166, 288}, true};
+  }
+}
+
+}  // namespace
+
+void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_NULL, 1, colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  const RECT r = shell::ToDevice(RECT{left, top, right, bottom}, placement);
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement placement) {
+  HPEN pen = CreatePen(PS_SOLID, shell::Scale(), colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  const POINT points[2] = {shell::ToDevice(POINT{x1, y1}, placement), shell::ToDevice(POINT{x2, y2}, placement)};
+  Polyline(dc, points, 2);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
+                     int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour) {
+  // The caption box in logical units with the offset already added, drawn
+  // page-placed so that the offset is not added twice.
+  const int captionLeft = left + shell::display.ExtraOffset.x;
+  const int captionTop = top + shell::display.ExtraOffset.y + 4;
+  const int s = shell::Scale();
+  const RECT box{captionLeft * s, (captionTop - 4) * s, (captionLeft + width) * s, (captionTop - 4 + height) * s};
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, static_cast<int>(shell::display.ScaleFactor * 2)), kBlack);
+  HBRUSH brush = CreateSolidBrush(fill);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  RoundRect(dc, box.left, box.top, box.right, box.bottom, cornerWidth * s, cornerHeight * s);
+  DrawTitle(dc, caption, 15, 700, captionColour, captionLeft, captionTop, captionLeft + width, captionTop + height,
+            kAlignCentre, Placement::Page);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title) {
+  DrawHeaderBackground(dc, true);
+  DrawTitleTab(dc, tabWidth + 6);
+  DrawTitle(dc, title, 15, 400, kBlack, 12, 9, 100, 23, kAlignLeft, Placement::Screen);
+  DrawWiderSideBars(dc);
+}
+
+void DrawPageFrame(HDC dc, std::u16string_view title) { DrawFrame(dc, title, frames.PageHeight, Placement::Page); }
+
+void DrawPanelFrame(HDC dc, std::u16string_view title) {
+  DrawFrame(dc, title, frames.PanelFrameHeight, Placement::Screen);
+}
+
+void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
+                   bool showButtons, bool forceNext) {
+  std::u16string text(title);
+  if (showCounter) {
+    char16_t counter[64];
+    wsprintfW(counter, u" %d of %d", page, pages);
+    text += counter;
+  }
+  DrawHeaderBackground(dc, false);
+  DrawTitleTab(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6);
+  ++questionnaires::state.QuestionFrameDrawn;
+  DrawWiderSideBars(dc);
+  if (TallerScreen()) {
+    // Fill the bands above and below the layout with header strips.
+    static constexpr int kSingle[] = {-65, -33, 320, 352};
+    static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
+    if (shell::Doubled())
+      for (int y : kDoubled) DrawHeaderStrip(dc, 0, y);
+    else
+      for (int y : kSingle) DrawHeaderStrip(dc, 0, y);
+  }
+  DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
+
+  const GameButtonRow row = GameButtons(shell::display.DisplayMode);
+  buttons.ButtonPos1 = row.home;
+  buttons.ButtonPos2 = row.next;
+  buttons.ButtonPos3 = row.previous;
+  if (!showButtons) return;
+  if (row.bottomBar) {
+    FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, 320, 320);
+    FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, 320, 282);
+  }
+  DrawPairTransparent(dc, bitmaps::kHome, row.home.x, row.home.y, kPinkKey, Placement::Screen);
+  if (page < pages || forceNext)
+    DrawPairTransparent(dc, bitmaps::kArrowRight, row.next.x, row.next.y, kPinkKey, Placement::Screen);
+  if (page >= 2)
+    DrawPairTransparent(dc, bitmaps::kArrowLeft, row.previous.x, row.previous.y, kPinkKey, Placement::Screen);
+}
+
+}  // namespace draw

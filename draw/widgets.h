@@ -1,0 +1,47 @@
+// The composite pieces screens are drawn from: filled rectangles, lines,
+// buttons, the screen header, the page and panel frames and the game frame.
+#pragma once
+
+#include <string_view>
+
+#include "platform/api.h"
+#include "shell/display.h"
+
+namespace draw {
+
+using platform::COLORREF;
+using platform::HDC;
+using shell::Placement;
+
+// Positions of the current screen's push buttons, written by its painter
+// and read by its pen handlers.
+struct ButtonLayout {
+  platform::POINT ButtonPos1;
+  platform::POINT ButtonPos2;
+  platform::POINT ButtonPos3;
+  platform::SIZE ButtonSize;
+};
+extern ButtonLayout buttons;
+
+struct FrameHeights {
+  int PageHeight = 210;        // every page
+  int PanelFrameHeight = 210;  // set by each user of DrawPanelFrame
+};
+extern FrameHeights frames;
+
+void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
+                     Placement placement = Placement::Screen);
+void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2,
+              Placement placement = Placement::Screen);
+void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
+                     int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour);
+void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title);
+void DrawPageFrame(HDC dc, std::u16string_view title);
+void DrawPanelFrame(HDC dc, std::u16string_view title);
+void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
+                   bool showButtons, bool forceNext);
+
+inline constexpr COLORREF kPressedBlue = platform::RGB(41, 134, 222);
+inline constexpr COLORREF kHeaderGrey = platform::RGB(119, 119, 119);
+
+}  // namespace draw

@@ -1,0 +1,51 @@
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "pages/pages.h"
+
+namespace pages {
+
+using namespace platform;
+using draw::kAlignCentre;
+using draw::kAlignLeft;
+using shell::Placement;
+
+namespace {
+
+constexpr draw::BitmapPair kMakerLogo = draw::Pair(345, 346, 103, 29);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kSupportBlue = RGB(50, 0, 150);
+
+struct AboutLine {
+  const char16_t* text;
+  int fontHeight;
+  int fontWeight;
+  COLORREF colour;
+  RECT box;
+  int alignment;
+};
+
+constexpr AboutLine kLines[] = {
+    {u"Mindmirror Redezedero 1.97", 18, 700, kBlack, {0, 42, 240, 62}, kAlignCentre},
+    {u"by", 15, 400, kBlack, {0, 66, 240, 86}, kAlignCentre},
+    {u"Support:", 15, 700, kSupportBlue, {32, 127, 240, 147}, kAlignLeft},
+    {kMakerWebAddress, 15, 700, kBlack, {92, 127, 240, 147}, kAlignLeft},
+    {u"Support:", 15, 700, kSupportBlue, {32, 142, 240, 162}, kAlignLeft},
+    {kSupportEmail, 15, 700, kBlack, {92, 142, 240, 162}, kAlignLeft},
+};
+
+}  // namespace
+
+void PaintAbout(HDC dc) {
+  draw::DrawPageFrame(dc, u"About...");
+  draw::DrawPairOpaque(dc, kMakerLogo, 66, 80, Placement::Page);
+  for (const AboutLine& line : kLines) {
+    HGDIOBJ old = SelectObject(dc, draw::MakeFont(line.fontHeight, line.fontWeight));
+    draw::DrawTextBox(dc, line.text, line.colour, kWhite, line.box.left, line.box.top, line.box.right,
+                      line.box.bottom, true, line.alignment, Placement::Page);
+    SelectObject(dc, old);
+  }
+}
+
+}  // namespace pages

@@ -1,0 +1,70 @@
+// What the platform layer needs from a back-end (headless, SDL2 desktop,
+// browser): input events, a place to show the device screen, and message
+// boxes. Only the program's entry point and the back-ends include this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The device screen: 32-bit pixels 0x00RRGGBB, row by row.
+struct Framebuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+enum class EventKind {
+  PenDown,     // x, y in device pixels
+  PenUp,       // x, y
+  KeyDown,     // key: virtual-key code
+  KeyUp,       // key
+  Resize,      // x, y: the new screen width and height (device rotation)
+  Activate,    // the window regains the foreground
+  Deactivate,  // another program takes the foreground
+  Close,       // the desktop asks the program to close
+  Wakeup,      // the watched descriptor became readable
+  End,         // input has ended; exitCode is the program's exit code
+};
+
+struct InputEvent {
+  EventKind kind = EventKind::End;
+  int x = 0;
+  int y = 0;
+  WPARAM key = 0;
+  int exitCode = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Blocks until the next event. When watchFd is not -1 and becomes
+  // readable, returns a Wakeup event.
+  virtual InputEvent WaitEvent(int watchFd) = 0;
+  // Shows the device screen as it stands after the latest paints.
+  virtual void Present(const Framebuffer& screen) = 0;
+  virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
+  // Another launch asked this instance to come to the front.
+  virtual void RaiseWindow() = 0;
+};
+
+// Installs the back-end and the device screen size; call before the program
+// starts. The back-end must outlive the program's run.
+void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
+Framebuffer& DeviceScreen();
+
+// The text of every DrawTextW call since the last TakeTextLog, for scripted
+// runs: the text and the device rectangle it was drawn into.
+struct DrawnText {
+  std::u16string text;
+  RECT rect;
+};
+void EnableTextLog(bool enabled);
+std::vector<DrawnText> TakeTextLog();
+
+}  // namespace platform

@@ -1,0 +1,422 @@
+// The graphics device interface: GDI objects, device contexts and the
+// software rasterizer that draws into the device screen. Every primitive
+// maps its rectangle to the screen, intersects it with each clip rectangle
+// and returns early when nothing is left.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/gdi_internal.h"
+
+namespace platform {
+
+namespace {
+
+GdiObject* NewObject(GdiKind kind) {
+  auto* object = new GdiObject;
+  object->kind = kind;
+  return object;
+}
+
+GdiObject MakeStock(GdiKind kind, COLORREF colour, int penStyle = PS_SOLID) {
+  GdiObject object;
+  object.kind = kind;
+  object.stock = true;
+  object.colour = colour;
+  object.penStyle = penStyle;
+  object.hollow = kind == GdiKind::Brush && penStyle == PS_NULL;
+  object.fontHeight = 16;
+  return object;
+}
+
+GdiObject& Stock(int index) {
+  static GdiObject white = MakeStock(GdiKind::Brush, RGB(255, 255, 255));
+  static GdiObject black = MakeStock(GdiKind::Brush, RGB(0, 0, 0));
+  static GdiObject hollow = MakeStock(GdiKind::Brush, 0, PS_NULL);
+  static GdiObject nullPen = MakeStock(GdiKind::Pen, 0, PS_NULL);
+  static GdiObject blackPen = MakeStock(GdiKind::Pen, RGB(0, 0, 0));
+  static GdiObject font = MakeStock(GdiKind::Font, 0);
+  static GdiObject bitmap = MakeStock(GdiKind::Bitmap, 0);
+  switch (index) {
+    case WHITE_BRUSH: return white;
+    case BLACK_BRUSH: return black;
+    case NULL_BRUSH: return hollow;
+    case NULL_PEN: return nullPen;
+    case detail::kDefaultPen: return blackPen;
+    case detail::kDefaultFont: return font;
+    default: return bitmap;
+  }
+}
+
+std::uint32_t ToPixel(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+}
+
+bool IsHollowPen(const GdiObject* pen) { return !pen || pen->penStyle == PS_NULL; }
+
+// Maps a client rectangle of the device context to the screen.
+RECT ToScreen(const DeviceContext& dc, const RECT& r) { return OffsetRect(r, dc.origin.x, dc.origin.y); }
+
+void FillScreenRect(DeviceContext& dc, const RECT& target, COLORREF colour) {
+  if (dc.memory || IsRectEmpty(target)) return;
+  Framebuffer& s = detail::GetCore().screen;
+  const std::uint32_t pixel = ToPixel(colour);
+  for (const RECT& clip : dc.clip.Rects()) {
+    const RECT r = IntersectRect(target, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+      std::fill(row + r.left, row + r.right, pixel);
+    }
+  }
+}
+
+// Fills the frame between outer and inner (inner lies within outer).
+void FillFrame(DeviceContext& dc, const RECT& outer, const RECT& inner, COLORREF colour) {
+  if (IsRectEmpty(inner)) {
+    FillScreenRect(dc, outer, colour);
+    return;
+  }
+  FillScreenRect(dc, {outer.left, outer.top, outer.right, inner.top}, colour);
+  FillScreenRect(dc, {outer.left, inner.bottom, outer.right, outer.bottom}, colour);
+  FillScreenRect(dc, {outer.left, inner.top, inner.left, inner.bottom}, colour);
+  FillScreenRect(dc, {inner.right, inner.top, outer.right, inner.bottom}, colour);
+}
+
+// The pen runs along the outline (left, top)-(right - 1, bottom - 1) and is
+// centred on it; a width-1 pen therefore stays inside the rectangle.
+void PenEdges(const RECT& r, int width, RECT& outer, RECT& inner) {
+  const int before = width / 2;
+  const int after = width - before;
+  outer = {r.left - before, r.top - before, r.right - 1 + after, r.bottom - 1 + after};
+  inner = {r.left + after, r.top + after, r.right - 1 - before, r.bottom - 1 - before};
+}
+
+void DrawPenSquare(DeviceContext& dc, LONG x, LONG y, int width, COLORREF colour) {
+  const int before = width / 2;
+  FillScreenRect(dc, {x - before, y - before, x - before + width, y - before + width}, colour);
+}
+
+const resources::Bitmap* SelectedBitmap(HDC dc) {
+  if (!dc || !dc->memory || !dc->bitmap || dc->bitmap->kind != GdiKind::Bitmap) return nullptr;
+  return dc->bitmap->bitmap;
+}
+
+// A bitmap pixel as an opaque transfer shows it: partial alpha is resolved
+// against the key colour, the background the bitmap was drawn on.
+std::uint32_t OpaquePixel(const resources::Bitmap& b, int x, int y) {
+  const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + x) * 4;
+  const COLORREF under = b.keyed ? b.key : RGB(255, 255, 255);
+  const int a = p[3];
+  auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+  return (static_cast<std::uint32_t>(mix(p[0], GetRValue(under))) << 16) |
+         (static_cast<std::uint32_t>(mix(p[1], GetGValue(under))) << 8) |
+         static_cast<std::uint32_t>(mix(p[2], GetBValue(under)));
+}
+
+std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
+  auto mix = [alpha](int fg, int bg) { return (fg * alpha + bg * (255 - alpha) + 127) / 255; };
+  return (static_cast<std::uint32_t>(mix(r, (under >> 16) & 0xFF)) << 16) |
+         (static_cast<std::uint32_t>(mix(g, (under >> 8) & 0xFF)) << 8) |
+         static_cast<std::uint32_t>(mix(b, under & 0xFF));
+}
+
+enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
+
+// Copies the source rectangle of a bitmap to a destination rectangle of the
+// screen, scaling by nearest pixel when the sizes differ.
+void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap& b, int srcX,
+                    int srcY, int srcW, int srcH, Transfer mode, COLORREF key) {
+  if (dc.memory || IsRectEmpty(dest) || srcW <= 0 || srcH <= 0) return;
+  Framebuffer& s = detail::GetCore().screen;
+  const LONG destW = dest.right - dest.left;
+  const LONG destH = dest.bottom - dest.top;
+  const std::uint32_t keyPixel = ToPixel(key);
+  for (const RECT& clip : dc.clip.Rects()) {
+    const RECT r = IntersectRect(dest, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const long sy = srcY + static_cast<long>(y - dest.top) * srcH / destH;
+      if (sy < 0 || sy >= b.height) continue;
+      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+      for (LONG x = r.left; x < r.right; ++x) {
+        const long sx = srcX + static_cast<long>(x - dest.left) * srcW / destW;
+        if (sx < 0 || sx >= b.width) continue;
+        const unsigned char* p = b.rgba + (static_cast<std::size_t>(sy) * b.width + sx) * 4;
+        if (mode == Transfer::KeyedByAlpha) {
+          if (p[3] == 0) continue;
+          const std::uint32_t colour = (static_cast<std::uint32_t>(p[0]) << 16) |
+                                       (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+          if (p[3] == 255 && colour == keyPixel) continue;
+          row[x] = p[3] == 255 ? colour : Blend(row[x], p[0], p[1], p[2], p[3]);
+          continue;
+        }
+        const std::uint32_t colour = OpaquePixel(b, static_cast<int>(sx), static_cast<int>(sy));
+        if (mode == Transfer::KeyedByColour && colour == keyPixel) continue;
+        row[x] = colour;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
+  auto* dc = new DeviceContext;
+  dc->origin = POINT{windowRect.left, windowRect.top};
+  dc->clip = clip;
+  dc->clip.Offset(windowRect.left, windowRect.top);
+  const Framebuffer& s = GetCore().screen;
+  dc->clip.IntersectWith(IntersectRect(windowRect, RECT{0, 0, s.width, s.height}));
+  return dc;
+}
+
+void ReleaseWindowDC(HDC dc) { DeleteDC(dc); }
+
+void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned char* coverage,
+                  COLORREF colour) {
+  if (dc->memory) return;
+  Framebuffer& s = GetCore().screen;
+  const RECT target = ToScreen(*dc, RECT{x, y, x + width, y + height});
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(target, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG py = r.top; py < r.bottom; ++py) {
+      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(py) * s.width;
+      const unsigned char* cov = coverage + static_cast<std::size_t>(py - target.top) * width;
+      for (LONG px = r.left; px < r.right; ++px) {
+        const int a = cov[px - target.left];
+        if (a == 0) continue;
+        row[px] = a == 255 ? ToPixel(colour)
+                           : Blend(row[px], GetRValue(colour), GetGValue(colour), GetBValue(colour), a);
+      }
+    }
+  }
+}
+
+void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc, ToScreen(*dc, r), colour); }
+
+
+}  // namespace detail
+
+namespace {
+
+void Hold(GdiObject* object) {
+  if (object) ++object->selections;
+}
+
+// Drops a device context's hold; an object deleted while it was selected
+// is freed once no context holds it.
+void Release(GdiObject* object) {
+  if (!object || --object->selections > 0) return;
+  if (object->deletePending) delete object;
+}
+
+void ReleaseAll(DeviceContext& dc) {
+  Release(dc.brush);
+  Release(dc.pen);
+  Release(dc.font);
+  Release(dc.bitmap);
+}
+
+}  // namespace
+
+HGDIOBJ GetStockObject(int index) { return &Stock(index); }
+
+HBITMAP LoadBitmapW(HINSTANCE, int id) {
+  const resources::Bitmap* b = resources::FindBitmap(id);
+  if (!b) return nullptr;
+  GdiObject* object = NewObject(GdiKind::Bitmap);
+  object->bitmap = b;
+  return object;
+}
+
+HDC CreateCompatibleDC(HDC) {
+  auto* dc = new DeviceContext;
+  dc->memory = true;
+  dc->bitmap = &Stock(-1);
+  return dc;
+}
+
+BOOL DeleteDC(HDC dc) {
+  if (!dc) return FALSE;
+  ReleaseAll(*dc);
+  delete dc;
+  return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (!dc || !object || object->deletePending) return nullptr;
+  GdiObject** slot = nullptr;
+  switch (object->kind) {
+    case GdiKind::Brush: slot = &dc->brush; break;
+    case GdiKind::Pen: slot = &dc->pen; break;
+    case GdiKind::Font: slot = &dc->font; break;
+    case GdiKind::Bitmap:
+      if (!dc->memory) return nullptr;
+      slot = &dc->bitmap;
+      break;
+  }
+  GdiObject* previous = *slot;
+  *slot = object;
+  Hold(object);
+  Release(previous);
+  return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (!object || object->stock || object->deletePending) return FALSE;
+  if (object->selections > 0) {
+    object->deletePending = true;
+    return TRUE;
+  }
+  delete object;
+  return TRUE;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  GdiObject* brush = NewObject(GdiKind::Brush);
+  brush->colour = colour;
+  return brush;
+}
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+  GdiObject* pen = NewObject(GdiKind::Pen);
+  pen->colour = colour;
+  pen->penStyle = style;
+  pen->penWidth = std::max(1, width);
+  return pen;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (!font) return nullptr;
+  GdiObject* object = NewObject(GdiKind::Font);
+  object->fontHeight = std::abs(font->lfHeight);
+  object->fontBold = font->lfWeight >= 600;
+  return object;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD) {
+  const resources::Bitmap* b = SelectedBitmap(src);
+  if (!dest || !b) return FALSE;
+  TransferBitmap(*dest, ToScreen(*dest, RECT{x, y, x + width, y + height}), *b, srcX, srcY, width,
+                 height, Transfer::Copy, 0);
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD) {
+  const resources::Bitmap* b = SelectedBitmap(src);
+  if (!dest || !b) return FALSE;
+  TransferBitmap(*dest, ToScreen(*dest, RECT{x, y, x + width, y + height}), *b, srcX, srcY, srcWidth,
+                 srcHeight, Transfer::Copy, 0);
+  return TRUE;
+}
+
+// Leaves out every pixel of the key colour. A bitmap made for that key
+// carries its transparency as alpha, so its soft edges blend with what lies
+// beneath instead of leaving a fringe of the key colour.
+BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                      int srcWidth, int srcHeight, COLORREF key) {
+  const resources::Bitmap* b = SelectedBitmap(src);
+  if (!dest || !b) return FALSE;
+  const Transfer mode = b->keyed && b->key == key ? Transfer::KeyedByAlpha : Transfer::KeyedByColour;
+  TransferBitmap(*dest, ToScreen(*dest, RECT{x, y, x + width, y + height}), *b, srcX, srcY, srcWidth,
+                 srcHeight, mode, key);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  return RoundRect(dc, left, top, right, bottom, 0, 0);
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+  if (!dc) return FALSE;
+  const RECT r = ToScreen(*dc, RECT{left, top, right, bottom});
+  const bool hollowBrush = !dc->brush || dc->brush->hollow;
+  const COLORREF brush = dc->brush ? dc->brush->colour : 0;
+  if (IsHollowPen(dc->pen)) {
+    if (!hollowBrush) FillScreenRect(*dc, r, brush);
+    return TRUE;
+  }
+  RECT outer, inner;
+  PenEdges(r, dc->pen->penWidth, outer, inner);
+  const int rx = std::min<int>(cornerWidth / 2, (outer.right - outer.left) / 2);
+  const int ry = std::min<int>(cornerHeight / 2, (outer.bottom - outer.top) / 2);
+  if (rx <= 0 || ry <= 0) {
+    if (!hollowBrush) FillScreenRect(*dc, inner, brush);
+    FillFrame(*dc, outer, inner, dc->pen->colour);
+    return TRUE;
+  }
+  // Rounded corners: row by row, inset each span by the corner ellipse.
+  const int width = dc->pen->penWidth;
+  auto inset = [](int row, int height, int radiusX, int radiusY) {
+    const int fromEdge = std::min(row, height - 1 - row);
+    if (radiusY <= 0 || fromEdge >= radiusY) return 0;
+    const double dy = (radiusY - fromEdge - 0.5) / radiusY;
+    return static_cast<int>(std::lround(radiusX * (1.0 - std::sqrt(std::max(0.0, 1.0 - dy * dy)))));
+  };
+  const int outerH = outer.bottom - outer.top;
+  for (int row = 0; row < outerH; ++row) {
+    const LONG y = outer.top + row;
+    const int o = inset(row, outerH, rx, ry);
+    FillScreenRect(*dc, {outer.left + o, y, outer.right - o, y + 1}, dc->pen->colour);
+    if (hollowBrush || y < inner.top || y >= inner.bottom) continue;
+    const int innerRow = static_cast<int>(y - inner.top);
+    const int i = inset(innerRow, inner.bottom - inner.top, std::max(0, rx - width), std::max(0, ry - width));
+    FillScreenRect(*dc, {inner.left + i, y, inner.right - i, y + 1}, brush);
+  }
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  if (!dc || !points || count < 2) return FALSE;
+  if (IsHollowPen(dc->pen)) return TRUE;
+  const int width = dc->pen->penWidth;
+  const COLORREF colour = dc->pen->colour;
+  for (int i = 0; i + 1 < count; ++i) {
+    LONG x = points[i].x + dc->origin.x;
+    LONG y = points[i].y + dc->origin.y;
+    const LONG x1 = points[i + 1].x + dc->origin.x;
+    const LONG y1 = points[i + 1].y + dc->origin.y;
+    const LONG dx = std::abs(x1 - x);
+    const LONG dy = -std::abs(y1 - y);
+    const LONG sx = x < x1 ? 1 : -1;
+    const LONG sy = y < y1 ? 1 : -1;
+    LONG err = dx + dy;
+    // Bresenham; each segment stops before its end point.
+    while (x != x1 || y != y1) {
+      DrawPenSquare(*dc, x, y, width, colour);
+      const LONG e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+  }
+  return TRUE;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  if (!dc) return 0;
+  return std::exchange(dc->textColour, colour);
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+  if (!dc) return 0;
+  return std::exchange(dc->bkColour, colour);
+}
+
+int SetBkMode(HDC dc, int mode) {
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  return std::exchange(dc->bkMode, mode);
+}
+
+}  // namespace platform

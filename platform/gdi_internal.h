@@ -1,0 +1,53 @@
+// GDI objects and device contexts, shared by the rasterizer and the text
+// drawing of the platform layer.
+#pragma once
+
+#include <utility>
+
+#include "platform/internal.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+enum class GdiKind { Brush, Pen, Font, Bitmap };
+
+struct GdiObject {
+  GdiKind kind = GdiKind::Brush;
+  bool stock = false;
+  COLORREF colour = 0;
+  bool hollow = false;  // a brush that paints nothing
+  int penStyle = PS_SOLID;
+  int penWidth = 1;
+  int fontHeight = 0;   // cell height in pixels
+  bool fontBold = false;
+  const resources::Bitmap* bitmap = nullptr;
+  int selections = 0;           // device contexts holding the object
+  bool deletePending = false;   // deleted while selected: freed when released
+};
+
+namespace detail {
+constexpr int kDefaultPen = 1000;
+constexpr int kDefaultFont = 1001;
+}  // namespace detail
+
+struct DeviceContext {
+  bool memory = false;  // a memory context: only a source for transfers
+  POINT origin;         // client origin on the screen
+  Region clip;          // screen coordinates
+  GdiObject* brush = static_cast<GdiObject*>(GetStockObject(WHITE_BRUSH));
+  GdiObject* pen = static_cast<GdiObject*>(GetStockObject(detail::kDefaultPen));
+  GdiObject* font = static_cast<GdiObject*>(GetStockObject(detail::kDefaultFont));
+  GdiObject* bitmap = nullptr;
+  COLORREF textColour = RGB(0, 0, 0);
+  COLORREF bkColour = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+};
+
+namespace detail {
+// Blends a glyph's coverage (width x height bytes) in colour at client (x, y).
+void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned char* coverage,
+                  COLORREF colour);
+void FillClientRect(HDC dc, const RECT& r, COLORREF colour);
+}  // namespace detail
+
+}  // namespace platform

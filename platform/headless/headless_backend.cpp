@@ -1,0 +1,211 @@
+#include "platform/headless/headless_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/utf.h"
+#include "platform/png.h"
+
+namespace platform::headless {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
+         ParseInt(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 4096 &&
+         height <= 4096;
+}
+
+void Emit(const std::string& line) { std::cout << line << '\n' << std::flush; }
+
+std::string RectJson(const RECT& r) {
+  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom) + "]";
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stateReport)
+    : scriptFd_(scriptFd), stateReport_(std::move(stateReport)), scriptEnded_(scriptFd < 0) {}
+
+int HeadlessBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {
+  Emit("{\"messagebox\":" + JsonString(ToUtf8(text)) +
+       ",\"caption\":" + JsonString(ToUtf8(caption)) + "}");
+  return IDOK;
+}
+
+void HeadlessBackend::RaiseWindow() { Emit("{\"event\":\"foreground\"}"); }
+
+HeadlessBackend::LineRead HeadlessBackend::ReadLine(int watchFd, std::string& line) {
+  for (;;) {
+    const std::size_t newline = buffer_.find('\n');
+    if (newline != std::string::npos) {
+      line = buffer_.substr(0, newline);
+      buffer_.erase(0, newline + 1);
+      return LineRead::Line;
+    }
+    if (scriptEnded_) {
+      if (buffer_.empty()) return LineRead::End;
+      line.swap(buffer_);
+      buffer_.clear();
+      return LineRead::Line;
+    }
+    pollfd fds[2] = {{scriptFd_, POLLIN, 0}, {watchFd, POLLIN, 0}};
+    const int n = poll(fds, watchFd >= 0 ? 2 : 1, -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      scriptEnded_ = true;
+      continue;
+    }
+    if (watchFd >= 0 && (fds[1].revents & POLLIN)) return LineRead::Wakeup;
+    char chunk[4096];
+    const ssize_t got = read(scriptFd_, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) scriptEnded_ = true;
+    else buffer_.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+InputEvent HeadlessBackend::Fail(const std::string& message) {
+  std::cerr << "mindmirror: script line " << lineNumber_ << ": " << message << '\n';
+  return InputEvent{.kind = EventKind::End, .exitCode = 2};
+}
+
+InputEvent HeadlessBackend::WaitEvent(int watchFd) {
+  while (pending_.empty()) {
+    std::string line;
+    switch (ReadLine(watchFd, line)) {
+      case LineRead::End: return InputEvent{.kind = EventKind::End, .exitCode = 0};
+      case LineRead::Wakeup: return InputEvent{.kind = EventKind::Wakeup};
+      case LineRead::Line: break;
+    }
+    ++lineNumber_;
+    if (!RunLine(line)) return Fail(error_);
+  }
+  InputEvent next = pending_.front();
+  pending_.pop_front();
+  return next;
+}
+
+bool HeadlessBackend::RunLine(const std::string& raw) {
+  const std::string line = raw.substr(0, raw.find('#'));
+  const std::vector<std::string> w = Words(line);
+  if (w.empty()) return true;
+  const std::string& command = w[0];
+  auto fail = [&](const std::string& message) {
+    error_ = message + ": \"" + raw + "\"";
+    return false;
+  };
+  auto point = [&](EventKind kind1, EventKind kind2, bool both) {
+    int x, y;
+    if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y) || x < 0 || y < 0 || x > 65535 ||
+        y > 65535)
+      return fail("expected two pixel coordinates");
+    pending_.push_back(InputEvent{.kind = kind1, .x = x, .y = y});
+    if (both) pending_.push_back(InputEvent{.kind = kind2, .x = x, .y = y});
+    return true;
+  };
+  if (command == "tap") return point(EventKind::PenDown, EventKind::PenUp, true);
+  if (command == "down") return point(EventKind::PenDown, EventKind::PenDown, false);
+  if (command == "up") return point(EventKind::PenUp, EventKind::PenUp, false);
+  if (command == "key") {
+    if (w.size() != 2 || (w[1] != "up" && w[1] != "down")) return fail("expected \"key up\" or \"key down\"");
+    const WPARAM vk = w[1] == "up" ? VK_UP : VK_DOWN;
+    pending_.push_back(InputEvent{.kind = EventKind::KeyDown, .key = vk});
+    pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = vk});
+    return true;
+  }
+  if (command == "screen") {
+    int width, height;
+    if (w.size() != 2 || !ParseSize(w[1], width, height)) return fail("expected a size WIDTHxHEIGHT");
+    pending_.push_back(InputEvent{.kind = EventKind::Resize, .x = width, .y = height});
+    return true;
+  }
+  if (w.size() != 1 && command != "shot" && command != "pixel") return fail("unexpected arguments");
+  if (command == "activate") {
+    pending_.push_back(InputEvent{.kind = EventKind::Activate});
+    return true;
+  }
+  if (command == "deactivate") {
+    pending_.push_back(InputEvent{.kind = EventKind::Deactivate});
+    return true;
+  }
+  if (command == "close") {
+    pending_.push_back(InputEvent{.kind = EventKind::Close});
+    return true;
+  }
+  if (command == "shot") {
+    if (w.size() != 2) return fail("expected a file name");
+    const Framebuffer& s = DeviceScreen();
+    if (!WritePng(w[1], s.width, s.height, s.pixels)) return fail("cannot write the screenshot");
+    return true;
+  }
+  if (command == "pixel") {
+    int x, y;
+    const Framebuffer& s = DeviceScreen();
+    if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y))
+      return fail("expected two pixel coordinates");
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return fail("pixel outside the screen");
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%06X", s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
+    Emit("{\"pixel\":[" + std::to_string(x) + "," + std::to_string(y) + "],\"rgb\":\"" + rgb + "\"}");
+    return true;
+  }
+  if (command == "state") {
+    Emit(stateReport_ ? stateReport_() : "{}");
+    return true;
+  }
+  if (command == "text") {
+    for (const DrawnText& t : TakeTextLog())
+      Emit("{\"text\":" + JsonString(ToUtf8(t.text)) + ",\"rect\":" + RectJson(t.rect) + "}");
+    return true;
+  }
+  return fail("unknown command");
+}
+
+}  // namespace platform::headless

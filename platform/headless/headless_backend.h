@@ -1,0 +1,44 @@
+// The headless back-end: the device screen lives in memory and input comes
+// from a script, one command per line (see the README's "Scripted runs").
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+class HeadlessBackend : public Backend {
+ public:
+  // scriptFd: the open script (-1: no script, input ends at once).
+  // stateReport: the program's state as one JSON object, for "state".
+  HeadlessBackend(int scriptFd, std::function<std::string()> stateReport);
+
+  InputEvent WaitEvent(int watchFd) override;
+  void Present(const Framebuffer&) override {}
+  int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
+  void RaiseWindow() override;
+
+ private:
+  enum class LineRead { Line, End, Wakeup };
+  LineRead ReadLine(int watchFd, std::string& line);
+  // Runs one script line: queues its events or answers its query. False
+  // when the line is not a valid command.
+  bool RunLine(const std::string& line);
+  InputEvent Fail(const std::string& message);
+
+  int scriptFd_;
+  std::function<std::string()> stateReport_;
+  std::string buffer_;
+  bool scriptEnded_ = false;
+  int lineNumber_ = 0;
+  std::string error_;
+  std::deque<InputEvent> pending_;
+};
+
+// One JSON string literal, quotes included.
+std::string JsonString(std::string_view utf8);
+
+}  // namespace platform::headless

@@ -1,0 +1,144 @@
+#include "platform/sdl2/sdl_backend.h"
+
+#include <SDL.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "platform/resources.h"
+#include "platform/utf.h"
+
+namespace platform::sdl2 {
+
+namespace {
+
+bool Readable(int fd) {
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+void SetIcon(SDL_Window* window) {
+  const resources::Bitmap* icon = resources::ProgramIcon();
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(icon->rgba), icon->width, icon->height, 32, icon->width * 4,
+      SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(int scale) : scale_(scale) {}
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlBackend::Start() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "mindmirror: cannot open a window: " << SDL_GetError()
+              << " (run with --headless where there is no display)\n";
+    return false;
+  }
+  return true;
+}
+
+bool SdlBackend::EnsureWindow(int width, int height) {
+  if (!window_) {
+    window_ = SDL_CreateWindow("Mindmirror Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale_, height * scale_, SDL_WINDOW_SHOWN);
+    if (!window_) return false;
+    SetIcon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return false;
+  }
+  if (width == width_ && height == height_ && texture_) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  SDL_SetWindowSize(window_, width * scale_, height * scale_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  width_ = width;
+  height_ = height;
+  return texture_ != nullptr;
+}
+
+void SdlBackend::Present(const Framebuffer& screen) {
+  if (!EnsureWindow(screen.width, screen.height)) return;
+  SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+int SdlBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) {
+  const Uint32 flags = (type & MB_ICONWARNING) ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), window_);
+  return IDOK;
+}
+
+void SdlBackend::RaiseWindow() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+InputEvent SdlBackend::WaitEvent(int watchFd) {
+  for (;;) {
+    if (Readable(watchFd)) return InputEvent{.kind = EventKind::Wakeup};
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    switch (e.type) {
+      case SDL_QUIT: return InputEvent{.kind = EventKind::Close};
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        penDown_ = true;
+        return InputEvent{.kind = EventKind::PenDown, .x = e.button.x / scale_, .y = e.button.y / scale_};
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !penDown_) break;
+        penDown_ = false;
+        return InputEvent{.kind = EventKind::PenUp, .x = std::max(0, e.button.x) / scale_,
+                          .y = std::max(0, e.button.y) / scale_};
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.y == 0) break;
+        // A wheel notch is one press of the up or down key.
+        SDL_Event release{};
+        release.type = SDL_KEYUP;
+        release.key.keysym.sym = e.wheel.y > 0 ? SDLK_UP : SDLK_DOWN;
+        SDL_PushEvent(&release);
+        return InputEvent{.kind = EventKind::KeyDown, .key = e.wheel.y > 0 ? VK_UP : VK_DOWN};
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && key == SDLK_r && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat)
+          return InputEvent{.kind = EventKind::Resize, .x = height_, .y = width_};
+        if (key == SDLK_UP || key == SDLK_DOWN)
+          return InputEvent{.kind = down ? EventKind::KeyDown : EventKind::KeyUp,
+                            .key = key == SDLK_UP ? VK_UP : VK_DOWN};
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return InputEvent{.kind = EventKind::Deactivate};
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return InputEvent{.kind = EventKind::Activate};
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+          SDL_RenderClear(renderer_);
+          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+          SDL_RenderPresent(renderer_);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace platform::sdl2

@@ -1,0 +1,418 @@
+// The window manager and message loop: one program window covering the
+// device screen, a message queue, update regions and synchronous painting.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <thread>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+struct WindowObject {
+  WNDPROC proc = nullptr;
+  UINT classStyle = 0;
+  std::u16string className;
+  std::u16string title;
+  RECT rect;              // screen coordinates
+  Region update;          // client coordinates
+  bool visible = false;
+  bool remote = false;    // stands for the window of another running instance
+};
+
+namespace {
+
+struct WindowClass {
+  WNDCLASSW info;
+  std::u16string name;
+};
+
+struct WindowManager {
+  std::vector<WindowClass> classes;
+  std::unique_ptr<WindowObject> window;  // the program has at most one window
+  WindowObject remoteWindow = [] {
+    WindowObject w;
+    w.remote = true;
+    return w;
+  }();
+  std::deque<MSG> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool ended = false;
+};
+
+WindowManager& Manager() {
+  static WindowManager manager;
+  return manager;
+}
+
+bool IsLive(HWND window) { return window && window == Manager().window.get(); }
+
+RECT ClientRect(const WindowObject& w) {
+  return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+}
+
+// The simulated shell's metrics: the caption and the task bar grow with the
+// pixel density of the screen, as on the handhelds (1x, 320-square, 2x).
+enum class Density { Single, Square320, Double };
+
+Density ScreenDensity() {
+  const Framebuffer& s = detail::GetCore().screen;
+  const int shorter = std::min(s.width, s.height);
+  if (shorter >= 480) return Density::Double;
+  if (shorter == 320) return Density::Square320;
+  return Density::Single;
+}
+
+int CaptionHeight() {
+  switch (ScreenDensity()) {
+    case Density::Double: return 46;
+    case Density::Square320: return 26;
+    case Density::Single: return 23;
+  }
+  return 23;
+}
+
+int TaskBarHeight() {
+  switch (ScreenDensity()) {
+    case Density::Double: return CaptionHeight() + 6;
+    case Density::Square320: return CaptionHeight() + 4;
+    case Density::Single: return CaptionHeight() + 3;
+  }
+  return CaptionHeight() + 3;
+}
+
+void Present() {
+  detail::Core& core = detail::GetCore();
+  if (!core.screenChanged || !core.backend) return;
+  core.screenChanged = false;
+  core.backend->Present(core.screen);
+}
+
+void ResizeScreen(int width, int height) {
+  Framebuffer& s = detail::GetCore().screen;
+  s.width = width;
+  s.height = height;
+  s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  detail::GetCore().screenChanged = true;
+}
+
+void InvalidateWholeWindow(WindowObject& w) { w.update.Add(ClientRect(w)); }
+
+// Moves and sizes the window; like the handheld's window manager it tells
+// the window with WM_WINDOWPOSCHANGED and, with the redraw class styles, a
+// size change invalidates the whole window.
+void PlaceWindow(WindowObject& w, const RECT& rect) {
+  const bool sized = (rect.right - rect.left) != (w.rect.right - w.rect.left) ||
+                     (rect.bottom - rect.top) != (w.rect.bottom - w.rect.top);
+  const bool moved = rect.left != w.rect.left || rect.top != w.rect.top;
+  w.rect = rect;
+  if (!sized && !moved) return;
+  if (sized && (w.classStyle & (CS_HREDRAW | CS_VREDRAW))) InvalidateWholeWindow(w);
+  if (moved) InvalidateWholeWindow(w);
+  SendMessageW(&w, WM_WINDOWPOSCHANGED, 0, 0);
+}
+
+void RotateScreen(int width, int height) {
+  ResizeScreen(width, height);
+  WindowObject* w = Manager().window.get();
+  if (!w) return;
+  SendMessageW(w, WM_WININICHANGE, 0, 0);
+  PlaceWindow(*w, RECT{0, 0, width, height});
+  InvalidateWholeWindow(*w);
+}
+
+void ServeLaterLaunch() {
+  static const detail::InstanceRequests requests{
+      [] {
+        if (detail::GetCore().backend) detail::GetCore().backend->RaiseWindow();
+      },
+      [] {
+        const WindowObject* w = Manager().window.get();
+        return w ? w->rect : RECT{};
+      },
+      [](int x, int y, int width, int height) {
+        if (WindowObject* w = Manager().window.get()) MoveWindow(w, x, y, width, height, TRUE);
+      }};
+  detail::ServeInstanceRequest(requests);
+}
+
+// Turns one back-end event into messages; false when input has ended.
+bool TranslateEvent(const InputEvent& e) {
+  WindowManager& m = Manager();
+  WindowObject* w = m.window.get();
+  auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+    if (w) m.queue.push_back(MSG{w, message, wParam, lParam});
+  };
+  auto clientPoint = [&](int x, int y) {
+    const int cx = w ? x - w->rect.left : x;
+    const int cy = w ? y - w->rect.top : y;
+    return MAKELPARAM(cx, cy);
+  };
+  switch (e.kind) {
+    case EventKind::PenDown: post(WM_LBUTTONDOWN, 0, clientPoint(e.x, e.y)); break;
+    case EventKind::PenUp: post(WM_LBUTTONUP, 0, clientPoint(e.x, e.y)); break;
+    case EventKind::KeyDown: post(WM_KEYDOWN, e.key, 0); break;
+    case EventKind::KeyUp: post(WM_KEYUP, e.key, 0); break;
+    case EventKind::Resize: RotateScreen(e.x, e.y); break;
+    case EventKind::Activate:
+      if (w) {
+        SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, 0);
+        InvalidateWholeWindow(*w);  // the window was covered
+      }
+      break;
+    case EventKind::Deactivate:
+      if (w) SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, 0);
+      break;
+    case EventKind::Close: post(WM_CLOSE, 0, 0); break;
+    case EventKind::Wakeup: ServeLaterLaunch(); break;
+    case EventKind::End:
+      m.ended = true;
+      m.quitCode = e.exitCode;
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+Core& GetCore() {
+  static Core core;
+  return core;
+}
+
+}  // namespace detail
+
+void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
+  detail::GetCore().backend = backend;
+  ResizeScreen(screenWidth, screenHeight);
+}
+
+Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
+
+HINSTANCE GetModuleHandleW(const char16_t*) {
+  static int module;
+  return reinterpret_cast<HINSTANCE>(&module);
+}
+
+int GetSystemMetrics(int index) {
+  const Framebuffer& s = detail::GetCore().screen;
+  switch (index) {
+    case SM_CXSCREEN: return s.width;
+    case SM_CYSCREEN: return s.height;
+    case SM_CYCAPTION: return CaptionHeight();
+    default: return 0;
+  }
+}
+
+int MessageBoxW(HWND, const char16_t* text, const char16_t* caption, UINT type) {
+  Present();
+  Backend* backend = detail::GetCore().backend;
+  if (!backend) return IDOK;
+  return backend->ShowMessageBox(text ? text : u"", caption ? caption : u"", type);
+}
+
+HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
+  WindowManager& m = Manager();
+  if (m.window && (!className || m.window->className == className) &&
+      (!windowName || m.window->title == windowName))
+    return m.window.get();
+  // Another process of this user owns the program's window when it holds
+  // the instance lock. Finding none claims the lock for this process, so
+  // that two launches at once cannot both go on to create a window.
+  if (detail::ClaimInstanceLock()) return nullptr;
+  return &m.remoteWindow;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  if (window && window->remote) return !detail::AskRunningInstance("front").empty();
+  if (!IsLive(window)) return FALSE;
+  if (Backend* b = detail::GetCore().backend) b->RaiseWindow();
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  if (!rect) return FALSE;
+  if (window && window->remote) {
+    const std::string reply = detail::AskRunningInstance("rect");
+    RECT r;
+    if (std::sscanf(reply.c_str(), "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom) != 4)
+      return FALSE;
+    *rect = r;
+    return TRUE;
+  }
+  if (!IsLive(window)) return FALSE;
+  *rect = window->rect;
+  return TRUE;
+}
+
+BOOL SHFullScreen(HWND window, DWORD) {
+  // The simulated shell has no task bar, input-panel button or start icon
+  // to hide; the program's window placement does the rest.
+  return window ? TRUE : FALSE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  if (window && window->remote) {
+    const std::string request = "move " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                std::to_string(width) + " " + std::to_string(height);
+    return !detail::AskRunningInstance(request).empty();
+  }
+  if (!IsLive(window) || width < 0 || height < 0) return FALSE;
+  PlaceWindow(*window, RECT{x, y, x + width, y + height});
+  if (repaint) InvalidateWholeWindow(*window);
+  return TRUE;
+}
+
+// The program has one icon, shown by the back-end as the window's icon;
+// the handle only tells that it exists.
+HICON LoadIconW(HINSTANCE, int) {
+  static int icon;
+  return reinterpret_cast<HICON>(&icon);
+}
+
+BOOL RegisterClassW(const WNDCLASSW* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return FALSE;
+  Manager().classes.push_back(WindowClass{*windowClass, windowClass->lpszClassName});
+  return TRUE;
+}
+
+HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style,
+                     int x, int y, int width, int height, HWND, HMENU, HINSTANCE, void*) {
+  WindowManager& m = Manager();
+  if (m.window || !className) return nullptr;
+  auto found = std::find_if(m.classes.begin(), m.classes.end(),
+                            [&](const WindowClass& c) { return c.name == className; });
+  if (found == m.classes.end()) return nullptr;
+  auto w = std::make_unique<WindowObject>();
+  w->proc = found->info.lpfnWndProc;
+  w->classStyle = found->info.style;
+  w->className = className;
+  w->title = windowName ? windowName : u"";
+  // Default placement: the work area below the task bar.
+  const Framebuffer& s = detail::GetCore().screen;
+  const int top = TaskBarHeight();
+  w->rect = RECT{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? top : y,
+                 width == CW_USEDEFAULT ? s.width : (x == CW_USEDEFAULT ? 0 : x) + width,
+                 height == CW_USEDEFAULT ? s.height : (y == CW_USEDEFAULT ? top : y) + height};
+  w->visible = (style & WS_VISIBLE) != 0;
+  m.window = std::move(w);
+  InvalidateWholeWindow(*m.window);
+  detail::StartInstanceServer();
+  SendMessageW(m.window.get(), WM_CREATE, 0, 0);
+  return m.window.get();
+}
+
+BOOL DestroyWindow(HWND window) {
+  if (!IsLive(window)) return FALSE;
+  SendMessageW(window, WM_DESTROY, 0, 0);
+  return TRUE;
+}
+
+void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+BOOL ShowWindow(HWND window, int) {
+  if (!IsLive(window)) return FALSE;
+  window->visible = true;
+  InvalidateWholeWindow(*window);
+  return TRUE;
+}
+
+BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
+  WindowManager& m = Manager();
+  for (;;) {
+    if (!m.queue.empty()) {
+      *msg = m.queue.front();
+      m.queue.pop_front();
+      return msg->message == WM_QUIT ? FALSE : TRUE;
+    }
+    if (m.quitPosted) {
+      m.quitPosted = false;
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
+      return FALSE;
+    }
+    if (m.window && m.window->visible && !m.window->update.Empty()) {
+      *msg = MSG{m.window.get(), WM_PAINT, 0, 0};
+      return TRUE;
+    }
+    if (m.ended) {
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
+      return FALSE;
+    }
+    Present();
+    Backend* backend = detail::GetCore().backend;
+    if (!backend) {
+      m.ended = true;
+      continue;
+    }
+    TranslateEvent(backend->WaitEvent(detail::InstanceServerFd()));
+  }
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageW(const MSG* msg) {
+  if (!msg || !IsLive(msg->hwnd)) return 0;
+  return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsLive(window) || !window->proc) return 0;
+  return window->proc(window, message, wParam, lParam);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsLive(window)) return FALSE;
+  Manager().queue.push_back(MSG{window, message, wParam, lParam});
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  Manager().quitPosted = true;
+  Manager().quitCode = exitCode;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT:
+      if (IsLive(window)) window->update.Clear();
+      return 0;
+    default: return 0;
+  }
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
+  if (!IsLive(window)) return FALSE;
+  const RECT client = ClientRect(*window);
+  window->update.Add(rect ? IntersectRect(*rect, client) : client);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+  if (!IsLive(window)) return FALSE;
+  if (window->visible && !window->update.Empty()) SendMessageW(window, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  if (!IsLive(window) || !paint) return nullptr;
+  paint->rcPaint = window->update.Bounds();
+  paint->fErase = FALSE;
+  paint->hdc = detail::CreateWindowDC(window->rect, window->update);
+  window->update.Clear();
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+  if (!paint || !paint->hdc) return FALSE;
+  detail::ReleaseWindowDC(paint->hdc);
+  detail::GetCore().screenChanged = true;
+  return TRUE;
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "profiles/entry.h"
+
+namespace profiles {
+
+TextEntry entry;
+
+}  // namespace profiles

@@ -1,0 +1,100 @@
+#include "profiles/records.h"
+
+#include "platform/api.h"
+
+namespace profiles {
+
+using namespace platform;
+
+PrefsRecord prefs;
+GameStatusRecord gameStatus;
+
+namespace {
+
+void FillProfile(ProfileSlot& p, std::u16string_view year) {
+  SetField(p.Name, u"Nobody");
+  SetField(p.Surname, u"");
+  SetField(p.BirthDay, u"30");
+  SetField(p.BirthMonth, u"1");
+  SetField(p.BirthYear, year);
+  SetField(p.Gender, u"Male");
+}
+
+// Opens (or creates) the program's key; tells the user when it cannot.
+HKEY OpenKey() {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                      nullptr, &key, &disposition) != ERROR_SUCCESS) {
+    MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+    return nullptr;
+  }
+  return key;
+}
+
+template <typename Record>
+void ReadRecord(HKEY key, const char16_t* name, Record& record) {
+  DWORD type = 0;
+  DWORD size = sizeof(Record);
+  RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&record), &size);
+}
+
+template <typename Record>
+void WriteRecord(HKEY key, const char16_t* name, const Record& record) {
+  RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof(Record));
+}
+
+}  // namespace
+
+const ProfileSlot& ShownProfile() {
+  const int n = gameStatus.CurrentProfile;
+  return prefs.Profiles[n >= 1 && n <= kProfileCount ? n - 1 : 0];
+}
+
+std::u16string_view CurrentProfileGender() {
+  const int n = gameStatus.CurrentProfile;
+  if (n < 1 || n > kProfileCount) return {};
+  return FieldText(prefs.Profiles[n - 1].Gender);
+}
+
+float* CurrentScoreTable() {
+  const int n = gameStatus.CurrentProfile;
+  if (n < 1 || n > kProfileCount) return nullptr;
+  return gameStatus.ScoreTable[n - 1];
+}
+
+void LoadState() {
+  HKEY key = OpenKey();
+  ReadRecord(key, u"Prefs", prefs);
+  ReadRecord(key, u"GameStatus", gameStatus);
+  RegCloseKey(key);
+  if (gameStatus.Initialised == 0) {
+    gameStatus.Reserved = 0;
+    gameStatus.Unused8 = 7;
+    gameStatus.Unused12 = 0;
+    gameStatus.Unused13 = 0;
+    gameStatus.CurrentProfile = 1;
+    for (auto& table : gameStatus.ScoreTable)
+      for (float& score : table) score = 0.0f;
+    gameStatus.Initialised = 1;
+  }
+  if (prefs.Initialised == 0) {
+    for (ProfileSlot& p : prefs.Profiles) FillProfile(p, u"2009");
+    prefs.Initialised = 1;
+  }
+}
+
+void SaveState() {
+  HKEY key = OpenKey();
+  WriteRecord(key, u"Prefs", prefs);
+  WriteRecord(key, u"GameStatus", gameStatus);
+  RegCloseKey(key);
+}
+
+void ResetProfile(int n) {
+  if (n < 1 || n > kProfileCount) return;
+  FillProfile(prefs.Profiles[n - 1], u"2007");
+  for (float& score : gameStatus.ScoreTable[n - 1]) score = 0.0f;
+}
+
+}  // namespace profiles

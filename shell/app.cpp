@@ -1,0 +1,162 @@
+#include "shell/app.h"
+
+#include "draw/text.h"
+#include "pages/pages.h"
+#include "profiles/entry.h"
+#include "profiles/records.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+using namespace platform;
+
+AppShell app;
+
+namespace {
+
+constexpr DWORD kFullScreenFlags = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;  // 0x2A
+
+int CaptionExtra(int mode) {
+  switch (mode) {
+    case 7: return 4;
+    case 3:
+    case 4:
+    case 6: return 6;
+    default: return 3;
+  }
+}
+
+// Hides the shell's bars over the window and grows it by CaptionAdjust.
+void ReapplyFullScreen(HWND window, int yShift) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return;
+  SHFullScreen(window, kFullScreenFlags);
+  MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
+}
+
+void OnActivate(HWND window, WPARAM how) {
+  if (how == WA_INACTIVE) {
+    app.ReassertFullScreen = true;
+    return;
+  }
+  if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
+  ApplyActivationResets();
+  if (app.ReassertFullScreen) {
+    ReapplyFullScreen(window, 0);
+    app.ReassertFullScreen = false;
+  }
+}
+
+void OnKeyDown(WPARAM key) {
+  if (app.KeyHeld) return;
+  app.KeyHeld = true;
+  if (machine.PageId > 0) pages::PageKey(key);
+}
+
+void OnPenDown(HWND window, LPARAM lParam) {
+  const int x = LOWORD(lParam);
+  const int y = HIWORD(lParam);
+  if (machine.PanelId > 0 || machine.PageId == 0) ScreenPenDown(window, x, y);
+  else pages::PagePenDown(x, y);
+}
+
+void OnPenUp(HWND window, LPARAM lParam) {
+  if (!app.SuppressNextPenUp) {
+    const int x = LOWORD(lParam);
+    const int y = HIWORD(lParam);
+    if (machine.PanelId > 0 || machine.PageId == 0) ScreenPenUp(window, x, y);
+    else pages::PagePenUp(x, y);
+  }
+  app.SuppressNextPenUp = false;
+}
+
+}  // namespace
+
+LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_CLOSE:
+      // Closing from the desktop would lose everything since the home
+      // screen was last entered, so it saves first.
+      profiles::SaveState();
+      PostQuitMessage(0);
+      return 0;
+    case WM_ACTIVATE: OnActivate(window, wParam); return 0;
+    case WM_PAINT: PaintDispatcher(window); return 0;
+    case WM_WININICHANGE: ApplySettingsChangeResets(); return 0;
+    case WM_WINDOWPOSCHANGED: ApplyPositionChangeResets(); return 0;
+    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
+    case WM_KEYUP: app.KeyHeld = false; return 0;
+    case WM_MOUSEMOVE: return 0;
+    case WM_LBUTTONDOWN: OnPenDown(window, lParam); return 0;
+    case WM_LBUTTONUP: OnPenUp(window, lParam); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+int WinMain(HINSTANCE instance, int showCommand) {
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  display.ExtraOffset = POINT{0, 0};
+  app.Instance = instance;
+
+  if (!ClassifyAtStartup(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
+    MessageBoxW(nullptr, u"This screen is not supported.", u"Warning!", MB_ICONWARNING);
+    return 0;
+  }
+  app.CaptionAdjust = caption + CaptionExtra(display.DisplayMode);
+
+  if (HWND running = FindWindowW(kClassName, kWindowTitle)) {
+    SetForegroundWindow(running);
+    ReapplyFullScreen(running, 0);
+    app.MainWindow = running;
+    return 0;
+  }
+
+  WNDCLASSW windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, 431);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassW(&windowClass);
+  app.MainWindow = CreateWindowExW(0, kClassName, kWindowTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (!app.MainWindow) return 0;
+  ReapplyFullScreen(app.MainWindow, app.CaptionAdjust);
+
+  profiles::LoadState();
+  Sleep(50);
+  ShowWindow(app.MainWindow, showCommand);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+std::string StateReport() {
+  auto field = [](const char* name, long value) { return std::string("\"") + name + "\":" + std::to_string(value); };
+  std::string json = "{";
+  json += field("screen", machine.ScreenId) + ",";
+  json += field("page", machine.PageId) + ",";
+  json += field("panel", machine.PanelId) + ",";
+  json += field("substate", machine.SubState) + ",";
+  json += field("mode", display.DisplayMode) + ",";
+  json += "\"extra\":[" + std::to_string(display.ExtraOffset.x) + "," + std::to_string(display.ExtraOffset.y) + "],";
+  json += field("profile", profiles::gameStatus.CurrentProfile) + ",";
+  // The games keep their game number and page in the questionnaires' stores.
+  json += field("test", questionnaires::state.CurrentTest) + ",";
+  json += field("question", questionnaires::state.CurrentQuestion) + ",";
+  json += field("edit", profiles::entry.EditField) + ",";
+  json += field("scroll", draw::textBox.ScrollLine) + ",";
+  json += field("scrollmax", draw::textBox.ScrollMax);
+  return json + "}";
+}
+
+}  // namespace shell

@@ -1,0 +1,61 @@
+// Display modes: the classification of the device screen, the mapping of
+// logical layout units to device pixels, and the invalidation helpers that
+// keep painting and hit-testing in step.
+#pragma once
+
+#include "platform/api.h"
+
+namespace shell {
+
+using platform::POINT;
+using platform::RECT;
+
+constexpr int kUnsupportedMode = 8;
+
+struct Display {
+  int DisplayMode = 0;        // 1-7; 8 when the start-up size is unsupported
+  double ScaleFactor = 1.0;   // horizontal and vertical, always equal
+  POINT ExtraOffset;          // logical units, each 0 or 40
+  int CentreShift = 0;        // logical units, 0 or 40
+  POINT LayoutOrigin;         // the current screen's block of controls
+};
+
+extern Display display;
+
+// How a device size is classified: its DisplayMode (8 when unsupported)
+// and, for the taller and wider sizes folded into modes 1-4, their offset.
+struct ScreenClass {
+  int mode = kUnsupportedMode;
+  bool folded = false;
+  POINT extra;
+};
+ScreenClass ClassifyScreen(int width, int height);
+
+bool IsDoubledMode(int mode);
+inline bool Doubled() { return IsDoubledMode(display.DisplayMode); }
+// Device pixels per logical unit: 2 in the doubled modes, 1 otherwise.
+inline int Scale() { return Doubled() ? 2 : 1; }
+
+// Start-up: sets DisplayMode and ScaleFactor; false when unsupported.
+bool ClassifyAtStartup(int width, int height);
+// Every paint and every settings or position change: an unsupported size
+// keeps the mode; folded sizes also set ExtraOffset.
+void Reclassify();
+
+enum class Placement { Screen, Page };
+
+// A logical point or rectangle in device pixels. Screen-placed elements get
+// ExtraOffset; page-placed ones only scale.
+POINT ToDevice(POINT logical, Placement placement);
+RECT ToDevice(const RECT& logical, Placement placement);
+
+// A tap in device pixels as logical units of a screen or panel (halved in
+// doubled modes, minus ExtraOffset) or of a page (halved only).
+POINT MapTap(int deviceX, int deviceY, Placement placement);
+
+void InvalidateLogicalRect(int left, int top, int right, int bottom);
+void InvalidatePageArea(int height);
+void InvalidatePanelArea();
+RECT PanelArea();
+
+}  // namespace shell

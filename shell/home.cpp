@@ -1,0 +1,148 @@
+#include "shell/home.h"
+
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/records.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+using namespace platform;
+
+namespace {
+
+constexpr draw::BitmapPair kLogo = draw::Pair(329, 330, 179, 85);
+constexpr draw::BitmapPair kMenu = draw::Pair(327, 328, 145, 120);
+
+struct HomeLayout {
+  POINT logo;
+  POINT menu;  // LayoutOrigin
+};
+
+// Indexed by DisplayMode (entry 0 unused).
+constexpr std::array<HomeLayout, 8> kLayouts = {{
+    {{30, 38}, {50, 168}},
+    {{30, 38}, {50, 168}},   // 1
+    {{70, 10}, {90, 112}},   // 2
+    {{30, 38}, {50, 168}},   // 3
+    {{70, 10}, {90, 112}},   // 4
+    {{30, 10}, {50, 112}},   // 5
+    {{30, 10}, {50, 112}},   // 6
+    {{70, 38}, {90, 168}},   // 7
+}};
+
+const HomeLayout& Layout() {
+  const int mode = display.DisplayMode;
+  return kLayouts[mode >= 1 && mode <= 7 ? mode : 1];
+}
+
+enum class MenuAction { Profiles, Tests, Games, Updates, Statistics, Help, About };
+
+struct MenuRow {
+  int left, right, top, bottom;  // relative to LayoutOrigin, inclusive
+  MenuAction action;
+};
+
+constexpr std::array<MenuRow, 5> kRows = {{
+    {0, 142, 0, 16, MenuAction::Profiles},
+    {0, 142, 24, 36, MenuAction::Tests},
+    {0, 142, 44, 57, MenuAction::Games},
+    {0, 142, 64, 75, MenuAction::Updates},
+    {0, 142, 85, 95, MenuAction::Statistics},
+}};
+constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help};
+constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About};
+
+bool Hits(const MenuRow& row, int x, int y, POINT origin) {
+  return x >= origin.x + row.left && x <= origin.x + row.right && y >= origin.y + row.top &&
+         y <= origin.y + row.bottom;
+}
+
+bool InCloseBox(int x, int y) { return y >= 0 && y <= 17 && ((x >= 222 && x <= 240) || (x >= 302 && x <= 320)); }
+
+void Act(MenuAction action) {
+  switch (action) {
+    case MenuAction::Profiles:
+      machine.SubState = 0;
+      SwitchScreen(screen_id::kProfiles);
+      break;
+    case MenuAction::Tests:
+      questionnaires::state.StatsView = 0;
+      questionnaires::ClearAnswerSheet();
+      machine.SubState = 1;
+      SwitchScreen(screen_id::kTestChooser);
+      break;
+    case MenuAction::Games:
+      machine.SubState = 0;
+      SwitchScreen(screen_id::kGamesMenu);
+      break;
+    case MenuAction::Updates:
+      machine.SubState = 0;
+      SwitchScreen(screen_id::kUpdatesMenu);
+      break;
+    case MenuAction::Statistics:
+      questionnaires::state.StatsView = 1;
+      questionnaires::ClearAnswerSheet();
+      machine.SubState = 1;
+      SwitchScreen(screen_id::kStatistics);
+      break;
+    case MenuAction::Help: OpenPage(page_id::kHelp); break;
+    case MenuAction::About: OpenPage(page_id::kAbout); break;
+  }
+}
+
+}  // namespace
+
+void PaintHome(HDC dc) {
+  if (machine.SubState == 0) {
+    draw::FillLogicalRect(dc, RGB(0, 0, 0), -40, -40, 400, 400);
+    profiles::SaveState();
+    machine.SubState = 1;
+  }
+  const HomeLayout& layout = Layout();
+  display.LayoutOrigin = layout.menu;
+  draw::DrawBackground(dc);
+  draw::DrawPairTransparent(dc, kLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
+  const int mode = display.DisplayMode;
+  const int closeX = mode == 2 || mode == 4 || mode == 7 ? 302 : 222;
+  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, closeX, 1, draw::kPinkKey, Placement::Screen);
+
+  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
+  const POINT o = layout.menu;
+  draw::DrawTextBox(dc, profiles::FieldText(profiles::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
+                    o.x + 57, o.y + 2, o.x + 120, o.y + 18, true, draw::kAlignLeft, Placement::Screen);
+  SelectObject(dc, oldFont);
+  questionnaires::RefreshNorms();
+}
+
+void HomePenDown(int x, int y) {
+  const POINT origin = Layout().menu;
+  if (x >= origin.x && x <= origin.x + 142) {
+    for (const MenuRow& row : kRows) {
+      if (Hits(row, x, y, origin)) {
+        Act(row.action);
+        return;
+      }
+    }
+  }
+  if (Hits(kHelpArea, x, y, origin)) {
+    Act(MenuAction::Help);
+    return;
+  }
+  if (Hits(kAboutArea, x, y, origin)) {
+    Act(MenuAction::About);
+    return;
+  }
+  if (InCloseBox(x, y)) {
+    profiles::SaveState();
+    PostQuitMessage(0);
+  }
+}
+
+}  // namespace shell

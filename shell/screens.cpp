@@ -1,0 +1,135 @@
+#include "shell/screens.h"
+
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "pages/pages.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/home.h"
+
+namespace shell {
+
+using namespace platform;
+
+ScreenStateMachine machine;
+
+namespace {
+
+void PaintScreen(HDC dc) {
+  switch (machine.ScreenId) {
+    case screen_id::kHome: PaintHome(dc); break;
+    default: break;  // the other screens paint nothing yet
+  }
+}
+
+void PaintPage(HDC dc) {
+  switch (machine.PageId) {
+    case page_id::kAbout: pages::PaintAbout(dc); break;
+    case page_id::kHelp: pages::PaintHelp(dc); break;
+    default: break;
+  }
+}
+
+void PaintPanel(HDC) {
+  switch (machine.PanelId) {
+    default: break;  // the panels come with the profile screens
+  }
+}
+
+void ScreenDown(int x, int y) {
+  switch (machine.ScreenId) {
+    case screen_id::kHome: HomePenDown(x, y); break;
+    default: break;
+  }
+}
+
+void PanelDown(int, int) {
+  switch (machine.PanelId) {
+    default: break;
+  }
+}
+
+void ScreenUp(int, int) {
+  switch (machine.ScreenId) {
+    default: break;
+  }
+}
+
+void PanelUp(int, int) {
+  switch (machine.PanelId) {
+    default: break;
+  }
+}
+
+}  // namespace
+
+void PaintDispatcher(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  Reclassify();
+  if (!machine.PanelOnlyRepaint) {
+    if ((machine.PanelId == 0 && machine.PageId == 0) || machine.RepaintUnderneath == 1) {
+      PaintScreen(dc);
+      machine.RepaintUnderneath = 0;
+    }
+    PaintPage(dc);
+  }
+  if (machine.PanelId > 0) {
+    PaintPanel(dc);
+    machine.PanelOnlyRepaint = 0;
+  }
+  EndPaint(window, &paint);
+}
+
+void ScreenPenDown(HWND, int deviceX, int deviceY) {
+  const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
+  if (machine.PanelId > 0) PanelDown(p.x, p.y);
+  else ScreenDown(p.x, p.y);
+}
+
+// Only push buttons act on release: those of the Profiles and Profile
+// Setup screens, the question and result screens, and of the message and
+// confirmation panels.
+void ScreenPenUp(HWND, int deviceX, int deviceY) {
+  const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
+  if (machine.PanelId > 0) PanelUp(p.x, p.y);
+  else ScreenUp(p.x, p.y);
+}
+
+void SwitchScreen(unsigned screenId) {
+  machine.ScreenId = screenId;
+  InvalidateRect(app.MainWindow, nullptr, FALSE);
+  UpdateWindow(app.MainWindow);
+}
+
+void OpenPage(int pageId) {
+  draw::frames.PageHeight = 210;
+  draw::textBox.ScrollReady = false;
+  machine.PageId = pageId;
+  InvalidatePageArea(210);
+}
+
+void ClosePage() {
+  machine.PageId = page_id::kNone;
+  draw::textBox.ScrollReady = false;
+  InvalidatePageArea(draw::frames.PageHeight);
+}
+
+void ApplyActivationResets() {
+  if (machine.PageId > 0 || machine.PanelId > 0) machine.RepaintUnderneath = 1;
+  if (machine.ScreenId == screen_id::kProfileSetup) machine.SubState = 0;
+  if (machine.ScreenId == screen_id::kQuestion) questionnaires::state.QuestionFrameDrawn = 0;
+}
+
+void ApplySettingsChangeResets() {
+  Reclassify();
+  ApplyActivationResets();
+}
+
+void ApplyPositionChangeResets() {
+  ApplySettingsChangeResets();
+  if (machine.ScreenId == screen_id::kGameRunner) draw::textBox.ScrollLine = 0;
+}
+
+}  // namespace shell
