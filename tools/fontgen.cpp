@@ -5,6 +5,7 @@
 //   fontgen OUT.cpp REGULAR.ttf BOLD.ttf HEIGHT...
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -46,8 +47,19 @@ std::vector<unsigned> Repertoire() {
   std::exit(1);
 }
 
+// The bold face of the font package has bold spacing but strokes barely
+// heavier than the regular face, so its outlines are widened by this share
+// of the em to give the weight a bold face shows on screen.
+constexpr double kBoldStroke = 0.06;
+
+// Hinted outlines always: the font's embedded one-bit strikes would give
+// unsmoothed text at some sizes.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+
 // Appends the glyph in the face's slot after loading and rendering it.
-GlyphOut Capture(FT_Face face, unsigned code, std::string& coverage) {
+GlyphOut Capture(FT_Face face, unsigned code, bool bold, double ppem, std::string& coverage) {
+  if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_EmboldenXY(&face->glyph->outline, static_cast<FT_Pos>(std::lround(kBoldStroke * ppem * 64)), 0);
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) Die("cannot render a glyph");
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   GlyphOut g{code, face->glyph->bitmap_left, face->glyph->bitmap_top, static_cast<int>(bitmap.width),
@@ -70,13 +82,13 @@ void RenderFace(FT_Face face, int height, bool bold, std::vector<GlyphOut>& glyp
               glyphs.size(), 0};
   out.descent = height - out.ascent;
 
-  if (FT_Load_Glyph(face, 0, FT_LOAD_DEFAULT)) Die("cannot load the fallback glyph");
-  glyphs.push_back(Capture(face, 0, coverage));
+  if (FT_Load_Glyph(face, 0, kLoadFlags)) Die("cannot load the fallback glyph");
+  glyphs.push_back(Capture(face, 0, bold, em / 64.0, coverage));
   for (unsigned code : Repertoire()) {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (!index) continue;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) Die("cannot load a glyph");
-    glyphs.push_back(Capture(face, code, coverage));
+    if (FT_Load_Glyph(face, index, kLoadFlags)) Die("cannot load a glyph");
+    glyphs.push_back(Capture(face, code, bold, em / 64.0, coverage));
   }
   out.count = glyphs.size() - out.first;
   faces.push_back(out);
