@@ -1,0 +1,181 @@
+// The window manager's painting rules and the rasterizer's edge rules.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/api.h"
+#include "tests/platform_fixture.h"
+
+using namespace platform;
+using testing_support::Pixel;
+using testing_support::SetHandler;
+using testing_support::TestWindow;
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// Paints with the given drawing into the window's invalidated area.
+void PaintWith(HWND window, const std::function<void(HDC)>& draw) {
+  SetHandler([draw](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    draw(dc);
+    EndPaint(w, &ps);
+  });
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  SetHandler(nullptr);
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF colour, HGDIOBJ pen = GetStockObject(NULL_PEN)) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+}
+
+int CountPixels(std::uint32_t colour, const RECT& area) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) n += Pixel(x, y) == colour;
+  return n;
+}
+
+}  // namespace
+
+TEST(PaintingTest, UpdateWindowPaintsAtOnceAndOnlyWhenInvalid) {
+  HWND window = TestWindow(240, 320);
+  std::vector<RECT> painted;
+  SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    BeginPaint(w, &ps);
+    painted.push_back(ps.rcPaint);
+    EndPaint(w, &ps);
+  });
+  UpdateWindow(window);
+  EXPECT_TRUE(painted.empty());  // nothing invalid: no paint
+
+  const RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+  InvalidateRect(window, &a, FALSE);
+  InvalidateRect(window, &b, FALSE);
+  EXPECT_TRUE(painted.empty());  // invalidation accumulates without painting
+  UpdateWindow(window);
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0], (RECT{10, 5, 40, 20}));
+  UpdateWindow(window);
+  EXPECT_EQ(painted.size(), 1u);  // the paint validated the region
+
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  EXPECT_EQ(painted.back(), (RECT{0, 0, 240, 320}));
+  SetHandler(nullptr);
+}
+
+TEST(PaintingTest, PartialRepaintTouchesOnlyInvalidatedPixels) {
+  HWND window = TestWindow(240, 320);
+  const RECT a{10, 10, 20, 20}, b{15, 15, 30, 30};
+  InvalidateRect(window, &a, FALSE);
+  InvalidateRect(window, &b, FALSE);
+  SetHandler([](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    Fill(dc, {0, 0, 240, 320}, RGB(255, 0, 0));
+    EndPaint(w, &ps);
+  });
+  UpdateWindow(window);
+  SetHandler(nullptr);
+  EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), 100 + 225 - 25);
+  EXPECT_EQ(Pixel(12, 12), kRed);
+  EXPECT_EQ(Pixel(25, 12), 0u);  // inside the bounds but not invalidated
+}
+
+TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
+  HWND window = TestWindow(240, 320);
+  InvalidateRect(window, nullptr, FALSE);
+  PostMessageW(window, WM_KEYDOWN, VK_UP, 0);
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_PAINT);
+  DispatchMessageW(&msg);  // the default procedure validates
+}
+
+TEST(RasterizerTest, RectangleWithNullPenFillsRightAndBottomExclusive) {
+  HWND window = TestWindow(240, 320);
+  PaintWith(window, [](HDC dc) { Fill(dc, {10, 20, 14, 23}, RGB(255, 0, 0)); });
+  EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), 4 * 3);
+  EXPECT_EQ(Pixel(13, 22), kRed);
+  EXPECT_EQ(Pixel(14, 22), 0u);
+  EXPECT_EQ(Pixel(13, 23), 0u);
+}
+
+TEST(RasterizerTest, PenFramesAreCentredOnTheOutline) {
+  struct Case {
+    int width;
+    RECT inside;     // filled by the brush
+    RECT framed;     // outer edge of the frame
+  };
+  const Case cases[] = {
+      {1, {11, 11, 19, 19}, {10, 10, 20, 20}},
+      {2, {11, 11, 18, 18}, {9, 9, 20, 20}},
+      {4, {12, 12, 17, 17}, {8, 8, 21, 21}},
+  };
+  for (const Case& c : cases) {
+    HWND window = TestWindow(240, 320);
+    PaintWith(window, [&](HDC dc) {
+      HPEN pen = CreatePen(PS_SOLID, c.width, RGB(255, 0, 0));
+      Fill(dc, {10, 10, 20, 20}, RGB(0, 0, 255), pen);
+      DeleteObject(pen);
+    });
+    const int outer = (c.framed.right - c.framed.left) * (c.framed.bottom - c.framed.top);
+    const int inner = (c.inside.right - c.inside.left) * (c.inside.bottom - c.inside.top);
+    EXPECT_EQ(CountPixels(kBlue, {0, 0, 240, 320}), inner) << "pen width " << c.width;
+    EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), outer - inner) << "pen width " << c.width;
+    EXPECT_EQ(Pixel(c.framed.left, c.framed.top), kRed);
+  }
+}
+
+TEST(RasterizerTest, LineLeavesOutItsLastPoint) {
+  HWND window = TestWindow(240, 320);
+  PaintWith(window, [](HDC dc) {
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    const POINT points[] = {{10, 5}, {20, 5}};
+    Polyline(dc, points, 2);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  });
+  EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), 10);
+  EXPECT_EQ(Pixel(10, 5), kRed);
+  EXPECT_EQ(Pixel(19, 5), kRed);
+  EXPECT_EQ(Pixel(20, 5), 0u);
+}
+
+TEST(RasterizerTest, DrawingOutsideTheScreenIsClipped) {
+  HWND window = TestWindow(240, 320);
+  PaintWith(window, [](HDC dc) { Fill(dc, {-50, -50, 5000, 5000}, RGB(255, 0, 0)); });
+  EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), 240 * 320);
+}
+
+TEST(RasterizerTest, SelectedObjectSurvivesDeletionUntilReleased) {
+  HWND window = TestWindow(240, 320);
+  PaintWith(window, [](HDC dc) {
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, brush);
+    DeleteObject(brush);  // still selected: freed when the context lets go
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 2, 2);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, old);
+  });
+  EXPECT_EQ(Pixel(1, 1), kRed);
+}
