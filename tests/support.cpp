@@ -1,6 +1,8 @@
 #include "tests/support.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,70 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
   for (std::string line; std::getline(lines, line);) result.out.push_back(line);
   result.err = ReadFile(errPath);
   return result;
+}
+
+Session::Session(const std::string& screen, const std::string& configHome) {
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
+  const std::string runtime = configHome + "/run";
+  mkdir(runtime.c_str(), 0700);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(toChild[0], STDIN_FILENO);
+    dup2(fromChild[1], STDOUT_FILENO);
+    close(toChild[1]);
+    close(fromChild[0]);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    execl(MINDMIRROR_BINARY, MINDMIRROR_BINARY, "--headless", "--screen", screen.c_str(), "--script", "-",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  in_ = toChild[1];
+  out_ = fromChild[0];
+  signal(SIGPIPE, SIG_IGN);
+}
+
+Session::~Session() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Finish();
+  }
+}
+
+void Session::Send(const std::string& line) {
+  const std::string data = line + "\n";
+  if (write(in_, data.data(), data.size()) < 0) return;
+}
+
+std::string Session::ReadLine() {
+  for (;;) {
+    const std::size_t newline = buffer_.find('\n');
+    if (newline != std::string::npos) {
+      std::string line = buffer_.substr(0, newline);
+      buffer_.erase(0, newline + 1);
+      return line;
+    }
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return {};
+    char chunk[1024];
+    const ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n <= 0) return {};
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+int Session::Finish() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 long JsonNumber(const std::string& line, const std::string& field) {

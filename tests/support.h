@@ -31,6 +31,25 @@ struct RunResult {
 RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
                     const std::vector<std::string>& extraArgs = {});
 
+// The program running headless with its script on a pipe, for tests that
+// need it alive while something else happens.
+class Session {
+ public:
+  Session(const std::string& screen, const std::string& configHome);
+  ~Session();
+  void Send(const std::string& line);
+  // The next line of its standard output; empty after 10 s or at its end.
+  std::string ReadLine();
+  // Closes the script and waits for the exit code.
+  int Finish();
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // The value of a top-level number field of a one-line JSON object.

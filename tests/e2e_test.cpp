@@ -1,0 +1,280 @@
+// End-to-end runs of the program, headless, driven by scripts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/registry_file.h"
+#include "platform/utf.h"
+#include "profiles/records.h"
+#include "tests/support.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string StorePath(const TempFolder& home) { return home.path() + "/mindmirror/registry.reg"; }
+
+std::string LastState(const RunResult& r) {
+  const auto states = LinesStartingWith(r.out, "{\"screen\"");
+  return states.empty() ? std::string() : states.back();
+}
+
+// The stored bytes of a value of the program's key.
+std::vector<unsigned char> StoredValue(const std::string& file, const std::u16string& name) {
+  auto document = platform::registry::Parse(ReadFile(file));
+  if (!document) return {};
+  auto* key = document->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror");
+  if (!key) return {};
+  auto* value = platform::registry::FindValue(*key, name);
+  return value ? value->data : std::vector<unsigned char>{};
+}
+
+}  // namespace
+
+TEST(StartupTest, UnsupportedScreenWarnsAndExitsCleanly) {
+  TempFolder home;
+  const RunResult r = RunScript("640x640", "state\n", home.path());
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out[0], R"({"messagebox":"This screen is not supported.","caption":"Warning!"})");
+  EXPECT_TRUE(LastState(r).empty()) << "no window, no script";
+  EXPECT_FALSE(FileExists(StorePath(home)));
+}
+
+TEST(StartupTest, FirstStartStoresTheDefaults) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320", "state\ntext\n", home.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
+  EXPECT_EQ(JsonNumber(LastState(r), "profile"), 1);
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"text":"Nobody")").size(), 1u);
+
+  struct stat info;
+  ASSERT_EQ(stat(StorePath(home).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat((home.path() + "/mindmirror").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  const auto prefs = StoredValue(StorePath(home), u"Prefs");
+  ASSERT_EQ(prefs.size(), sizeof(profiles::PrefsRecord));
+  profiles::PrefsRecord p;
+  std::memcpy(&p, prefs.data(), sizeof p);
+  EXPECT_EQ(p.Initialised, 1);
+  for (const profiles::ProfileSlot& slot : p.Profiles) {
+    EXPECT_EQ(profiles::FieldText(slot.Name), u"Nobody");
+    EXPECT_EQ(profiles::FieldText(slot.Surname), u"");
+    EXPECT_EQ(profiles::FieldText(slot.BirthDay), u"30");
+    EXPECT_EQ(profiles::FieldText(slot.BirthMonth), u"1");
+    EXPECT_EQ(profiles::FieldText(slot.BirthYear), u"2009");
+    EXPECT_EQ(profiles::FieldText(slot.Gender), u"Male");
+  }
+  const auto status = StoredValue(StorePath(home), u"GameStatus");
+  ASSERT_EQ(status.size(), sizeof(profiles::GameStatusRecord));
+  profiles::GameStatusRecord g;
+  std::memcpy(&g, status.data(), sizeof g);
+  EXPECT_EQ(g.Initialised, 1);
+  EXPECT_EQ(g.Unused8, 7);
+  EXPECT_EQ(g.CurrentProfile, 1);
+  for (const auto& table : g.ScoreTable)
+    for (float score : table) EXPECT_EQ(score, 0.0f);
+}
+
+TEST(HomeScreenTest, RowsOpenTheirScreensAndPages) {
+  struct Case {
+    const char* row;
+    int x, y;  // 240 x 320: device pixels are logical units; LayoutOrigin (50, 168)
+    long screen, page, substate;
+  };
+  const Case cases[] = {
+      {"profile", 60, 170, 1, 0, 0},
+      {"tests", 60, 200, 3, 0, 1},
+      {"games", 60, 212, 7, 0, 0},
+      {"updates", 192, 243, 9, 0, 0},
+      {"statistics", 60, 263, 6, 0, 1},
+      {"help, last pixel", 110, 278, 0, 5, 1},
+      {"about, first pixel", 111, 278, 0, 1, 1},
+      {"between rows", 60, 188, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    const RunResult r =
+        RunScript("240x320", "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nstate\n", home.path());
+    const std::string state = LastState(r);
+    EXPECT_EQ(JsonNumber(state, "screen"), c.screen) << c.row;
+    EXPECT_EQ(JsonNumber(state, "page"), c.page) << c.row;
+    EXPECT_EQ(JsonNumber(state, "substate"), c.substate) << c.row;
+  }
+}
+
+TEST(HomeScreenTest, EitherCloseBoxAreaSavesAndEnds) {
+  struct Case {
+    const char* screen;
+    int x, y;
+  };
+  const Case cases[] = {{"320x240", 230, 5}, {"320x240", 310, 5}, {"240x320", 222, 0}, {"480x640", 470, 34},
+                        {"400x240", 270, 5}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    const RunResult r = RunScript(
+        c.screen, "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nstate\n", home.path());
+    EXPECT_EQ(r.exitCode, 0) << c.screen << " " << c.x;
+    EXPECT_TRUE(LastState(r).empty()) << c.screen << " " << c.x << ": the program ended at the tap";
+    EXPECT_TRUE(FileExists(StorePath(home)));
+  }
+}
+
+TEST(PagesTest, HelpScrollsByArrowsAndKeys) {
+  TempFolder home;
+  // 480 x 640: the Help row at device (120, 556); the arrows at logical
+  // (219, 34) and (219, 189).
+  const RunResult r = RunScript("480x640",
+                                "tap 120 556\nstate\nkey down\nkey down\nkey down\nstate\n"
+                                "tap 438 378\nstate\ntap 438 68\ntap 438 68\nstate\n"
+                                "key up\nkey up\nkey up\nstate\n",
+                                home.path());
+  const auto states = LinesStartingWith(r.out, "{\"screen\"");
+  ASSERT_EQ(states.size(), 5u);
+  EXPECT_EQ(JsonNumber(states[0], "page"), 5);
+  EXPECT_GT(JsonNumber(states[0], "scrollmax"), 0) << "the help text is longer than its box";
+  EXPECT_EQ(JsonNumber(states[1], "scroll"), 3);
+  EXPECT_EQ(JsonNumber(states[2], "scroll"), 4);
+  EXPECT_EQ(JsonNumber(states[3], "scroll"), 2);
+  EXPECT_EQ(JsonNumber(states[4], "scroll"), 0);
+}
+
+TEST(PagesTest, PagesCloseWithTheirCloseBox) {
+  struct Case {
+    const char* screen;
+    const char* open;
+    const char* close;
+  };
+  const Case cases[] = {
+      {"480x640", "tap 300 556", "tap 440 20"},  // About, doubled
+      {"240x400", "tap 150 318", "tap 220 10"},  // About on a taller screen: pages sit at the top
+      {"240x320", "tap 60 278", "tap 232 19"},   // Help
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    const RunResult r =
+        RunScript(c.screen, std::string(c.open) + "\nstate\ntap 120 100\nstate\n" + c.close + "\nstate\n", home.path());
+    const auto states = LinesStartingWith(r.out, "{\"screen\"");
+    ASSERT_EQ(states.size(), 3u) << c.screen;
+    EXPECT_GT(JsonNumber(states[0], "page"), 0) << c.screen;
+    EXPECT_EQ(JsonNumber(states[1], "page"), JsonNumber(states[0], "page")) << "a tap elsewhere does nothing";
+    EXPECT_EQ(JsonNumber(states[2], "page"), 0) << c.screen;
+    EXPECT_EQ(JsonNumber(states[2], "screen"), 0) << c.screen;
+  }
+}
+
+TEST(StartupTest, SecondLaunchRaisesTheFirstAndLeavesTheStateAlone) {
+  TempFolder home;
+  Session first("240x320", home.path());
+  first.Send("state");
+  ASSERT_EQ(first.ReadLine().rfind("{\"screen\":0", 0), 0u);
+  const std::string before = ReadFile(StorePath(home));
+  struct stat was;
+  ASSERT_EQ(stat(StorePath(home).c_str(), &was), 0);
+
+  const RunResult second = RunScript("240x320", "state\n", home.path());
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.out.empty()) << "the second launch shows nothing and runs no script";
+  EXPECT_EQ(first.ReadLine(), R"({"event":"foreground"})");
+
+  struct stat now;
+  ASSERT_EQ(stat(StorePath(home).c_str(), &now), 0);
+  EXPECT_EQ(ReadFile(StorePath(home)), before);
+  EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+  EXPECT_EQ(first.Finish(), 0);
+}
+
+TEST(StartupTest, ACrashedInstanceDoesNotBlockTheNextStart) {
+  TempFolder home;
+  {
+    Session crashed("240x320", home.path());
+    crashed.Send("state");
+    ASSERT_FALSE(crashed.ReadLine().empty());
+  }  // killed without cleaning up
+  const RunResult next = RunScript("240x320", "state\n", home.path());
+  EXPECT_EQ(JsonNumber(LastState(next), "screen"), 0);
+}
+
+TEST(SavedStateTest, DesktopCloseSavesBeforeQuitting) {
+  TempFolder home;
+  Session session("240x320", home.path());
+  session.Send("state");
+  ASSERT_FALSE(session.ReadLine().empty());
+  std::filesystem::remove(StorePath(home));
+  session.Send("close");
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(profiles::PrefsRecord));
+}
+
+TEST(SavedStateTest, CorruptFileIsKeptAside) {
+  TempFolder home;
+  std::filesystem::create_directories(home.path() + "/mindmirror");
+  const std::string garbage = "this is not a registry file\n\x01\x02";
+  std::ofstream(StorePath(home), std::ios::binary) << garbage;
+  const RunResult r = RunScript("240x320", "state\n", home.path());
+  EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror")) {
+    if (entry.path().filename().string().rfind("registry.reg.corrupt-", 0) != 0) continue;
+    EXPECT_EQ(ReadFile(entry.path().string()), garbage);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(profiles::PrefsRecord));
+}
+
+TEST(SavedStateTest, UnwritableFolderIsReportedAndTheProgramGoesOn) {
+  TempFolder home;
+  // A file where the config folder should be: nobody can create it.
+  const std::string blocked = home.path() + "/blocked";
+  std::ofstream(blocked) << "x";
+  mkdir((home.path() + "/run").c_str(), 0700);
+  const RunResult r = RunScript("240x320", "tap 60 278\nstate\n", blocked);
+  const auto boxes = LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")");
+  EXPECT_GE(boxes.size(), 2u) << "the load and the first save both fail";
+  EXPECT_EQ(JsonNumber(LastState(r), "page"), 5) << "the program keeps running";
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptTest, RotationReclassifiesTheScreen) {
+  TempFolder home;
+  const RunResult r = RunScript("480x640", "screen 640x480\nstate\nscreen 800x480\nstate\nscreen 640x640\nstate\n",
+                                home.path());
+  const auto states = LinesStartingWith(r.out, "{\"screen\"");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(JsonNumber(states[0], "mode"), 4);
+  EXPECT_EQ(JsonNumber(states[1], "mode"), 4);
+  EXPECT_NE(states[1].find("\"extra\":[40,0]"), std::string::npos);
+  EXPECT_EQ(JsonNumber(states[2], "mode"), 4) << "an unsupported size keeps the mode";
+}
+
+TEST(ScriptTest, BadLinesStopTheRunWithExitCode2) {
+  const char* scripts[] = {"jump 1 2\n", "tap 10\n", "tap 10 x\n", "screen 480by640\n", "key left\n", "state now\n"};
+  for (const char* script : scripts) {
+    TempFolder home;
+    const RunResult r = RunScript("240x320", std::string(script) + "state\n", home.path());
+    EXPECT_EQ(r.exitCode, 2) << script;
+    EXPECT_NE(r.err.find("script line 1"), std::string::npos) << script;
+    EXPECT_TRUE(LastState(r).empty()) << script;
+  }
+}
+
+TEST(ScriptTest, PixelAndShotReportTheScreen) {
+  TempFolder home;
+  const std::string shot = home.path() + "/home.png";
+  const RunResult r = RunScript("240x320", "pixel 0 0\nshot " + shot + "\n", home.path());
+  ASSERT_EQ(LinesStartingWith(r.out, R"({"pixel":[0,0],"rgb":"#)").size(), 1u);
+  const std::string png = ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(static_cast<unsigned char>(png[19]), 240u);  // width in the header
+  EXPECT_EQ(static_cast<unsigned char>(png[23]), 64u);   // height 320 = 0x140
+}
