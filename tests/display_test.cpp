@@ -1,0 +1,147 @@
+// Display modes: classification, tap mapping and the invalidation
+// rectangles that keep painting and hit-testing in step.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+#include "tests/platform_fixture.h"
+
+using namespace platform;
+using shell::ClassifyScreen;
+using shell::display;
+
+TEST(DisplayModeTest, ClassifiesEverySize) {
+  struct Case {
+    int w, h, mode;
+    POINT extra;
+  };
+  const Case cases[] = {
+      {240, 320, 1, {0, 0}},  {320, 240, 2, {0, 0}},  {480, 640, 3, {0, 0}},   {640, 480, 4, {0, 0}},
+      {240, 240, 5, {0, 0}},  {480, 480, 6, {0, 0}},  {320, 320, 7, {0, 0}},   {240, 400, 1, {0, 40}},
+      {480, 800, 3, {0, 40}}, {400, 240, 2, {40, 0}}, {480, 240, 2, {40, 0}},  {640, 240, 2, {40, 0}},
+      {800, 480, 4, {40, 0}}, {640, 640, 8, {0, 0}},  {320, 400, 8, {0, 0}},   {480, 600, 8, {0, 0}},
+      {300, 240, 8, {0, 0}},  {600, 480, 8, {0, 0}},  {240, 300, 8, {0, 0}},   {1024, 768, 8, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const shell::ScreenClass k = ClassifyScreen(c.w, c.h);
+    EXPECT_EQ(k.mode, c.mode) << c.w << " x " << c.h;
+    EXPECT_EQ(k.extra, c.extra) << c.w << " x " << c.h;
+  }
+  EXPECT_TRUE(shell::ClassifyAtStartup(800, 480));
+  EXPECT_EQ(display.ScaleFactor, 2.0);
+  EXPECT_TRUE(shell::ClassifyAtStartup(400, 240));
+  EXPECT_EQ(display.ScaleFactor, 1.0);
+  EXPECT_FALSE(shell::ClassifyAtStartup(640, 640));
+  EXPECT_EQ(display.DisplayMode, 8);
+}
+
+TEST(DisplayModeTest, ReclassifyingKeepsTheModeOfAnUnsupportedSize) {
+  testing_support::TestWindow(240, 400);
+  display = shell::Display{};
+  ASSERT_TRUE(shell::ClassifyAtStartup(240, 400));
+  EXPECT_EQ(display.ExtraOffset, (POINT{0, 0})) << "start-up leaves the offset to the first paint";
+  shell::Reclassify();
+  EXPECT_EQ(display.DisplayMode, 1);
+  EXPECT_EQ(display.ExtraOffset, (POINT{0, 40}));
+  testing_support::TestWindow(640, 640);
+  shell::Reclassify();
+  EXPECT_EQ(display.DisplayMode, 1);
+  testing_support::TestWindow(320, 240);
+  shell::Reclassify();
+  EXPECT_EQ(display.DisplayMode, 2);
+}
+
+TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
+  struct Case {
+    int mode;
+    POINT extra;
+    POINT device;
+    shell::Placement placement;
+    POINT logical;
+  };
+  using shell::Placement;
+  const Case cases[] = {
+      {1, {0, 40}, {120, 60}, Placement::Screen, {120, 20}},
+      {3, {0, 40}, {100, 161}, Placement::Screen, {50, 40}},
+      {2, {40, 0}, {10, 10}, Placement::Screen, {-30, 10}},  // may be negative
+      {3, {0, 40}, {100, 161}, Placement::Page, {50, 80}},  // pages ignore the offset
+      {3, {0, 0}, {440, 20}, Placement::Page, {220, 10}},
+      {7, {0, 0}, {319, 319}, Placement::Screen, {319, 319}},
+  };
+  for (const Case& c : cases) {
+    display.DisplayMode = c.mode;
+    display.ExtraOffset = c.extra;
+    EXPECT_EQ(shell::MapTap(c.device.x, c.device.y, c.placement), c.logical) << "mode " << c.mode;
+  }
+}
+
+TEST(DisplayModeTest, DoubledModesDrawTheLargeMemberAtDoubledCoordinates) {
+  display.DisplayMode = 3;
+  display.ExtraOffset = POINT{0, 0};
+  const POINT at = shell::ToDevice(POINT{15, 288}, shell::Placement::Screen);
+  EXPECT_EQ(at, (POINT{30, 576}));  // a 64 x 56 button then covers 30-93 x 576-631
+  display.ExtraOffset = POINT{40, 0};
+  EXPECT_EQ(shell::ToDevice(RECT{0, 0, 10, 10}, shell::Placement::Screen), (RECT{80, 0, 100, 20}));
+  EXPECT_EQ(shell::ToDevice(RECT{0, 0, 10, 10}, shell::Placement::Page), (RECT{0, 0, 20, 20}));
+}
+
+TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
+  struct Case {
+    const char* name;
+    int mode;
+    double scale;
+    POINT extra;
+    int page;
+    RECT logical;
+    RECT device;
+  };
+  const Case cases[] = {
+      {"single", 1, 1.0, {0, 0}, 0, {10, 20, 30, 40}, {10, 20, 30, 40}},
+      {"doubled", 3, 2.0, {0, 0}, 0, {10, 20, 30, 40}, {20, 40, 60, 80}},
+      {"taller, screen", 1, 1.0, {0, 40}, 0, {10, 20, 30, 40}, {10, 60, 30, 80}},
+      {"taller, page open", 1, 1.0, {0, 40}, 5, {10, 20, 30, 40}, {10, 20, 30, 40}},
+      {"wider doubled", 4, 2.0, {40, 0}, 0, {0, 0, 10, 10}, {80, 0, 100, 20}},
+      {"mode 7 edges unchanged", 7, 1.0, {0, 0}, 0, {5, 6, 7, 8}, {5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    HWND window = testing_support::TestWindow(800, 800);
+    shell::app.MainWindow = window;
+    display.DisplayMode = c.mode;
+    display.ScaleFactor = c.scale;
+    display.ExtraOffset = c.extra;
+    shell::machine.PageId = c.page;
+    std::vector<RECT> painted;
+    testing_support::SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
+      if (message != WM_PAINT) return;
+      PAINTSTRUCT ps;
+      BeginPaint(w, &ps);
+      painted.push_back(ps.rcPaint);
+      EndPaint(w, &ps);
+    });
+    shell::InvalidateLogicalRect(c.logical.left, c.logical.top, c.logical.right, c.logical.bottom);
+    testing_support::SetHandler(nullptr);
+    ASSERT_EQ(painted.size(), 1u) << c.name << ": painted before the call returns";
+    EXPECT_EQ(painted[0], c.device) << c.name;
+  }
+  shell::machine.PageId = 0;
+}
+
+TEST(DisplayModeTest, PanelBandSitsAtTheBottomOfThePhysicalScreen) {
+  struct Case {
+    int mode;
+    POINT extra;
+    RECT band;
+  };
+  const Case cases[] = {
+      {1, {0, 40}, {0, 260, 240, 400}}, {3, {0, 0}, {0, 220, 240, 320}}, {2, {40, 0}, {-40, 140, 400, 240}},
+      {4, {0, 0}, {0, 140, 320, 240}},  {6, {0, 0}, {0, 140, 240, 240}}, {7, {0, 0}, {0, 220, 320, 320}},
+  };
+  for (const Case& c : cases) {
+    display.DisplayMode = c.mode;
+    display.ExtraOffset = c.extra;
+    EXPECT_EQ(shell::PanelArea(), c.band) << "mode " << c.mode;
+  }
+}
