@@ -278,3 +278,24 @@ TEST(ScriptTest, PixelAndShotReportTheScreen) {
   EXPECT_EQ(static_cast<unsigned char>(png[19]), 240u);  // width in the header
   EXPECT_EQ(static_cast<unsigned char>(png[23]), 64u);   // height 320 = 0x140
 }
+
+TEST(SavedStateTest, AStoredNameWithoutTerminatorIsReadToTheEndOfItsField) {
+  TempFolder home;
+  profiles::PrefsRecord stored{};
+  stored.Initialised = 1;
+  for (profiles::ProfileSlot& slot : stored.Profiles) {
+    for (char16_t& c : slot.Name) c = u'N';  // eleven units, no terminator
+    profiles::SetField(slot.Surname, u"Surname");
+  }
+  platform::registry::Document d;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&stored);
+  d.AddKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror")
+      .values.push_back({u"Prefs", platform::REG_BINARY, {bytes, bytes + sizeof stored}});
+  std::filesystem::create_directories(home.path() + "/mindmirror");
+  std::ofstream(StorePath(home), std::ios::binary) << platform::registry::Format(d);
+
+  const RunResult r = RunScript("240x320", "text\n", home.path());
+  const auto texts = LinesStartingWith(r.out, R"({"text":)");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].substr(0, 22), R"({"text":"NNNNNNNNNNN",)");
+}
