@@ -55,8 +55,9 @@ bool MoveAside(const std::string& path) {
   localtime_r(&now, &parts);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
   for (int n = 0; n < 1000; ++n) {
-    std::string aside = path + ".corrupt-" + stamp;
-    if (n) aside += "-" + std::to_string(n);
+    std::string aside = path;
+    aside.append(".corrupt-").append(stamp);
+    if (n) aside.append("-").append(std::to_string(n));
     if (access(aside.c_str(), F_OK) == 0) continue;
     return std::rename(path.c_str(), aside.c_str()) == 0;
   }
@@ -77,7 +78,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Writes a temporary file beside the store, flushes it to disk and renames
 // it over the store, so the store is always either the old or the new one.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+  std::string temporary = path;
+  temporary.append(".tmp-").append(std::to_string(getpid()));
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;

@@ -40,8 +40,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 void Emit(const std::string& line) { std::cout << line << '\n' << std::flush; }
 
 std::string RectJson(const RECT& r) {
-  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom) + "]";
+  char json[64];
+  std::snprintf(json, sizeof json, "[%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom);
+  return json;
 }
 
 }  // namespace
@@ -138,7 +139,8 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (w.empty()) return true;
   const std::string& command = w[0];
   auto fail = [&](const std::string& message) {
-    error_ = message + ": \"" + raw + "\"";
+    error_ = message;
+    error_.append(": \"").append(raw).append("\"");
     return false;
   };
   auto point = [&](EventKind kind1, EventKind kind2, bool both) {
@@ -191,9 +193,10 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
     if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y))
       return fail("expected two pixel coordinates");
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return fail("pixel outside the screen");
-    char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%06X", s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
-    Emit("{\"pixel\":[" + std::to_string(x) + "," + std::to_string(y) + "],\"rgb\":\"" + rgb + "\"}");
+    char json[64];
+    std::snprintf(json, sizeof json, "{\"pixel\":[%d,%d],\"rgb\":\"#%06X\"}", x, y,
+                  s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
+    Emit(json);
     return true;
   }
   if (command == "state") {
