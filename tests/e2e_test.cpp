@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/registry_file.h"
+#include "platform/resources.h"
 #include "platform/utf.h"
 #include "profiles/records.h"
 #include "tests/support.h"
@@ -298,4 +299,44 @@ TEST(SavedStateTest, AStoredNameWithoutTerminatorIsReadToTheEndOfItsField) {
   const auto texts = LinesStartingWith(r.out, R"({"text":)");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].substr(0, 22), R"({"text":"NNNNNNNNNNN",)");
+}
+
+TEST(StartupTest, TheWindowCoversTheWholeScreen) {
+  const platform::resources::Bitmap* background = platform::resources::FindBitmap(474);
+  ASSERT_NE(background, nullptr);
+  auto expected = [&](int x, int y) {
+    const unsigned char* p = background->rgba + (static_cast<std::size_t>(y) * background->width + x) * 4;
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", p[0], p[1], p[2]);
+    return std::string(rgb);
+  };
+  const std::pair<int, int> sizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},
+                                       {480, 480}, {320, 320}, {240, 400}, {800, 480}, {480, 800}};
+  for (auto [w, h] : sizes) {
+    TempFolder home;
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h);
+    // The corners show the background: nothing of the window is off screen.
+    const RunResult r = RunScript(screen, "pixel 0 0\npixel " + std::to_string(w - 1) + " " + std::to_string(h - 1) + "\n",
+                                  home.path());
+    const auto pixels = LinesStartingWith(r.out, R"({"pixel")");
+    ASSERT_EQ(pixels.size(), 2u) << screen;
+    EXPECT_NE(pixels[0].find(expected(0, 0)), std::string::npos) << screen << " " << pixels[0];
+    EXPECT_NE(pixels[1].find(expected(w - 1, h - 1)), std::string::npos) << screen << " " << pixels[1];
+  }
+}
+
+TEST(PagesTest, ActivationRepaintsTheScreenThenThePage) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320", "tap 60 278\ndeactivate\ntext\nactivate\ntext\nstate\n", home.path());
+  const auto texts = LinesStartingWith(r.out, R"({"text")");
+  ASSERT_GE(texts.size(), 3u);
+  std::size_t afterActivation = 0;
+  for (std::size_t i = 0; i < r.out.size(); ++i)
+    if (r.out[i].rfind(R"({"text":"Nobody")", 0) == 0) afterActivation = i;
+  ASSERT_GT(afterActivation, 0u) << "the home screen was painted again";
+  bool pageAfter = false;
+  for (std::size_t i = afterActivation + 1; i < r.out.size(); ++i)
+    pageAfter = pageAfter || r.out[i].rfind(R"({"text":"Help:")", 0) == 0;
+  EXPECT_TRUE(pageAfter) << "and the page over it";
+  EXPECT_EQ(JsonNumber(LastState(r), "page"), 5);
 }

@@ -1,0 +1,91 @@
+// The window procedure's routing: key repeat, the suppressed pen-up, the
+// activation resets, and the wide-character helpers it formats with.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "draw/text.h"
+#include "platform/api.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+#include "tests/platform_fixture.h"
+
+using namespace platform;
+using shell::machine;
+
+namespace {
+
+// The program's window procedure on the test window, in DisplayMode 1, with
+// the Help page open and scrolled to its top.
+struct HelpOpen {
+  HWND window = testing_support::TestWindow(240, 320);
+  HelpOpen() {
+    shell::app = shell::AppShell{};
+    shell::app.MainWindow = window;
+    shell::display = shell::Display{};
+    shell::ClassifyAtStartup(240, 320);
+    machine = shell::ScreenStateMachine{};
+    machine.SubState = 1;  // the home screen was entered: no save
+    testing_support::SetHandler(
+        [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+    shell::OpenPage(shell::page_id::kHelp);
+  }
+  ~HelpOpen() {
+    testing_support::SetHandler(nullptr);
+    machine = shell::ScreenStateMachine{};
+  }
+  void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageW(window, message, wParam, lParam); }
+};
+
+}  // namespace
+
+TEST(WindowProcTest, AHeldKeyActsOnceUntilReleased) {
+  HelpOpen help;
+  ASSERT_TRUE(draw::textBox.Scrollable);
+  help.Send(WM_KEYDOWN, VK_DOWN);
+  help.Send(WM_KEYDOWN, VK_DOWN);  // auto-repeat
+  help.Send(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(draw::textBox.ScrollLine, 1);
+  help.Send(WM_KEYUP, VK_DOWN);
+  help.Send(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(draw::textBox.ScrollLine, 2);
+}
+
+TEST(WindowProcTest, ThePenUpAfterASuppressingPenDownIsIgnored) {
+  HelpOpen help;
+  shell::app.SuppressNextPenUp = true;
+  help.Send(WM_LBUTTONUP, 0, MAKELPARAM(220, 10));
+  EXPECT_FALSE(shell::app.SuppressNextPenUp) << "every pen-up clears the flag";
+  EXPECT_EQ(machine.PageId, shell::page_id::kHelp);
+  help.Send(WM_MOUSEMOVE, 0, MAKELPARAM(220, 10));
+  help.Send(WM_LBUTTONDOWN, 0, MAKELPARAM(220, 10));
+  EXPECT_EQ(machine.PageId, 0) << "the close box acts on pen-down";
+}
+
+TEST(WindowProcTest, ActivationRepaintsWhatLiesUnderAPage) {
+  HelpOpen help;
+  help.Send(WM_ACTIVATE, WA_INACTIVE);
+  EXPECT_TRUE(shell::app.ReassertFullScreen);
+  machine.RepaintUnderneath = 0;
+  help.Send(WM_ACTIVATE, WA_ACTIVE);
+  EXPECT_EQ(machine.RepaintUnderneath, 1);
+  EXPECT_FALSE(shell::app.ReassertFullScreen);
+  UpdateWindow(help.window);
+  EXPECT_EQ(machine.RepaintUnderneath, 0) << "the next paint drew the screen under the page";
+}
+
+TEST(WideTextTest, FormatsAndReadsNumbers) {
+  char16_t out[64];
+  EXPECT_EQ(wsprintfW(out, u"%d of %d", 3, -12), 8);
+  EXPECT_EQ(std::u16string(out), u"3 of -12");
+  wsprintfW(out, u"%s: %d%%", u"Score", 50);
+  EXPECT_EQ(std::u16string(out), u"Score: 50%");
+  struct Case {
+    const char16_t* text;
+    long value;
+  };
+  const Case cases[] = {{u"2009", 2009}, {u"  31x", 31}, {u"-7", -7}, {u"", 0}, {u"abc", 0}, {u"+12", 12},
+                        {u"99999999999999999999", LONG_MAX}};
+  for (const Case& c : cases) EXPECT_EQ(_wtol(c.text), c.value);
+}
