@@ -43,18 +43,6 @@ std::map<int, CatalogueSize> Catalogue() {
   return sizes;
 }
 
-void Paint(HWND window, const std::function<void(HDC)>& draw) {
-  SetHandler([draw](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    draw(dc);
-    EndPaint(w, &ps);
-  });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  SetHandler(nullptr);
-}
 
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
   const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + x) * 4;
@@ -92,7 +80,7 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
   shell::app.MainWindow = window;
   shell::display.DisplayMode = 1;
   shell::display.ExtraOffset = POINT{0, 0};
-  Paint(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, shell::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, shell::Placement::Screen); });
   int opaque = 0, clear = 0, soft = 0;
   for (int y = 0; y < close->height; ++y)
     for (int x = 0; x < close->width; ++x) {
@@ -122,7 +110,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   shell::app.MainWindow = window;
   shell::display.DisplayMode = 3;
   shell::display.ExtraOffset = POINT{0, 0};
-  Paint(window, [](HDC dc) {
+  testing_support::PaintWith(window, [](HDC dc) {
     draw::DrawBackground(dc);
     draw::DrawBitmapOpaque(dc, 318, 32, 28, 0, 0, shell::Placement::Screen);  // no such bitmap
   });
@@ -132,7 +120,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   EXPECT_EQ(Pixel(799, 799), BitmapPixel(*background, 799, 799, alpha));
   EXPECT_EQ(Pixel(0, 0), BitmapPixel(*background, 0, 0, alpha));
 
-  Paint(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, shell::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, shell::Placement::Screen); });
   // The large member at doubled coordinates: 64 x 56 pixels from (30, 576).
   bool inside = false;
   for (int y = 576; y < 632; ++y)

@@ -7,6 +7,7 @@
 #include "tests/platform_fixture.h"
 
 using namespace platform;
+using testing_support::PaintWith;
 using testing_support::Pixel;
 using testing_support::SetHandler;
 using testing_support::TestWindow;
@@ -15,20 +16,6 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
-
-// Paints with the given drawing into the window's invalidated area.
-void PaintWith(HWND window, const std::function<void(HDC)>& draw) {
-  SetHandler([draw](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    draw(dc);
-    EndPaint(w, &ps);
-  });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  SetHandler(nullptr);
-}
 
 void Fill(HDC dc, const RECT& r, COLORREF colour, HGDIOBJ pen = GetStockObject(NULL_PEN)) {
   HBRUSH brush = CreateSolidBrush(colour);

@@ -56,6 +56,19 @@ HWND TestWindow(int width, int height) {
 
 void SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
 
+void PaintWith(HWND window, const std::function<void(HDC)>& draw) {
+  SetHandler([&draw](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    draw(dc);
+    EndPaint(w, &ps);
+  });
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  SetHandler(nullptr);
+}
+
 std::uint32_t Pixel(int x, int y) {
   const Framebuffer& s = DeviceScreen();
   return s.pixels[static_cast<std::size_t>(y) * s.width + x];

@@ -33,10 +33,7 @@ std::vector<std::u16string> Items(int test) {
 // Tahoma 16 bold, 224 units wide, doubled in the doubled modes.
 int BoxHeight(HWND window, const std::u16string& item, bool doubled) {
   int height = 0;
-  testing_support::SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+  testing_support::PaintWith(window, [&](HDC dc) {
     LOGFONTW font;
     font.lfHeight = doubled ? 31 : 16;
     font.lfWeight = FW_BOLD;
@@ -46,11 +43,7 @@ int BoxHeight(HWND window, const std::u16string& item, bool doubled) {
     height = DrawTextW(dc, item.c_str(), -1, &box, DT_WORDBREAK);
     SelectObject(dc, old);
     DeleteObject(f);
-    EndPaint(w, &ps);
   });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  testing_support::SetHandler(nullptr);
   return height;
 }
 

@@ -45,43 +45,30 @@ HFONT Tahoma(int height, bool bold) {
   return CreateFontIndirectW(&font);
 }
 
-int DrawText(HWND window, const std::u16string& text, RECT rect, UINT format) {
-  int height = 0;
-  SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+// Runs the drawing with Tahoma 15 bold selected, in white, transparent.
+void WithTahoma(HWND window, const std::function<void(HDC)>& draw) {
+  testing_support::PaintWith(window, [&](HDC dc) {
     HFONT font = Tahoma(15, true);
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
-    height = DrawTextW(dc, text.c_str(), -1, &rect, format);
+    draw(dc);
     SelectObject(dc, old);
     DeleteObject(font);
-    EndPaint(w, &ps);
   });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  SetHandler(nullptr);
+}
+
+int DrawText(HWND window, const std::u16string& text, RECT rect, UINT format) {
+  int height = 0;
+  WithTahoma(window, [&](HDC dc) { height = DrawTextW(dc, text.c_str(), -1, &rect, format); });
   return height;
 }
 
 int TextWidth(HWND window, const std::u16string& text) {
   SIZE size{};
-  SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    HFONT font = Tahoma(15, true);
-    HGDIOBJ old = SelectObject(dc, font);
+  WithTahoma(window, [&](HDC dc) {
     GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), -1, nullptr, nullptr, &size);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    EndPaint(w, &ps);
   });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  SetHandler(nullptr);
   return size.cx;
 }
 
@@ -146,23 +133,14 @@ struct TextPageRun {
     shell::machine.PageId = shell::page_id::kHelp;
     draw::textBox = draw::TextBoxState{};
   }
-  ~TextPageRun() {
-    SetHandler(nullptr);
-    shell::machine.PageId = 0;
-  }
+  ~TextPageRun() { shell::machine.PageId = 0; }
 
   void Show(const std::u16string& text) {
-    SetHandler([this, text](HWND w, UINT message, WPARAM, LPARAM) {
-      if (message != WM_PAINT) return;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
+    testing_support::PaintWith(window, [&](HDC dc) {
       draw::textBox.TextBoxSource.clear();
       draw::SetTextBoxText(text);
       draw::TextPage(dc, visibleLines, 10, 34, 220);
-      EndPaint(w, &ps);
     });
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
   }
 
   // Black pixels of the thumb in the scroll track.
@@ -233,7 +211,10 @@ TEST(TextPageTest, ScrollGeometryFollowsTheLineCount) {
     draw::ScrollTap(draw::textBox.downArrow.x, draw::textBox.downArrow.y);
     EXPECT_EQ(draw::textBox.ScrollLine, std::min(i, 12));
   }
-  // The thumb moved down by 10 pixels a line and kept its length.
+  // Repainted, the thumb has moved down by 10 pixels a line and kept its
+  // length.
+  page.Show(Lines(20));
+  EXPECT_EQ(draw::textBox.ScrollLine, 12);
   EXPECT_EQ(Pixel(10 + 220 - 14 + 9, thumbTop + 120), 0u);
   EXPECT_EQ(Pixel(10 + 220 - 14 + 9, thumbTop + 119), kWhite);
   EXPECT_EQ(page.ThumbLength(), 16);

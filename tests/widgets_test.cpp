@@ -16,17 +16,10 @@ void PaintInMode(int width, int height, const std::function<void(HDC)>& draw) {
   shell::app.MainWindow = window;
   shell::ClassifyAtStartup(width, height);
   shell::display.ExtraOffset = POINT{0, 0};
-  testing_support::SetHandler([draw](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+  testing_support::PaintWith(window, [&](HDC dc) {
     shell::Reclassify();
     draw(dc);
-    EndPaint(w, &ps);
   });
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-  testing_support::SetHandler(nullptr);
 }
 
 int BorderWidth(int x, int y) {
