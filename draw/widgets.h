@@ -20,6 +20,7 @@ struct ButtonLayout {
   platform::POINT ButtonPos2;
   platform::POINT ButtonPos3;
   platform::SIZE ButtonSize;
+  bool ButtonHeld = false;  // the pen holds one of the screen's push buttons down
 };
 extern ButtonLayout buttons;
 

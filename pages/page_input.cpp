@@ -1,6 +1,6 @@
 #include "draw/text.h"
 #include "pages/pages.h"
-#include "profiles/entry.h"
+#include "profiles/keyboard.h"
 #include "shell/display.h"
 #include "shell/screens.h"
 

@@ -24,6 +24,7 @@ enum class EventKind {
   PenUp,       // x, y
   KeyDown,     // key: virtual-key code
   KeyUp,       // key
+  Character,   // key: a UTF-16 unit typed on a physical keyboard
   Resize,      // x, y: the new screen width and height (device rotation)
   Activate,    // the window regains the foreground
   Deactivate,  // another program takes the foreground

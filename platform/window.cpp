@@ -156,6 +156,7 @@ bool TranslateEvent(const InputEvent& e) {
     case EventKind::PenUp: post(WM_LBUTTONUP, 0, clientPoint(e.x, e.y)); break;
     case EventKind::KeyDown: post(WM_KEYDOWN, e.key, 0); break;
     case EventKind::KeyUp: post(WM_KEYUP, e.key, 0); break;
+    case EventKind::Character: post(WM_CHAR, e.key, 0); break;
     case EventKind::Resize: RotateScreen(e.x, e.y); break;
     case EventKind::Activate:
       if (w) {

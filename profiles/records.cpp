@@ -46,7 +46,7 @@ void WriteRecord(HKEY key, const char16_t* name, const Record& record) {
 
 }  // namespace
 
-const ProfileSlot& ShownProfile() {
+ProfileSlot& ShownProfile() {
   const int n = gameStatus.CurrentProfile;
   return prefs.Profiles[n >= 1 && n <= kProfileCount ? n - 1 : 0];
 }

@@ -72,9 +72,9 @@ void SetField(char16_t (&field)[N], std::u16string_view text) {
   field[length] = 0;
 }
 
-// The profile the home screen shows: the current one, profile 1 for a value
-// outside 1-3.
-const ProfileSlot& ShownProfile();
+// The profile the screens show and edit: the current one, profile 1 for a
+// value outside 1-3.
+ProfileSlot& ShownProfile();
 // The current profile's gender; empty when the current profile is not 1-3.
 std::u16string_view CurrentProfileGender();
 // The current profile's ScoreTable, or null when it is not 1-3.

@@ -2,7 +2,7 @@
 
 #include "draw/text.h"
 #include "pages/pages.h"
-#include "profiles/entry.h"
+#include "profiles/keyboard.h"
 #include "profiles/records.h"
 #include "questionnaires/state.h"
 #include "shell/display.h"
@@ -52,7 +52,14 @@ void OnActivate(HWND window, WPARAM how) {
 void OnKeyDown(WPARAM key) {
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (machine.PageId > 0) pages::PageKey(key);
+  if (machine.PanelId == panel_id::kKeyboard) profiles::KeyboardKey(key);
+  else if (machine.PageId > 0) pages::PageKey(key);
+}
+
+// Typing on a physical keyboard reaches only the program's own keyboard.
+void OnCharacter(WPARAM character) {
+  if (machine.PanelId == panel_id::kKeyboard && character <= 0xFFFF)
+    profiles::KeyboardCharacter(static_cast<char16_t>(character));
 }
 
 void OnPenDown(HWND window, LPARAM lParam) {
@@ -90,6 +97,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: ApplyPositionChangeResets(); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam); return 0;
     case WM_KEYUP: app.KeyHeld = false; return 0;
+    case WM_CHAR: OnCharacter(wParam); return 0;
     case WM_MOUSEMOVE: return 0;
     case WM_LBUTTONDOWN: OnPenDown(window, lParam); return 0;
     case WM_LBUTTONUP: OnPenUp(window, lParam); return 0;

@@ -3,6 +3,9 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "pages/pages.h"
+#include "profiles/keyboard.h"
+#include "profiles/panels.h"
+#include "profiles/profile_screens.h"
 #include "questionnaires/state.h"
 #include "shell/app.h"
 #include "shell/display.h"
@@ -19,6 +22,8 @@ namespace {
 void PaintScreen(HDC dc) {
   switch (machine.ScreenId) {
     case screen_id::kHome: PaintHome(dc); break;
+    case screen_id::kProfiles: profiles::PaintProfiles(dc); break;
+    case screen_id::kProfileSetup: profiles::PaintProfileSetup(dc); break;
     default: break;  // the other screens paint nothing yet
   }
 }
@@ -31,34 +36,46 @@ void PaintPage(HDC dc) {
   }
 }
 
-void PaintPanel(HDC) {
+void PaintPanel(HDC dc) {
   switch (machine.PanelId) {
-    default: break;  // the panels come with the profile screens
+    case panel_id::kKeyboard: profiles::PaintKeyboard(dc); break;
+    case panel_id::kMessage: profiles::PaintMessagePanel(dc); break;
+    case panel_id::kConfirm: profiles::PaintConfirmPanel(dc); break;
+    default: break;
   }
 }
 
 void ScreenDown(int x, int y) {
   switch (machine.ScreenId) {
     case screen_id::kHome: HomePenDown(x, y); break;
+    case screen_id::kProfiles: profiles::ProfilesPenDown(x, y); break;
+    case screen_id::kProfileSetup: profiles::ProfileSetupPenDown(x, y); break;
     default: break;
   }
 }
 
-void PanelDown(int, int) {
+void PanelDown(int x, int y) {
   switch (machine.PanelId) {
+    case panel_id::kKeyboard: profiles::KeyboardPenDown(x, y); break;
+    case panel_id::kMessage:
+    case panel_id::kConfirm: profiles::PanelPenDown(x, y); break;
     default: break;
   }
 }
 
-void ScreenUp(int, int) {
+void ScreenUp(int x, int y) {
   switch (machine.ScreenId) {
+    case screen_id::kProfiles: profiles::ProfilesPenUp(x, y); break;
+    case screen_id::kProfileSetup: profiles::ProfileSetupPenUp(x, y); break;
     default: break;
   }
 }
 
-void PanelUp(int, int) {
+void PanelUp(int x, int y) {
   switch (machine.PanelId) {
-    default: break;
+    case panel_id::kMessage: profiles::MessagePanelPenUp(x, y); break;
+    case panel_id::kConfirm: profiles::ConfirmPanelPenUp(x, y); break;
+    default: break;  // the keyboard acts on pen-down only
   }
 }
 
@@ -124,6 +141,11 @@ void ApplyActivationResets() {
 
 void ApplySettingsChangeResets() {
   Reclassify();
+  if (machine.PanelId == panel_id::kKeyboard) {
+    profiles::PlaceKeyboard();
+    draw::buttons.ButtonHeld = false;
+    machine.SubState = 0;
+  }
   ApplyActivationResets();
 }
 

@@ -156,10 +156,22 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "down") return point(EventKind::PenDown, EventKind::PenDown, false);
   if (command == "up") return point(EventKind::PenUp, EventKind::PenUp, false);
   if (command == "key") {
-    if (w.size() != 2 || (w[1] != "up" && w[1] != "down")) return fail("expected \"key up\" or \"key down\"");
-    const WPARAM vk = w[1] == "up" ? VK_UP : VK_DOWN;
+    static const std::pair<const char*, WPARAM> kKeys[] = {
+        {"up", VK_UP}, {"down", VK_DOWN}, {"backspace", VK_BACK}, {"return", VK_RETURN}};
+    WPARAM vk = 0;
+    for (const auto& [name, code] : kKeys)
+      if (w.size() == 2 && w[1] == name) vk = code;
+    if (!vk) return fail("expected \"key up\", \"key down\", \"key backspace\" or \"key return\"");
     pending_.push_back(InputEvent{.kind = EventKind::KeyDown, .key = vk});
     pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = vk});
+    return true;
+  }
+  if (command == "type") {
+    // The rest of the line after one blank, typed character by character.
+    const std::size_t start = line.find("type") + 5;
+    if (start > line.size()) return fail("expected text to type");
+    for (char16_t c : FromUtf8(line.substr(start)))
+      pending_.push_back(InputEvent{.kind = EventKind::Character, .key = c});
     return true;
   }
   if (command == "screen") {

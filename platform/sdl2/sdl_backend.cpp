@@ -93,6 +93,11 @@ void SdlBackend::RaiseWindow() {
 
 InputEvent SdlBackend::WaitEvent(int watchFd) {
   for (;;) {
+    if (!pendingText_.empty()) {
+      const char16_t c = pendingText_.front();
+      pendingText_.erase(pendingText_.begin());
+      return InputEvent{.kind = EventKind::Character, .key = c};
+    }
     if (Readable(watchFd)) return InputEvent{.kind = EventKind::Wakeup};
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
@@ -122,11 +127,17 @@ InputEvent SdlBackend::WaitEvent(int watchFd) {
         const bool down = e.type == SDL_KEYDOWN;
         if (down && key == SDLK_r && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat)
           return InputEvent{.kind = EventKind::Resize, .x = height_, .y = width_};
-        if (key == SDLK_UP || key == SDLK_DOWN)
-          return InputEvent{.kind = down ? EventKind::KeyDown : EventKind::KeyUp,
-                            .key = key == SDLK_UP ? VK_UP : VK_DOWN};
+        const WPARAM vk = key == SDLK_UP ? VK_UP
+                          : key == SDLK_DOWN ? VK_DOWN
+                          : key == SDLK_BACKSPACE ? VK_BACK
+                          : key == SDLK_RETURN || key == SDLK_KP_ENTER ? VK_RETURN
+                                                                      : 0;
+        if (vk) return InputEvent{.kind = down ? EventKind::KeyDown : EventKind::KeyUp, .key = vk};
         break;
       }
+      case SDL_TEXTINPUT:
+        for (char16_t c : FromUtf8(e.text.text)) pendingText_.push_back(c);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return InputEvent{.kind = EventKind::Deactivate};
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return InputEvent{.kind = EventKind::Activate};

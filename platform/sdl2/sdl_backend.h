@@ -2,6 +2,8 @@
 // integer scale, the mouse as the stylus.
 #pragma once
 
+#include <string>
+
 #include "platform/backend.h"
 
 struct SDL_Window;
@@ -32,6 +34,7 @@ class SdlBackend : public Backend {
   int width_ = 0;
   int height_ = 0;
   bool penDown_ = false;
+  std::u16string pendingText_;  // typed characters not yet handed over
 };
 
 }  // namespace platform::sdl2

@@ -1,7 +1,0 @@
-#include "profiles/entry.h"
-
-namespace profiles {
-
-TextEntry entry;
-
-}  // namespace profiles

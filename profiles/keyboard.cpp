@@ -1,0 +1,331 @@
+#include "profiles/keyboard.h"
+
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/panels.h"
+#include "profiles/profile_screens.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace profiles {
+
+using namespace platform;
+using shell::machine;
+using shell::Placement;
+
+TextEntry entry;
+
+namespace {
+
+constexpr draw::BitmapPair kEntryStrip = draw::Pair(455, 456, 240, 60);
+constexpr draw::BitmapPair kEntryStripSelected{457, 448, 240, 60, 480, 120};
+constexpr draw::BitmapPair kLetterKeys = draw::Pair(449, 450, 240, 162);
+constexpr draw::BitmapPair kSymbolKeys = draw::Pair(451, 452, 240, 162);
+constexpr draw::BitmapPair kShiftPressed = draw::Pair(453, 454, 33, 37);
+
+constexpr int kKeyAreaTop = 60;  // the keys start this far below the panel's top
+
+enum class Action { None, Character, Shift, Backspace, Layout, Space, Return };
+
+struct Key {
+  int left, right;  // inclusive, relative to the key area
+  Action action;
+  char16_t character;
+};
+
+struct KeyRow {
+  int top, bottom;  // inclusive
+  std::array<Key, 10> keys;
+  int count;
+};
+
+constexpr Key Char(int left, int right, char16_t c) { return {left, right, Action::Character, c}; }
+constexpr Key Do(int left, int right, Action action) { return {left, right, action, 0}; }
+
+// Return (180-240) is tested before Space (61-181), so x 180-181 is Return.
+constexpr std::array<KeyRow, 4> kLetterRows = {{
+    {7, 41,
+     {Char(0, 24, u'q'), Char(25, 48, u'w'), Char(49, 72, u'e'), Char(73, 96, u'r'), Char(97, 120, u't'),
+      Char(121, 144, u'y'), Char(145, 168, u'u'), Char(169, 192, u'i'), Char(193, 216, u'o'), Char(217, 240, u'p')},
+     10},
+    {47, 81,
+     {Char(12, 36, u'a'), Char(37, 60, u's'), Char(61, 84, u'd'), Char(85, 108, u'f'), Char(109, 132, u'g'),
+      Char(133, 156, u'h'), Char(157, 180, u'j'), Char(181, 204, u'k'), Char(205, 229, u'l')},
+     9},
+    {88, 121,
+     {Do(0, 32, Action::Shift), Char(36, 60, u'z'), Char(61, 84, u'x'), Char(85, 108, u'c'), Char(109, 132, u'v'),
+      Char(133, 156, u'b'), Char(157, 180, u'n'), Char(181, 204, u'm'), Do(208, 240, Action::Backspace)},
+     9},
+    {128, 162, {Do(0, 60, Action::Layout), Do(180, 240, Action::Return), Do(61, 181, Action::Space)}, 3},
+}};
+
+constexpr std::array<KeyRow, 4> kSymbolRows = {{
+    {7, 41,
+     {Char(0, 24, u'1'), Char(25, 48, u'2'), Char(49, 72, u'3'), Char(73, 96, u'4'), Char(97, 120, u'5'),
+      Char(121, 144, u'6'), Char(145, 168, u'7'), Char(169, 192, u'8'), Char(193, 216, u'9'), Char(217, 240, u'0')},
+     10},
+    {47, 81,
+     {Char(0, 24, u'-'), Char(25, 48, u'~'), Char(49, 72, u':'), Char(73, 96, u';'), Char(97, 120, u'('),
+      Char(121, 144, u')'), Char(145, 168, u'$'), Char(169, 192, u'#'), Char(193, 216, u'@'), Char(217, 240, u'*')},
+     10},
+    {88, 121,
+     {Char(36, 69, u'.'), Char(70, 103, u','), Char(104, 136, u'?'), Char(137, 170, u'!'), Char(171, 204, u'\''),
+      Do(208, 240, Action::Backspace)},
+     6},
+    {128, 162, {Do(0, 60, Action::Layout), Do(180, 240, Action::Return), Do(61, 181, Action::Space)}, 3},
+}};
+
+const std::array<KeyRow, 4>& Rows() { return entry.SymbolLayout ? kSymbolRows : kLetterRows; }
+
+const Key* KeyAt(int x, int y) {
+  for (const KeyRow& row : Rows()) {
+    if (y < row.top || y > row.bottom) continue;
+    for (int i = 0; i < row.count; ++i)
+      if (x >= row.keys[i].left && x <= row.keys[i].right) return &row.keys[i];
+  }
+  return nullptr;
+}
+
+POINT KeyArea() { return POINT{entry.KeyboardOrigin.x, entry.KeyboardOrigin.y + kKeyAreaTop}; }
+
+RECT EntryField() {
+  const POINT p = entry.KeyboardOrigin;
+  return RECT{p.x + 8, p.y + 21, p.x + 232, p.y + 55};
+}
+
+void Redraw(const RECT& r) {
+  machine.PanelOnlyRepaint = 1;
+  shell::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+}
+
+void RedrawStrip() {
+  const POINT p = entry.KeyboardOrigin;
+  Redraw(RECT{p.x, p.y, p.x + 240, p.y + 60});
+}
+
+void RedrawShiftKey() {
+  const POINT k = KeyArea();
+  Redraw(RECT{k.x, k.y + 86, k.x + 33, k.y + 123});
+}
+
+void SetEntryText(std::u16string_view text) {
+  const std::size_t length = std::min<std::size_t>(text.size(), kEntryMaxLength);
+  text.copy(entry.EntryText, length);
+  entry.EntryText[length] = 0;
+  entry.EntryLength = static_cast<int>(length);
+}
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+void TypeCharacter(char16_t c, bool letter) {
+  if (entry.EntryLength < kEntryMaxLength) {
+    const bool shifted = entry.ShiftOn && (letter || c == u' ');
+    entry.EntryText[entry.EntryLength++] = letter && entry.ShiftOn ? Upper(c) : c;
+    entry.EntryText[entry.EntryLength] = 0;
+    if (shifted) {
+      entry.ShiftOn = false;
+      RedrawShiftKey();
+    }
+  }
+  Redraw(EntryField());
+}
+
+void Press(const Key& key) {
+  switch (key.action) {
+    case Action::Character: TypeCharacter(key.character, key.character >= u'a' && key.character <= u'z'); break;
+    case Action::Space: TypeCharacter(u' ', false); break;
+    case Action::Shift:
+      entry.ShiftOn = !entry.ShiftOn;
+      RedrawShiftKey();
+      break;
+    case Action::Backspace:
+      if (entry.EntryLength == 0) break;
+      entry.EntryText[--entry.EntryLength] = 0;
+      if (entry.EntryLength == 0) {
+        entry.ShiftOn = true;
+        RedrawShiftKey();
+      }
+      Redraw(EntryField());
+      break;
+    case Action::Layout: {
+      entry.SymbolLayout = entry.SymbolLayout ? 0 : 1;
+      const POINT k = KeyArea();
+      Redraw(RECT{k.x, k.y, k.x + 240, k.y + 162});
+      break;
+    }
+    case Action::Return:
+      machine.RepaintUnderneath = 0;
+      ConfirmEntry();
+      break;
+    case Action::None: break;
+  }
+}
+
+// A press that is not on the entry field first replaces a selected text.
+void ClearSelection() {
+  if (!entry.EntrySelected) return;
+  SetEntryText(u"");
+  entry.EntrySelected = false;
+  RedrawStrip();
+}
+
+// Finds the key that types c in either layout.
+const Key* KeyFor(char16_t c) {
+  for (const auto* rows : {&kLetterRows, &kSymbolRows})
+    for (const KeyRow& row : *rows)
+      for (int i = 0; i < row.count; ++i)
+        if (row.keys[i].action == Action::Character && row.keys[i].character == c) return &row.keys[i];
+  return nullptr;
+}
+
+void PressFromKeyboard(const Key& key) {
+  if (key.action == Action::Return) {
+    Press(key);
+    return;
+  }
+  ClearSelection();
+  Press(key);
+}
+
+}  // namespace
+
+std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size_t>(entry.EntryLength)}; }
+
+void PlaceKeyboard() {
+  POINT origin;
+  switch (shell::display.DisplayMode) {
+    case 2:
+    case 4: origin = POINT{80, 18}; break;
+    case 5:
+    case 6: origin = POINT{0, 18}; break;
+    default: origin = POINT{0, 98}; break;
+  }
+  if (shell::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
+  if (shell::display.ExtraOffset == POINT{40, 0}) origin.x += 40;
+  entry.KeyboardOrigin = origin;
+}
+
+void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
+  machine.PanelId = shell::panel_id::kKeyboard;
+  entry.EntryPrompt.assign(prompt);
+  entry.ShiftOn = false;
+  PlaceKeyboard();
+  SetEntryText(currentText);
+  shell::app.SuppressNextPenUp = true;
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+void PaintKeyboard(HDC dc) {
+  const POINT p = entry.KeyboardOrigin;
+  draw::DrawPairOpaque(dc, entry.EntrySelected ? kEntryStripSelected : kEntryStrip, p.x, p.y, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.SymbolLayout ? kSymbolKeys : kLetterKeys, p.x, p.y + kKeyAreaTop, Placement::Screen);
+  if (entry.ShiftOn && entry.SymbolLayout == 0)
+    draw::DrawPairOpaque(dc, kShiftPressed, p.x, p.y + 146, Placement::Screen);
+
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,
+                    true, draw::kAlignLeft, Placement::Screen);
+  SelectObject(dc, draw::MakeFont(20, 700));
+  if (entry.EntrySelected)
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), p.x + 18, p.y + 27, p.x + 220, p.y + 55,
+                      false, draw::kAlignLeft, Placement::Screen);
+  else
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), p.x + 18, p.y + 27, p.x + 220, p.y + 55,
+                      true, draw::kAlignLeft, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void KeyboardPenDown(int x, int y) {
+  const POINT k = KeyArea();
+  const Key* key = KeyAt(x - k.x, y - k.y);
+  if (key && key->action == Action::Return) {
+    Press(*key);
+    return;
+  }
+  const RECT e = EntryField();
+  if (x >= e.left && x <= e.right && y >= e.top && y <= e.bottom) {
+    entry.EntrySelected = !entry.EntrySelected;
+    RedrawStrip();
+    return;
+  }
+  ClearSelection();
+  if (key) Press(*key);
+}
+
+void KeyboardCharacter(char16_t c) {
+  const bool upper = c >= u'A' && c <= u'Z';
+  const char16_t lower = upper ? static_cast<char16_t>(c + 32) : c;
+  const bool letter = lower >= u'a' && lower <= u'z';
+  if (c == u' ') {
+    PressFromKeyboard(Do(61, 181, Action::Space));
+    return;
+  }
+  const Key* key = KeyFor(lower);
+  if (!key) return;
+  // A letter typed on the physical keyboard brings its own case: the shift
+  // key is pressed first where the case differs.
+  if (letter && upper != entry.ShiftOn) {
+    ClearSelection();
+    if (entry.EntryLength < kEntryMaxLength) Press(Do(0, 32, Action::Shift));
+  }
+  PressFromKeyboard(*key);
+}
+
+void KeyboardKey(WPARAM virtualKey) {
+  if (virtualKey == VK_BACK) PressFromKeyboard(Do(208, 240, Action::Backspace));
+  else if (virtualKey == VK_RETURN) PressFromKeyboard(Do(180, 240, Action::Return));
+}
+
+void ConfirmEntry() {
+  const std::u16string_view rejection = [] {
+    switch (machine.ScreenId) {
+      case shell::screen_id::kProfileSetup: return ProfileSetupEntry(EntryView());
+      default: return std::u16string_view();
+    }
+  }();
+  if (rejection.empty()) {
+    machine.PanelId = shell::panel_id::kNone;
+  } else {
+    machine.PanelOnlyRepaint = 1;
+    shell::app.SuppressNextPenUp = true;
+    OpenPanel(shell::panel_id::kMessage, rejection);
+  }
+  machine.SubState = 0;
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+bool NumberInRange(std::u16string_view text, int minLength, int maxLength, long low, long high, long& number) {
+  if (static_cast<int>(text.size()) < minLength || static_cast<int>(text.size()) > maxLength) return false;
+  char16_t copy[kEntryMaxLength + 1] = {};
+  text.substr(0, kEntryMaxLength).copy(copy, kEntryMaxLength);
+  number = _wtol(copy);
+  return number >= low && number <= high;
+}
+
+int ParseDateText(std::u16string_view text) {
+  if (text.size() == 4) {
+    char16_t copy[5] = {};
+    text.copy(copy, 4);
+    return static_cast<int>(_wtol(copy)) + 1;
+  }
+  for (int n = 0; n <= 31; ++n) {
+    char16_t plain[4], padded[4];
+    wsprintfW(plain, u"%d", n);
+    if (text == plain) return n;
+    if (n >= 1 && n <= 9) {
+      padded[0] = u'0';
+      padded[1] = static_cast<char16_t>(u'0' + n);
+      padded[2] = 0;
+      if (text == padded) return n;
+    }
+  }
+  return 0;
+}
+
+}  // namespace profiles

@@ -1,0 +1,184 @@
+#include "profiles/panels.h"
+
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/records.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace profiles {
+
+using namespace platform;
+using shell::machine;
+using shell::Placement;
+
+PanelState panel;
+
+namespace {
+
+constexpr int kButtonWidth = 210;
+constexpr int kButtonHeight = 31;
+constexpr int kSecondButtonDown = 34;
+
+struct BandLayout {
+  int x0, x1;
+  int top;           // T
+  int bottom;        // the bottom of the logical screen
+  POINT message;     // PanelButtonOrigin of the message panel
+  POINT confirm;     // and of the confirmation panel
+  int textWidth;
+};
+
+BandLayout Band() {
+  const POINT e = shell::display.ExtraOffset;
+  switch (shell::display.DisplayMode) {
+    case 1:
+    case 3:
+      if (e == POINT{0, 40}) return {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
+      return {0, 240, 221, 320, {15, 270}, {15, 253}, 240};
+    case 2:
+    case 4:
+      if (e == POINT{40, 0}) return {-40, 360, 141, 240, {55, 190}, {55, 173}, 320};
+      return {0, 320, 141, 240, {55, 190}, {55, 173}, 320};
+    case 5:
+    case 6: return {0, 240, 141, 240, {15, 190}, {15, 173}, 240};
+    default: return {0, 320, 221, 320, {55, 270}, {55, 253}, 320};
+  }
+}
+
+void DrawBand(HDC dc, const BandLayout& b) {
+  draw::FillLogicalRect(dc, RGB(0, 0, 0), b.x0, b.top - 1, b.x1, b.top);
+  draw::FillLogicalRect(dc, RGB(201, 203, 208), b.x0, b.top, b.x1, b.top + 1);
+  draw::FillLogicalRect(dc, RGB(90, 100, 110), b.x0, b.top + 1, b.x1, b.top + 26);
+  draw::FillLogicalRect(dc, RGB(80, 87, 98), b.x0, b.top + 26, b.x1, b.bottom);
+}
+
+void DrawButton(HDC dc, POINT at, bool pressed) {
+  draw::DrawPairOpaque(dc, pressed ? draw::bitmaps::kPanelButtonPressed : draw::bitmaps::kPanelButton, at.x, at.y,
+                       Placement::Screen);
+}
+
+void DrawCentred(HDC dc, std::u16string_view text, int height, int top, int bottom, int width) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, 700));
+  draw::DrawTextBox(dc, text, RGB(255, 255, 255), RGB(0, 0, 0), 0, top, width, bottom, true, draw::kAlignCentre,
+                    Placement::Screen);
+  SelectObject(dc, old);
+}
+
+bool InButton(POINT origin, int dy, int x, int y) {
+  return x >= origin.x && x <= origin.x + kButtonWidth && y >= origin.y + dy && y <= origin.y + dy + kButtonHeight;
+}
+
+void RedrawButton(POINT origin, int dy) {
+  machine.PanelOnlyRepaint = 1;
+  shell::InvalidateLogicalRect(origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight);
+}
+
+void RepaintWholeWindow() {
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+// What a "yes" does, by the screen the question was asked on.
+void ConfirmYes() {
+  switch (machine.ScreenId) {
+    case shell::screen_id::kProfiles:
+      ResetProfile(panel.ResetProfileNumber);
+      OpenPanel(shell::panel_id::kMessage, kProfileReset);
+      panel.ResetProfileNumber = 0;
+      break;
+    default: RepaintWholeWindow(); break;
+  }
+}
+
+// What a "no" does: the screen underneath is shown again unchanged.
+void ConfirmNo() {
+  if (machine.ScreenId == shell::screen_id::kQuestion) questionnaires::state.QuestionFrameDrawn = 0;
+  shell::InvalidatePanelArea();
+}
+
+}  // namespace
+
+void OpenPanel(int panelId, std::u16string_view message) {
+  panel.PanelMessage = message;
+  panel.PressedPanelButton = 0;
+  machine.PanelId = panelId;
+  machine.PanelOnlyRepaint = 1;
+  shell::app.SuppressNextPenUp = true;
+  shell::InvalidatePanelArea();
+}
+
+void PaintMessagePanel(HDC dc) {
+  const BandLayout b = Band();
+  panel.PanelButtonOrigin = b.message;
+  const POINT o = b.message;
+  DrawBand(dc, b);
+  DrawButton(dc, o, panel.PressedPanelButton == 1);
+  DrawCentred(dc, panel.PanelMessage, 15, o.y - 43, o.y - 20, b.textWidth);
+  DrawCentred(dc, u"ok", 18, o.y + 5, o.y + 25, b.textWidth);
+}
+
+void PaintConfirmPanel(HDC dc) {
+  const BandLayout b = Band();
+  panel.PanelButtonOrigin = b.confirm;
+  const POINT o = b.confirm;
+  DrawBand(dc, b);
+  DrawButton(dc, o, panel.PressedPanelButton == 1);
+  DrawButton(dc, POINT{o.x, o.y + kSecondButtonDown}, panel.PressedPanelButton == 2);
+  DrawCentred(dc, panel.PanelMessage, 15, o.y - 26, o.y, b.textWidth);
+  DrawCentred(dc, u"yes", 18, o.y + 5, o.y + 25, b.textWidth);
+  DrawCentred(dc, u"no", 18, o.y + 39, o.y + 59, b.textWidth);
+}
+
+void PanelPenDown(int x, int y) {
+  const POINT o = panel.PanelButtonOrigin;
+  if (InButton(o, 0, x, y)) {
+    panel.PressedPanelButton = 1;
+    RedrawButton(o, 0);
+  } else if (machine.PanelId == shell::panel_id::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
+    panel.PressedPanelButton = 2;
+    RedrawButton(o, kSecondButtonDown);
+  }
+}
+
+void MessagePanelPenUp(int x, int y) {
+  const POINT o = panel.PanelButtonOrigin;
+  if (InButton(o, 0, x, y)) {
+    panel.PressedPanelButton = 0;
+    machine.PanelId = shell::panel_id::kNone;
+    if (machine.ScreenId == shell::screen_id::kQuestion) {
+      questionnaires::state.QuestionFrameDrawn = 0;
+      shell::InvalidatePanelArea();
+    } else {
+      machine.SubState = 0;
+      RepaintWholeWindow();
+    }
+  } else if (panel.PressedPanelButton != 0) {
+    panel.PressedPanelButton = 0;
+    RedrawButton(o, 0);
+  }
+}
+
+void ConfirmPanelPenUp(int x, int y) {
+  const POINT o = panel.PanelButtonOrigin;
+  if (InButton(o, 0, x, y)) {
+    panel.PressedPanelButton = 0;
+    machine.PanelId = shell::panel_id::kNone;
+    ConfirmYes();
+  } else if (InButton(o, kSecondButtonDown, x, y)) {
+    panel.PressedPanelButton = 0;
+    machine.PanelId = shell::panel_id::kNone;
+    ConfirmNo();
+  } else if (panel.PressedPanelButton != 0) {
+    panel.PressedPanelButton = 0;
+    machine.PanelOnlyRepaint = 1;
+    shell::InvalidateLogicalRect(o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight);
+  }
+}
+
+}  // namespace profiles

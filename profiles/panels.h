@@ -1,0 +1,31 @@
+// The message panel ("ok") and the confirmation panel ("yes", "no"),
+// painted over the bottom band of the current screen.
+#pragma once
+
+#include <string_view>
+
+#include "platform/api.h"
+
+namespace profiles {
+
+struct PanelState {
+  std::u16string_view PanelMessage;  // one of the program's fixed texts
+  platform::POINT PanelButtonOrigin;
+  int PressedPanelButton = 0;        // 0 none, 1 "ok" or "yes", 2 "no"
+  int ResetProfileNumber = 0;        // the profile a "yes" on the Profiles screen resets
+};
+
+extern PanelState panel;
+
+// Opens PanelId 10 (message) or 11 (confirmation) with a fixed text.
+void OpenPanel(int panelId, std::u16string_view message);
+
+void PaintMessagePanel(platform::HDC dc);
+void PaintConfirmPanel(platform::HDC dc);
+void PanelPenDown(int x, int y);
+void MessagePanelPenUp(int x, int y);
+void ConfirmPanelPenUp(int x, int y);
+
+inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
+
+}  // namespace profiles

@@ -1,0 +1,352 @@
+#include "profiles/profile_screens.h"
+
+#include <array>
+#include <span>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/keyboard.h"
+#include "profiles/panels.h"
+#include "profiles/records.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace profiles {
+
+using namespace platform;
+using draw::buttons;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTableGrey = RGB(238, 238, 238);
+
+// --- Profiles ---------------------------------------------------------------
+
+constexpr draw::BitmapPair kMarker = draw::Pair(404, 405, 28, 14);
+constexpr draw::BitmapPair kEditClear = draw::Pair(406, 407, 50, 29);
+constexpr SIZE kStatsSize{90, 24};
+constexpr int kRowHeight = 34;
+
+struct ProfilesLayout {
+  POINT origin;  // the profile table
+  POINT back;    // ButtonPos1
+  POINT stats;   // ButtonPos2
+  int hintTop;
+  int textWidth;
+};
+
+constexpr ProfilesLayout ProfilesGeometry(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {{50, 100}, {46, 210}, {184, 211}, 40, 320};
+    case 5:
+    case 6: return {{10, 100}, {6, 210}, {144, 211}, 40, 240};
+    case 7: return {{50, 140}, {46, 286}, {184, 287}, 50, 320};
+    default: return {{10, 140}, {6, 286}, {144, 287}, 50, 240};
+  }
+}
+
+ProfilesLayout CurrentProfilesLayout() { return ProfilesGeometry(shell::display.DisplayMode); }
+
+// Marker rectangles of rows 1-3, relative to the table.
+constexpr std::array<RECT, 3> kMarkers = {{{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}}};
+constexpr std::array<RECT, 3> kNames = {{{40, 9, 160, 25}, {40, 45, 160, 61}, {40, 79, 160, 95}}};
+constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Profile?", u"Reset the 2nd Profile?",
+                                                           u"Reset the 3rd Profile?"};
+
+void DrawText(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, COLORREF background,
+              const RECT& r, bool transparent, int alignment) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
+  draw::DrawTextBox(dc, text, colour, background, r.left, r.top, r.right, r.bottom, transparent, alignment,
+                    Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void DrawStatsButton(HDC dc) {
+  const bool held = buttons.ButtonHeld;
+  draw::DrawRoundButton(dc, u"Stats", buttons.ButtonPos2.x, buttons.ButtonPos2.y, kStatsSize.cx, kStatsSize.cy, 0, 0,
+                        held ? draw::kPressedBlue : kWhite, held ? kWhite : kBlack);
+}
+
+void RedrawStatsButton() {
+  const POINT s = buttons.ButtonPos2;
+  shell::InvalidateLogicalRect(s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy);
+}
+
+void FillTallerBands(HDC dc) {
+  if (shell::display.ExtraOffset != POINT{0, 40}) return;
+  static constexpr int kSingle[] = {-65, -33, 320, 352};
+  static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
+  const std::span<const int> rows = shell::Doubled() ? std::span<const int>(kDoubled) : std::span<const int>(kSingle);
+  for (int y : rows) draw::DrawBitmapOpaque(dc, draw::bitmaps::kHeaderStrip, 480, 32, 0, y, Placement::Screen);
+}
+
+bool Inside(int x, int y, int left, int top, int right, int bottom) {
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+// --- Profile Setup -----------------------------------------------------------
+
+struct Field {
+  RECT box;
+  const char16_t* prompt;
+};
+
+// By EditField 1-6.
+constexpr std::array<Field, 6> kFields = {{
+    {{82, 47, 220, 67}, u"Name"},
+    {{82, 73, 220, 93}, u"Surname"},
+    {{82, 103, 110, 123}, u"Day of birth"},
+    {{125, 103, 155, 123}, u"Date of birth"},
+    {{170, 103, 220, 123}, u"Year of birth"},
+    {{82, 131, 145, 151}, u"Gender"},
+}};
+constexpr RECT kOkButton{80, 176, 160, 198};
+
+std::span<char16_t> FieldOf(ProfileSlot& p, int editField) {
+  switch (editField) {
+    case 1: return p.Name;
+    case 2: return p.Surname;
+    case 3: return p.BirthDay;
+    case 4: return p.BirthMonth;
+    case 5: return p.BirthYear;
+    case 6: return p.Gender;
+    default: return {};
+  }
+}
+
+std::u16string_view FieldValue(ProfileSlot& p, int editField) {
+  const std::span<char16_t> field = FieldOf(p, editField);
+  std::size_t length = 0;
+  while (length < field.size() && field[length] != 0) ++length;
+  return {field.data(), length};
+}
+
+void StoreField(int editField, std::u16string_view text) {
+  const std::span<char16_t> field = FieldOf(ShownProfile(), editField);
+  if (field.empty()) return;
+  const std::size_t length = std::min(text.size(), field.size() - 1);
+  text.copy(field.data(), length);
+  field[length] = 0;
+}
+
+void StoreNumber(int editField, long number) {
+  char16_t digits[16];
+  wsprintfW(digits, u"%d", static_cast<int>(number));
+  StoreField(editField, digits);
+}
+
+void DrawOkButton(HDC dc) {
+  const bool held = buttons.ButtonHeld;
+  draw::DrawRoundButton(dc, u"ok", kOkButton.left, kOkButton.top, 80, 22, 0, 0, held ? draw::kPressedBlue : kWhite,
+                        held ? kWhite : kBlack);
+}
+
+void RedrawFields() {
+  for (const Field& f : kFields) shell::InvalidateLogicalRect(f.box.left, f.box.top, f.box.right, f.box.bottom);
+}
+
+}  // namespace
+
+void PaintProfiles(HDC dc) {
+  const ProfilesLayout g = CurrentProfilesLayout();
+  shell::display.LayoutOrigin = g.origin;
+  buttons.ButtonPos1 = g.back;
+  buttons.ButtonPos2 = g.stats;
+  buttons.ButtonSize = kStatsSize;
+  const POINT o = g.origin;
+
+  draw::DrawScreenHeader(dc, 48, u"Profiles");
+  DrawText(dc, u"Please tell us about yourself.", 15, 700, kBlack, kWhite, {0, g.hintTop, g.textWidth, 70}, false,
+           draw::kAlignCentre);
+  DrawText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, kBlack, kWhite,
+           {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
+
+  draw::FillLogicalRect(dc, kTableGrey, o.x, o.y, o.x + 220, o.y + 102);
+  for (int line = 0; line <= 3; ++line)
+    draw::DrawLine(dc, RGB(200, 200, 200), o.x, o.y + kRowHeight * line, o.x + 220, o.y + kRowHeight * line);
+  for (int row = 0; row < 3; ++row)
+    draw::DrawPairOpaque(dc, kEditClear, o.x + 164, o.y + 3 + kRowHeight * row, Placement::Screen);
+  const int current = gameStatus.CurrentProfile;
+  if (current >= 1 && current <= kProfileCount) {
+    const RECT& m = kMarkers[current - 1];
+    draw::DrawPairTransparent(dc, kMarker, o.x + m.left, o.y + m.top, draw::kPinkKey, Placement::Screen);
+  }
+
+  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+  const int mode = shell::display.DisplayMode;
+  if (mode != 2 && mode != 4)
+    DrawText(dc, u"Back", 15, 700, kBlack, kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
+             false, draw::kAlignLeft);
+
+  for (int row = 0; row < kProfileCount; ++row)
+    DrawText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
+             OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
+  DrawStatsButton(dc);
+  FillTallerBands(dc);
+}
+
+void ProfilesPenDown(int x, int y) {
+  const ProfilesLayout g = CurrentProfilesLayout();
+  const POINT o = g.origin;
+  for (int row = 0; row < kProfileCount; ++row) {
+    const int top = o.y + kRowHeight * row;
+    const int bottom = row == 2 ? o.y + 102 : top + kRowHeight - 1;
+    if (!Inside(x, y, o.x, top, o.x + 163, bottom)) continue;
+    gameStatus.CurrentProfile = row + 1;
+    for (const RECT& m : kMarkers) shell::InvalidateLogicalRect(o.x + m.left, o.y + m.top, o.x + m.right, o.y + m.bottom);
+    return;
+  }
+  for (int row = 0; row < kProfileCount; ++row) {
+    const int top = o.y + kRowHeight * row;
+    if (Inside(x, y, o.x + 164, top + 3, o.x + 214, top + 18)) {
+      machine.SubState = 0;
+      shell::SwitchScreen(shell::screen_id::kProfileSetup);
+      return;
+    }
+    if (Inside(x, y, o.x + 164, top + 19, o.x + 214, top + 32)) {
+      panel.ResetProfileNumber = row + 1;
+      OpenPanel(shell::panel_id::kConfirm, kResetQuestions[row]);
+      return;
+    }
+  }
+  if (Inside(x, y, g.back.x, g.back.y, g.back.x + 32, g.back.y + 28)) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kHome);
+    return;
+  }
+  if (Inside(x, y, g.stats.x, g.stats.y, g.stats.x + kStatsSize.cx, g.stats.y + kStatsSize.cy) && !buttons.ButtonHeld) {
+    buttons.ButtonHeld = true;
+    RedrawStatsButton();
+  }
+}
+
+void ProfilesPenUp(int x, int y) {
+  if (!buttons.ButtonHeld) return;
+  const POINT s = CurrentProfilesLayout().stats;
+  buttons.ButtonHeld = false;
+  if (Inside(x, y, s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy - 1)) {
+    questionnaires::state.StatsView = 1;
+    questionnaires::ClearAnswerSheet();
+    machine.SubState = 1;
+    shell::SwitchScreen(shell::screen_id::kStatistics);
+  } else {
+    RedrawStatsButton();
+  }
+}
+
+void PaintProfileSetup(HDC dc) {
+  if (machine.SubState == 0) {
+    draw::DrawBackground(dc);
+    draw::frames.PanelFrameHeight = 210;
+    draw::DrawPanelFrame(dc, u"Profile Setup");
+    machine.SubState = 1;
+  }
+  ProfileSlot& profile = ShownProfile();
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  for (int field = 1; field <= 6; ++field) {
+    const RECT& r = kFields[field - 1].box;
+    draw::DrawTextBox(dc, FieldValue(profile, field), kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+                      false, draw::kAlignRight, Placement::Screen);
+  }
+  const int selected = entry.EditField;
+  if (selected >= 1 && selected <= 6) {
+    const RECT& r = kFields[selected - 1].box;
+    draw::DrawTextBox(dc, FieldValue(profile, selected), kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
+                      false, draw::kAlignRight, Placement::Screen);
+  }
+  SelectObject(dc, old);
+  DrawOkButton(dc);
+
+  old = SelectObject(dc, draw::MakeFont(15, 700));
+  struct Label {
+    const char16_t* text;
+    RECT box;
+    int alignment;
+  };
+  static constexpr Label kLabels[] = {
+      {u"Name:", {0, 46, 76, 66}, draw::kAlignRight},         {u"Surname:", {0, 74, 76, 94}, draw::kAlignRight},
+      {u"Birthdate:", {0, 102, 76, 122}, draw::kAlignRight}, {u"Gender:", {0, 130, 76, 150}, draw::kAlignRight},
+      {u"/", {110, 102, 125, 122}, draw::kAlignCentre},       {u"/", {155, 102, 170, 122}, draw::kAlignCentre},
+  };
+  for (const Label& l : kLabels)
+    draw::DrawTextBox(dc, l.text, kBlack, kWhite, l.box.left, l.box.top, l.box.right, l.box.bottom, true, l.alignment,
+                      Placement::Screen);
+  SelectObject(dc, draw::MakeFont(13, 700));
+  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), kWhite, 164, 130, 240, 150, true, draw::kAlignLeft,
+                    Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void ProfileSetupPenDown(int x, int y) {
+  if (Inside(x, y, 218, 5, 236, 22)) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kProfiles);
+  } else {
+    for (int field = 1; field <= 6; ++field) {
+      const RECT& r = kFields[field - 1].box;
+      if (!Inside(x, y, r.left, r.top, r.right, r.bottom)) continue;
+      if (entry.EditField == field) {
+        OpenKeyboard(kFields[field - 1].prompt, FieldValue(ShownProfile(), field));
+      } else {
+        entry.EditField = field;
+        RedrawFields();
+      }
+      break;
+    }
+  }
+  if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom) && !buttons.ButtonHeld) {
+    buttons.ButtonHeld = true;
+    shell::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+  }
+}
+
+void ProfileSetupPenUp(int x, int y) {
+  if (!buttons.ButtonHeld) return;
+  buttons.ButtonHeld = false;
+  if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom - 1)) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kProfiles);
+  } else {
+    shell::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+  }
+}
+
+std::u16string_view ProfileSetupEntry(std::u16string_view text) {
+  long number = 0;
+  switch (entry.EditField) {
+    case 1:
+      if (text.size() > 10) return u"The name is too big!";
+      StoreField(1, text);
+      return {};
+    case 2:
+      if (text.size() > 10) return u"The surname is too big!";
+      StoreField(2, text);
+      return {};
+    case 3:
+      if (!NumberInRange(text, 1, 2, 1, 31, number)) return u"Input birth day! Eg:24";
+      StoreNumber(3, number);
+      return {};
+    case 4:
+      if (!NumberInRange(text, 1, 2, 1, 12, number)) return u"Input birth month! Eg:3";
+      StoreNumber(4, number);
+      return {};
+    case 5:
+      if (!NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Input birth year! Eg:1978";
+      StoreNumber(5, number);
+      return {};
+    case 6:
+      if (text.size() > 6) return u"The gender is too big!";
+      StoreField(6, text);
+      return {};
+    default: return {};
+  }
+}
+
+}  // namespace profiles

@@ -1,0 +1,24 @@
+// The Profiles screen (choose, edit, clear a profile; statistics) and the
+// Profile Setup screen (the current profile's six fields).
+#pragma once
+
+#include <string_view>
+
+#include "platform/api.h"
+
+namespace profiles {
+
+void PaintProfiles(platform::HDC dc);
+void ProfilesPenDown(int x, int y);
+void ProfilesPenUp(int x, int y);
+
+void PaintProfileSetup(platform::HDC dc);
+void ProfileSetupPenDown(int x, int y);
+void ProfileSetupPenUp(int x, int y);
+
+// Profile Setup's rules for a typed field: stores the text (or its number)
+// in the current profile and returns an empty text, or returns what is
+// wrong with it.
+std::u16string_view ProfileSetupEntry(std::u16string_view text);
+
+}  // namespace profiles
