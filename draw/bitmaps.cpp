@@ -45,6 +45,19 @@ void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, 
   });
 }
 
+void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, POINT device, COLORREF key) {
+  WithBitmap(dc, id, [&](HDC memory) {
+    TransparentImage(dc, device.x, device.y, width, height, memory, 0, 0, width, height, key);
+  });
+}
+
+void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y) {
+  const POINT from = shell::ToDevice(POINT{srcX, srcY}, Placement::Screen);
+  const POINT to = shell::ToDevice(POINT{x, y}, Placement::Screen);
+  const int s = shell::Scale();
+  BitBlt(dc, to.x, to.y, width * s, height * s, dc, from.x, from.y, SRCCOPY);
+}
+
 void DrawBackground(HDC dc) {
   WithBitmap(dc, bitmaps::kBackground, [&](HDC memory) { BitBlt(dc, 0, 0, 800, 800, memory, 0, 0, SRCCOPY); });
 }

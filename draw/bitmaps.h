@@ -38,6 +38,11 @@ void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, 
 void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
                          int destWidth, int destHeight);
 void DrawBackground(HDC dc);
+// A transparent draw at a position given in device pixels, for the few
+// places that place a bitmap more finely than a logical unit.
+void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, platform::POINT device, COLORREF key);
+// Copies a block of what is on screen (logical units, screen-placed).
+void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y);
 
 // The member of a pair for the current DisplayMode, at its own size.
 void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement);

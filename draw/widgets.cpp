@@ -159,6 +159,33 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
   DeleteObject(brush);
 }
 
+void DrawFramedHeader(HDC dc, int tabRight) {
+  DrawHeaderBackground(dc, false);
+  DrawTitleTab(dc, tabRight);
+  DrawWiderSideBars(dc);
+  FillTallerBands(dc);
+}
+
+void FillTallerBands(HDC dc) {
+  if (!TallerScreen()) return;
+  static constexpr int kSingle[] = {-65, -33, 320, 352};
+  static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
+  if (shell::Doubled())
+    for (int y : kDoubled) DrawHeaderStrip(dc, 0, y);
+  else
+    for (int y : kSingle) DrawHeaderStrip(dc, 0, y);
+}
+
+void FillExtraMargins(HDC dc, COLORREF colour) {
+  if (WiderScreen()) {
+    FillLogicalRect(dc, colour, -40, 0, 0, 240);
+    FillLogicalRect(dc, colour, 320, 0, 400, 240);
+  } else if (TallerScreen()) {
+    FillLogicalRect(dc, colour, 0, -40, 240, 0);
+    FillLogicalRect(dc, colour, 0, 320, 240, 400);
+  }
+}
+
 void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title) {
   DrawHeaderBackground(dc, true);
   DrawTitleTab(dc, tabWidth + 6);
@@ -180,19 +207,8 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
     wsprintfW(counter, u" %d of %d", page, pages);
     text += counter;
   }
-  DrawHeaderBackground(dc, false);
-  DrawTitleTab(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6);
+  DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6);
   ++questionnaires::state.QuestionFrameDrawn;
-  DrawWiderSideBars(dc);
-  if (TallerScreen()) {
-    // Fill the bands above and below the layout with header strips.
-    static constexpr int kSingle[] = {-65, -33, 320, 352};
-    static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
-    if (shell::Doubled())
-      for (int y : kDoubled) DrawHeaderStrip(dc, 0, y);
-    else
-      for (int y : kSingle) DrawHeaderStrip(dc, 0, y);
-  }
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
 
   const GameButtonRow row = GameButtons(shell::display.DisplayMode);

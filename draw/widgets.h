@@ -37,6 +37,13 @@ void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2,
 void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
                      int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour);
 void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title);
+// The white screen under a header of word strips with a title tab from
+// x 4 to tabRight, filling the margins of wider and taller screens.
+void DrawFramedHeader(HDC dc, int tabRight);
+// Header strips in the bands above and below the layout of taller screens.
+void FillTallerBands(HDC dc);
+// Fills the margins that taller and wider screens leave around the layout.
+void FillExtraMargins(HDC dc, COLORREF colour);
 void DrawPageFrame(HDC dc, std::u16string_view title);
 void DrawPanelFrame(HDC dc, std::u16string_view title);
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/gdi_internal.h"
 
@@ -299,7 +300,39 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   return object;
 }
 
+// Copies a block of the screen to another place of it (both through window
+// contexts); overlapping blocks copy as if through a buffer.
+void CopyScreenBlock(DeviceContext& dest, const DeviceContext& src, int x, int y, int width, int height, int srcX,
+                     int srcY) {
+  Framebuffer& s = detail::GetCore().screen;
+  const RECT from = IntersectRect(ToScreen(src, RECT{srcX, srcY, srcX + width, srcY + height}),
+                                  RECT{0, 0, s.width, s.height});
+  if (IsRectEmpty(from)) return;
+  const LONG dx = x + dest.origin.x - (srcX + src.origin.x);
+  const LONG dy = y + dest.origin.y - (srcY + src.origin.y);
+  std::vector<std::uint32_t> block;
+  for (LONG row = from.top; row < from.bottom; ++row) {
+    const std::uint32_t* line = s.pixels.data() + static_cast<std::size_t>(row) * s.width;
+    block.insert(block.end(), line + from.left, line + from.right);
+  }
+  const LONG blockWidth = from.right - from.left;
+  const RECT target = OffsetRect(from, dx, dy);
+  for (const RECT& clip : dest.clip.Rects()) {
+    const RECT r = IntersectRect(target, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG row = r.top; row < r.bottom; ++row) {
+      const std::uint32_t* source = block.data() + static_cast<std::size_t>(row - target.top) * blockWidth;
+      std::copy(source + (r.left - target.left), source + (r.right - target.left),
+                s.pixels.data() + static_cast<std::size_t>(row) * s.width + r.left);
+    }
+  }
+}
+
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD) {
+  if (dest && src && !src->memory && !dest->memory) {
+    CopyScreenBlock(*dest, *src, x, y, width, height, srcX, srcY);
+    return TRUE;
+  }
   const resources::Bitmap* b = SelectedBitmap(src);
   if (!dest || !b) return FALSE;
   TransferBitmap(*dest, ToScreen(*dest, RECT{x, y, x + width, y + height}), *b, srcX, srcY, width,

@@ -92,6 +92,13 @@ void ConfirmYes() {
       OpenPanel(shell::panel_id::kMessage, kProfileReset);
       panel.ResetProfileNumber = 0;
       break;
+    case shell::screen_id::kQuestion:
+      // The test is abandoned unscored: back to the chooser's group page.
+      questionnaires::state.CurrentTest = 0;
+      questionnaires::state.CurrentQuestion = 0;
+      machine.ScreenId = shell::screen_id::kTestChooser;
+      RepaintWholeWindow();
+      break;
     default: RepaintWholeWindow(); break;
   }
 }

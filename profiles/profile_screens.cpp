@@ -79,13 +79,6 @@ void RedrawStatsButton() {
   shell::InvalidateLogicalRect(s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy);
 }
 
-void FillTallerBands(HDC dc) {
-  if (shell::display.ExtraOffset != POINT{0, 40}) return;
-  static constexpr int kSingle[] = {-65, -33, 320, 352};
-  static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
-  const std::span<const int> rows = shell::Doubled() ? std::span<const int>(kDoubled) : std::span<const int>(kSingle);
-  for (int y : rows) draw::DrawBitmapOpaque(dc, draw::bitmaps::kHeaderStrip, 480, 32, 0, y, Placement::Screen);
-}
 
 bool Inside(int x, int y, int left, int top, int right, int bottom) {
   return x >= left && x <= right && y >= top && y <= bottom;
@@ -189,7 +182,7 @@ void PaintProfiles(HDC dc) {
     DrawText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
              OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
   DrawStatsButton(dc);
-  FillTallerBands(dc);
+  draw::FillTallerBands(dc);
 }
 
 void ProfilesPenDown(int x, int y) {

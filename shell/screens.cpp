@@ -6,6 +6,7 @@
 #include "profiles/keyboard.h"
 #include "profiles/panels.h"
 #include "profiles/profile_screens.h"
+#include "questionnaires/screens.h"
 #include "questionnaires/state.h"
 #include "shell/app.h"
 #include "shell/display.h"
@@ -24,6 +25,10 @@ void PaintScreen(HDC dc) {
     case screen_id::kHome: PaintHome(dc); break;
     case screen_id::kProfiles: profiles::PaintProfiles(dc); break;
     case screen_id::kProfileSetup: profiles::PaintProfileSetup(dc); break;
+    case screen_id::kTestChooser:
+    case screen_id::kStatistics: questionnaires::PaintTestList(dc); break;
+    case screen_id::kQuestion: questionnaires::PaintQuestion(dc); break;
+    case screen_id::kTestResult: questionnaires::PaintResult(dc); break;
     default: break;  // the other screens paint nothing yet
   }
 }
@@ -50,6 +55,10 @@ void ScreenDown(int x, int y) {
     case screen_id::kHome: HomePenDown(x, y); break;
     case screen_id::kProfiles: profiles::ProfilesPenDown(x, y); break;
     case screen_id::kProfileSetup: profiles::ProfileSetupPenDown(x, y); break;
+    case screen_id::kTestChooser:
+    case screen_id::kStatistics: questionnaires::TestListPenDown(x, y); break;
+    case screen_id::kQuestion: questionnaires::QuestionPenDown(x, y); break;
+    case screen_id::kTestResult: questionnaires::ResultPenDown(x, y); break;
     default: break;
   }
 }
@@ -67,6 +76,8 @@ void ScreenUp(int x, int y) {
   switch (machine.ScreenId) {
     case screen_id::kProfiles: profiles::ProfilesPenUp(x, y); break;
     case screen_id::kProfileSetup: profiles::ProfileSetupPenUp(x, y); break;
+    case screen_id::kQuestion: questionnaires::QuestionPenUp(x, y); break;
+    case screen_id::kTestResult: questionnaires::ResultPenUp(x, y); break;
     default: break;
   }
 }

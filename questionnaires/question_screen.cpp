@@ -1,0 +1,225 @@
+// The question screen: one question at a time, answered YES, MAYBE or NO.
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/panels.h"
+#include "questionnaires/catalogue.h"
+#include "questionnaires/screens.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace questionnaires {
+
+using namespace platform;
+using draw::buttons;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr draw::BitmapPair kAnswerButton = draw::Pair(341, 342, 68, 40);
+constexpr draw::BitmapPair kAnswerChosen = draw::Pair(343, 344, 68, 40);
+constexpr COLORREF kGrey = RGB(119, 119, 119);
+constexpr COLORREF kMaroon = RGB(153, 0, 51);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr int kButtonWidth = 68;
+constexpr int kButtonHeight = 40;
+constexpr int kArrowWidth = 32;
+constexpr int kArrowHeight = 28;
+constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
+constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
+
+struct QuestionLayout {
+  POINT origin;  // the YES button
+  int centreShift;
+  POINT home, back, next;
+  bool tall;
+  int barWidth;
+};
+
+constexpr QuestionLayout QuestionGeometry(int mode) {
+  switch (mode) {
+    case 7: return {{48, 220}, 40, {15, 288}, {246, 288}, {280, 288}, true, 320};
+    case 2:
+    case 4: return {{48, 190}, 40, {222, 2}, {254, 0}, {288, 0}, false, 0};
+    case 5:
+    case 6: return {{8, 190}, 0, {142, 2}, {174, 0}, {208, 0}, false, 0};
+    default: return {{8, 220}, 0, {15, 288}, {166, 288}, {200, 288}, true, 240};
+  }
+}
+
+QuestionLayout Layout() { return QuestionGeometry(shell::display.DisplayMode); }
+
+bool ModeIs(std::initializer_list<int> modes) {
+  for (int m : modes)
+    if (shell::display.DisplayMode == m) return true;
+  return false;
+}
+
+void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
+          bool opaque = false) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
+  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, !opaque, alignment, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void DrawNumberBox(HDC dc) {
+  const bool doubled = shell::Doubled();
+  Text(dc, u"Question:       of", 15, 700, kGrey, {12, 9, 240, 23}, draw::kAlignLeft);
+  char16_t number[16];
+  wsprintfW(number, u"%d", QuestionCount[state.CurrentTest >= 0 && state.CurrentTest <= kTestCount ? state.CurrentTest : 0]);
+  Text(dc, number, 15, 700, kGrey, doubled ? RECT{106, 9, 139, 23} : RECT{112, 9, 139, 23}, draw::kAlignCentre);
+  wsprintfW(number, u"%d", state.CurrentQuestion);
+  Text(dc, number, 15, 900, kGrey, doubled ? RECT{68, 9, 94, 23} : RECT{70, 9, 99, 23}, draw::kAlignCentre, true);
+}
+
+void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
+  const int cs = g.centreShift;
+  if (ModeIs({1, 3})) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 236, 198);
+  else if (ModeIs({7})) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
+  else draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 80, 2 * (cs + 118), 178);
+
+  const int slot = state.CurrentTest;
+  if (GroupOf(slot) == 0 || GroupOf(slot) != machine.SubState) return;
+  const RECT questionBox = ModeIs({1, 3}) ? RECT{8, 114, 232, 198}
+                           : ModeIs({7})  ? RECT{8, 114, 312, 198}
+                                          : RECT{8, 84, 2 * (cs + 116), 168};
+  Text(dc, QuestionText(slot, state.CurrentQuestion), 16, 700, kBlack, questionBox, draw::kAlignLeft);
+
+  const Group& group = GroupInfo(GroupOf(slot));
+  const int headingHeight = g.tall ? (ModeIs({3}) ? 15 : 16) : (ModeIs({4, 6}) ? 15 : 16);
+  const int top1 = g.tall ? 54 : 38, bottom1 = g.tall ? 78 : 58;
+  const int top2 = g.tall ? 80 : 57, bottom2 = g.tall ? 100 : 80;
+  Text(dc, group.letter, 16, 900, kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
+  Text(dc, group.heading, headingHeight, 700, kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
+  Text(dc, PositionLabel(slot), 16, 900, kGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
+  Text(dc, TestInfo(slot).title, 16, 700, kGrey, {70, top2, 240, bottom2}, draw::kAlignLeft);
+}
+
+int CurrentAnswer() {
+  const int q = state.CurrentQuestion;
+  return q >= 1 && q < kAnswerSheetSize ? state.AnswerSheet[q] : 0;
+}
+
+void DrawAnswerButtons(HDC dc, POINT o) {
+  for (int i = 0; i < 3; ++i) {
+    const int x = o.x + kAnswerOffsets[i];
+    draw::DrawPairOpaque(dc, kAnswerButton, x, o.y, Placement::Screen);
+    Text(dc, kCaptions[i], 16, 700, kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
+  }
+  const int answer = CurrentAnswer();
+  if (answer < 1 || answer > 3) return;
+  const int x = o.x + kAnswerOffsets[answer - 1];
+  draw::DrawPairOpaque(dc, kAnswerChosen, x, o.y, Placement::Screen);
+  Text(dc, kCaptions[answer - 1], 16, 700, kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
+}
+
+// The answer button (1 YES, 2 MAYBE, 3 NO) under the tap, or 0.
+int AnswerAt(int x, int y, POINT o) {
+  if (y < o.y || y >= o.y + kButtonHeight) return 0;
+  for (int i = 0; i < 3; ++i)
+    if (x >= o.x + kAnswerOffsets[i] && x <= o.x + kAnswerOffsets[i] + kButtonWidth) return i + 1;
+  return 0;
+}
+
+bool OnArrow(int x, int y, POINT at) {
+  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
+}
+
+void RepaintWholeWindow() {
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+// After an answered last question: score it and show the result.
+void Finish() {
+  ScoreTest();
+  buttons.ButtonHeld = false;
+  result.PressedResultButton = 0;
+  state.StatsView = 0;
+  machine.ScreenId = shell::screen_id::kTestResult;
+  RepaintWholeWindow();
+}
+
+void Advance() {
+  if (state.CurrentQuestion < QuestionCount[state.CurrentTest]) {
+    ++state.CurrentQuestion;
+    RepaintWholeWindow();
+  } else {
+    Finish();
+  }
+}
+
+bool ValidTest() { return state.CurrentTest >= 1 && state.CurrentTest <= kTestCount; }
+
+}  // namespace
+
+void StartTest(int slot) {
+  ClearAnswerSheet();
+  state.CurrentTest = slot;
+  state.CurrentQuestion = 1;
+  state.QuestionFrameDrawn = 0;
+  state.StatsView = 0;
+  machine.ScreenId = shell::screen_id::kQuestion;
+  RepaintWholeWindow();
+}
+
+void PaintQuestion(HDC dc) {
+  const QuestionLayout g = Layout();
+  shell::display.CentreShift = g.centreShift;
+  shell::display.LayoutOrigin = g.origin;
+  buttons.ButtonPos1 = g.home;
+  buttons.ButtonPos2 = g.next;
+  buttons.ButtonPos3 = g.back;
+  if (state.QuestionFrameDrawn == 0) {
+    draw::DrawFramedHeader(dc, 138);
+    state.QuestionFrameDrawn = 1;
+  }
+  DrawNumberBox(dc);
+  DrawQuestionAndHeader(dc, g);
+  DrawAnswerButtons(dc, g.origin);
+  if (g.tall) {
+    draw::FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, g.barWidth, 320);
+    draw::FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, g.barWidth, 282);
+  }
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next.x, g.next.y, draw::kPinkKey, Placement::Screen);
+  if (state.CurrentQuestion >= 2)
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+}
+
+void QuestionPenDown(int x, int y) {
+  if (!ValidTest()) return;
+  const QuestionLayout g = Layout();
+  const POINT o = g.origin;
+  if (const int answer = AnswerAt(x, y, o); answer != 0) {
+    if (state.CurrentQuestion >= 1 && state.CurrentQuestion < kAnswerSheetSize)
+      state.AnswerSheet[state.CurrentQuestion] = answer;
+    shell::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + kButtonHeight);
+    return;
+  }
+  if (OnArrow(x, y, buttons.ButtonPos2)) {
+    if (CurrentAnswer() == 0) profiles::OpenPanel(shell::panel_id::kMessage, u"Please answer this question!");
+    else Advance();
+    return;
+  }
+  if (OnArrow(x, y, buttons.ButtonPos3)) {
+    if (state.CurrentQuestion >= 2) {
+      --state.CurrentQuestion;
+      RepaintWholeWindow();
+    }
+    return;
+  }
+  if (OnArrow(x, y, buttons.ButtonPos1)) profiles::OpenPanel(shell::panel_id::kConfirm, kAbandonQuestion);
+}
+
+void QuestionPenUp(int x, int y) {
+  if (!ValidTest()) return;
+  if (AnswerAt(x, y, Layout().origin) != 0 && CurrentAnswer() >= 1) Advance();
+}
+
+}  // namespace questionnaires

@@ -1,0 +1,215 @@
+// The result screen: the stored score of a test against its norm, on a
+// scale with markers, with the verdict and the pole labels.
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "questionnaires/catalogue.h"
+#include "questionnaires/screens.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace questionnaires {
+
+using namespace platform;
+using draw::buttons;
+using shell::machine;
+using shell::Placement;
+
+ResultScreenState result;
+
+namespace {
+
+constexpr draw::BitmapPair kScale = draw::Pair(408, 409, 31, 214);
+constexpr draw::BitmapPair kNormMarker = draw::Pair(410, 411, 75, 14);
+constexpr draw::BitmapPair kScoreMarker = draw::Pair(412, 413, 157, 12);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kWine = RGB(156, 0, 49);
+constexpr int kButtonX = 164;
+constexpr SIZE kButtonSize{68, 24};
+
+struct ResultLayout {
+  bool tall;
+  int b;  // vertical shift of the short layouts
+  int frameHeight;
+  int details, stats, back;  // button y positions
+};
+
+ResultLayout Layout() {
+  const int mode = shell::display.DisplayMode;
+  const bool tall = mode == 1 || mode == 3 || mode == 7;
+  const bool review = state.StatsView == 1;
+  if (tall) return {true, 0, 320, review ? 252 : 218, 252, 286};
+  return {false, 66, 240, review ? 172 : 138, 172, 206};
+}
+
+void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
+          bool opaque = false) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
+  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, !opaque, alignment, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+// "16.5", "0.5", "30.0": the whole part, then the half point or ".0".
+std::u16string ScoreText(float score) {
+  char16_t whole[16];
+  wsprintfW(whole, u"%d", static_cast<int>(score));
+  return std::u16string(whole) + (score - static_cast<int>(score) >= 0.5f ? u".5" : u".0");
+}
+
+void DrawMarkers(HDC dc, int slot, float score, int b) {
+  const float norm = NormTable[slot];
+  if (!shell::Doubled()) {
+    const int normY = 280 - b - 4 * static_cast<int>(norm);
+    const int scoreY = score > 41.0f ? 112 - b : 280 - b - 4 * static_cast<int>(score);
+    draw::DrawPairTransparent(dc, kNormMarker, 8, normY, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, kScoreMarker, 8, scoreY, draw::kPinkKey, Placement::Screen);
+    return;
+  }
+  // Twice the resolution: half points move the markers here.
+  const POINT e = shell::display.ExtraOffset;
+  const int x = 2 * (8 + e.x);
+  const int normY = 2 * (280 - b + e.y) - static_cast<int>(8 * norm);
+  const int scoreY = score > 41.0f ? 2 * (112 - b + e.y) : 2 * (280 - b + e.y) - static_cast<int>(8 * score);
+  draw::DrawBitmapTransparentAtDevice(dc, kNormMarker.largeId, kNormMarker.largeWidth, kNormMarker.largeHeight,
+                                      POINT{x, normY}, draw::kPinkKey);
+  draw::DrawBitmapTransparentAtDevice(dc, kScoreMarker.largeId, kScoreMarker.largeWidth, kScoreMarker.largeHeight,
+                                      POINT{x, scoreY}, draw::kPinkKey);
+}
+
+void DrawButton(HDC dc, std::u16string_view caption, int y) {
+  const bool held = buttons.ButtonHeld;
+  draw::DrawRoundButton(dc, caption, kButtonX, y, kButtonSize.cx, kButtonSize.cy, 0, 0,
+                        held ? draw::kPressedBlue : kWhite, held ? kWhite : kBlack);
+}
+
+// The button (1-3) under the pen, tested in order; 0 for none.
+int ButtonAt(int x, int y) {
+  const POINT positions[] = {buttons.ButtonPos1, buttons.ButtonPos2, buttons.ButtonPos3};
+  for (int i = 0; i < 3; ++i) {
+    const POINT p = positions[i];
+    if (x >= p.x && x <= p.x + kButtonSize.cx && y >= p.y && y <= p.y + kButtonSize.cy) return i + 1;
+  }
+  return 0;
+}
+
+void InvalidateButton(int n) {
+  if (n < 1 || n > 3) return;
+  const POINT p = n == 1 ? buttons.ButtonPos1 : n == 2 ? buttons.ButtonPos2 : buttons.ButtonPos3;
+  shell::InvalidateLogicalRect(p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy);
+}
+
+void Go(unsigned screenId) {
+  machine.ScreenId = screenId;
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+}  // namespace
+
+void PaintResult(HDC dc) {
+  const ResultLayout g = Layout();
+  const int b = g.b;
+  const int slot = state.CurrentTest;
+  draw::frames.PanelFrameHeight = g.frameHeight;
+  buttons.ButtonPos1 = POINT{kButtonX, g.details};
+  buttons.ButtonPos2 = POINT{kButtonX, g.stats};
+  buttons.ButtonPos3 = POINT{kButtonX, g.back};
+  buttons.ButtonSize = kButtonSize;
+  draw::DrawPanelFrame(dc, state.StatsView == 1 ? u"Details.." : u"Conclusion:");
+
+  const int mode = shell::display.DisplayMode;
+  if (mode == 2 || mode == 4) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 240);
+  else if (mode == 7) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 320);
+
+  draw::FillLogicalRect(dc, RGB(255, 255, 204), 8, 96 - b, 160, 310 - b);
+  draw::DrawPairOpaque(dc, kScale, 8, 96 - b, Placement::Screen);
+  if (!g.tall) {
+    draw::CopyScreenBlock(dc, 8, 229, 31, 17, 8, 225);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, 0, 230, Placement::Screen);
+  }
+
+  const float score = CurrentScore(slot);
+  if (g.tall) {
+    Text(dc, state.StatsView == 0 ? u"You just completed the test:" : u"These are details of the test:", 15, 700,
+         kBlack, {10, 34, 232, 50}, draw::kAlignLeft, true);
+    Text(dc, Verdict(slot, score), 15, 900, kBlack, {10, 70, 232, 90}, draw::kAlignLeft, true);
+    Text(dc, TestInfo(slot).resultName, 15, 900, RGB(153, 0, 51), {10, 52, 232, 70}, draw::kAlignLeft, true);
+  }
+
+  draw::FillLogicalRect(dc, RGB(187, 187, 187), 164, 96 - b, 232, 130 - b);
+  draw::FillLogicalRect(dc, RGB(221, 221, 221), 164, 130 - b, 232, 200 - b);
+  Text(dc, u"You scored:", 15, 700, kBlack, {164, 98 - b, 232, 130 - b}, draw::kAlignCentre);
+  Text(dc, u"..out of", 15, 700, kWine, {168, 168 - b, 232, 200 - b}, draw::kAlignCentre);
+  char16_t maximum[16];
+  wsprintfW(maximum, u"%d", slot >= 1 && slot <= kTestCount ? QuestionCount[slot] : 0);
+  Text(dc, maximum, 15, 700, kWine, {164, 182 - b, 232, 200 - b}, draw::kAlignCentre);
+  Text(dc, ScoreText(score), 22, 700, kWine, {164, 140 - b, 232, 170 - b}, draw::kAlignCentre);
+
+  if (slot >= 1 && slot <= kTestCount) DrawMarkers(dc, slot, score, b);
+  const Test& test = TestInfo(slot);
+  const COLORREF violet = RGB(51, 0, 102);
+  Text(dc, test.topPole, 15, 900, violet, {42, 98 - b, 232, 120 - b}, draw::kAlignLeft);
+  Text(dc, test.bottomPole, 15, 900, violet, g.tall ? RECT{42, 292 - b, 232, 310 - b} : RECT{42, 282 - b, 232, 302 - b},
+       draw::kAlignLeft);
+
+  DrawButton(dc, u"Details", g.details);
+  if (state.StatsView == 0) DrawButton(dc, u"Stats", g.stats);
+  DrawButton(dc, u"Back", g.back);
+  draw::FillExtraMargins(dc, kBlack);
+}
+
+void ResultPenDown(int x, int y) {
+  if (x >= 218 && x <= 236 && y >= 5 && y <= 22) {
+    state.CurrentQuestion = 0;
+    if (state.StatsView == 1) {
+      state.QuestionFrameDrawn = 0;
+      Go(shell::screen_id::kStatistics);
+    } else {
+      state.CurrentTest = 0;
+      Go(shell::screen_id::kTestChooser);
+    }
+    return;
+  }
+  if (const int button = ButtonAt(x, y); button != 0) {
+    buttons.ButtonHeld = true;
+    result.PressedResultButton = button;
+    InvalidateButton(button);
+  }
+}
+
+void ResultPenUp(int x, int y) {
+  if (!buttons.ButtonHeld) return;
+  switch (ButtonAt(x, y)) {
+    case 1:
+      buttons.ButtonHeld = false;
+      InvalidateButton(1);
+      shell::OpenPage(shell::page_id::kTestDetails);
+      break;
+    case 2:
+      buttons.ButtonHeld = false;
+      if (state.StatsView == 0) {
+        state.StatsView = 1;
+        ClearAnswerSheet();
+        Go(shell::screen_id::kStatistics);
+      }
+      break;
+    case 3:
+      buttons.ButtonHeld = false;
+      state.QuestionFrameDrawn = 0;
+      if (state.StatsView == 1) {
+        state.CurrentQuestion = 0;
+        Go(shell::screen_id::kStatistics);
+      } else {
+        Go(shell::screen_id::kQuestion);
+      }
+      break;
+    default:
+      buttons.ButtonHeld = false;
+      InvalidateButton(result.PressedResultButton);
+      break;
+  }
+}
+
+}  // namespace questionnaires

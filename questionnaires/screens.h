@@ -1,0 +1,36 @@
+// The questionnaire screens: the question screen, the result screen, and the
+// test chooser and profile statistics that share one list.
+#pragma once
+
+#include "platform/api.h"
+
+namespace questionnaires {
+
+void PaintQuestion(platform::HDC dc);
+void QuestionPenDown(int x, int y);
+void QuestionPenUp(int x, int y);
+// Clears the answers and shows question 1 of the test.
+void StartTest(int slot);
+
+struct ResultScreenState {
+  int PressedResultButton = 0;  // 1 details, 2 "Stats", 3 "Back"
+};
+extern ResultScreenState result;
+
+void PaintResult(platform::HDC dc);
+void ResultPenDown(int x, int y);
+void ResultPenUp(int x, int y);
+
+void PaintTestList(platform::HDC dc);
+void TestListPenDown(int x, int y);
+
+// The deviation bar of a taken test: its length in units and colour.
+struct DeviationBar {
+  int length;
+  platform::COLORREF colour;
+};
+DeviationBar DeviationOf(int slot, float score);
+
+inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";
+
+}  // namespace questionnaires

@@ -1,0 +1,261 @@
+// The test chooser (every row starts its test) and the profile statistics
+// (verdicts and deviation bars), one group of tests per page.
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "profiles/records.h"
+#include "questionnaires/catalogue.h"
+#include "questionnaires/screens.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace questionnaires {
+
+using namespace platform;
+using draw::buttons;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMaroon = RGB(153, 0, 51);
+constexpr COLORREF kRuleGrey = RGB(156, 156, 156);
+constexpr COLORREF kDarkGrey = RGB(68, 68, 68);
+constexpr COLORREF kKeyCream = RGB(255, 255, 206);
+constexpr COLORREF kKeyPaper = RGB(255, 255, 204);
+constexpr int kRowHeight = 24;
+constexpr int kArrowWidth = 32;
+constexpr int kArrowHeight = 28;
+
+// The bitmaps of each screen: the chooser's yellow paper, the statistics'
+// lavender one.
+struct ListArt {
+  draw::BitmapPair top, paper, bottom, title;
+  COLORREF nameColour;
+};
+
+constexpr ListArt kChooserArt{draw::Pair(380, 381, 240, 10), draw::Pair(382, 383, 240, 30),
+                              draw::Pair(384, 385, 240, 10), draw::Pair(386, 387, 200, 17), kDarkGrey};
+constexpr ListArt kStatisticsArt{draw::Pair(388, 389, 240, 10), draw::Pair(390, 391, 240, 30),
+                                 draw::Pair(392, 393, 240, 10), draw::Pair(398, 399, 154, 17),
+                                 RGB(156, 154, 156)};
+constexpr draw::BitmapPair kStartMarker = draw::Pair(400, 401, 44, 16);
+constexpr draw::BitmapPair kTick = draw::Pair(402, 403, 44, 16);
+constexpr draw::BitmapPair kSummaryButton = draw::Pair(396, 397, 32, 25);
+constexpr draw::BitmapPair kBarCap = draw::Pair(394, 395, 12, 18);
+
+struct ListLayout {
+  POINT origin;
+  int centreShift;
+  POINT home, back, next;
+  int barLeft;  // bx
+  bool tall;
+};
+
+constexpr ListLayout ListGeometry(int mode) {
+  switch (mode) {
+    case 7: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true};
+    case 2:
+    case 4: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false};
+    case 5:
+    case 6: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false};
+    default: return {{18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true};
+  }
+}
+
+ListLayout Layout() { return ListGeometry(shell::display.DisplayMode); }
+bool IsStatistics() { return machine.ScreenId == shell::screen_id::kStatistics; }
+
+void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
+  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, true, alignment, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
+  const int cs = g.centreShift;
+  const int mode = shell::display.DisplayMode;
+  draw::DrawPairOpaque(dc, art.top, cs, 0, Placement::Screen);
+  for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, cs, 10 + 30 * i, Placement::Screen);
+  for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, cs, y, Placement::Screen);
+  const POINT bottom = mode == 1 || mode == 3 ? POINT{0, 310} : mode == 7 ? POINT{cs, 310} : POINT{cs, 230};
+  draw::DrawPairOpaque(dc, art.bottom, bottom.x, bottom.y, Placement::Screen);
+  if (mode == 2 || mode == 4) {
+    draw::FillLogicalRect(dc, kBlack, 0, 0, 40, 240);
+    draw::FillLogicalRect(dc, kBlack, 280, 0, 320, 240);
+  } else if (mode == 7) {
+    draw::FillLogicalRect(dc, kBlack, 0, 0, 40, 320);
+    draw::FillLogicalRect(dc, kBlack, 280, 0, 320, 320);
+  }
+}
+
+void DrawRules(HDC dc, const ListLayout& g) {
+  const int cs = g.centreShift;
+  const int oy = g.origin.y;
+  for (int k = 0; k <= 10; ++k) {
+    if (!g.tall && (k < 2 || k > 9)) continue;
+    draw::FillLogicalRect(dc, kRuleGrey, cs + 18, oy + kRowHeight * k - 5, cs + 232, oy + kRowHeight * k - 3);
+  }
+  if (g.tall) draw::FillLogicalRect(dc, kRuleGrey, cs + 180, oy + 19, cs + 182, oy + 237);
+  else draw::FillLogicalRect(dc, kRuleGrey, cs + 180, oy + 43, cs + 182, oy + 213);
+}
+
+void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
+  const int cs = g.centreShift;
+  const int mode = shell::display.DisplayMode;
+  const POINT title = mode == 1 || mode == 3 ? POINT{15, 16} : mode == 7 ? POINT{cs + 15, 16} : POINT{cs + 15, 9};
+  draw::DrawPairTransparent(dc, art.title, title.x, title.y, kKeyCream, Placement::Screen);
+  if (!IsStatistics()) return;
+  const int y = mode == 1 || mode == 3 || mode == 7 ? 13 : mode == 2 || mode == 5 ? 6 : 5;
+  draw::DrawPairOpaque(dc, kSummaryButton, mode == 1 || mode == 3 ? 199 : cs + 199, y, Placement::Screen);
+}
+
+void DrawBar(HDC dc, int slot, float score, int bx, int e) {
+  draw::FillLogicalRect(dc, kBlack, bx, e, bx + 40, e + 16);
+  draw::DrawPairOpaque(dc, kBarCap, bx + 40, e - 1, Placement::Screen);
+  const DeviationBar bar = DeviationOf(slot, score);
+  draw::FillLogicalRect(dc, bar.colour, bx, e, bx + bar.length, e + 16);
+}
+
+void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
+  const int group = machine.SubState;
+  const Group& info = GroupInfo(group);
+  const int ox = g.origin.x, oy = g.origin.y;
+  const int headTop = g.tall ? oy : oy + 28, headBottom = g.tall ? oy + 24 : oy + 50;
+  Text(dc, info.letter, 15, 900, kMaroon, {ox, headTop, ox + 20, headBottom}, draw::kAlignLeft);
+  Text(dc, ListHeading(group, shell::display.DisplayMode), 15, 700, kMaroon, {ox + 16, headTop, ox + 222, headBottom},
+       draw::kAlignLeft);
+  const bool statistics = IsStatistics();
+  const int d = g.tall ? 0 : 48;
+  for (int k = 1; k <= info.testCount; ++k) {
+    const int slot = info.firstTest + k - 1;
+    const float score = CurrentScore(slot);
+    const RECT row{ox + 4, oy + kRowHeight * (k + 1), ox + 158, oy + kRowHeight * (k + 2)};
+    const int e = 96 + kRowHeight * (k - 1) - d;
+    if (!Taken(score) || !statistics) {
+      Text(dc, TestInfo(slot).listName, 15, 700, art.nameColour, row, draw::kAlignLeft);
+    } else {
+      Text(dc, ListVerdict(slot, score), 15, 700, kDarkGrey, row, draw::kAlignLeft);
+      DrawBar(dc, slot, score, g.barLeft, e);
+    }
+  }
+  for (int k = 1; k <= info.testCount; ++k) {
+    const float score = CurrentScore(info.firstTest + k - 1);
+    if (!statistics) {
+      draw::DrawPairTransparent(dc, Taken(score) ? kTick : kStartMarker, ox + 167, oy + kRowHeight * (k + 1), kKeyPaper,
+                                Placement::Screen);
+    } else if (!Taken(score)) {
+      const int cs = g.centreShift;
+      const int e = 96 + kRowHeight * (k - 1) - d;
+      Text(dc, u"not yet", 15, 700, art.nameColour, {cs + 182, e, cs + 232, e + 20}, draw::kAlignCentre);
+    }
+  }
+}
+
+bool OnArrow(int x, int y, POINT at) {
+  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
+}
+
+void Repaint() {
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+}  // namespace
+
+DeviationBar DeviationOf(int slot, float score) {
+  const float norm = NormTable[slot];
+  const float maximum = static_cast<float>(QuestionCount[slot]);
+  float level = 0.0f;
+  if (score > norm) level = (score - norm) * 20.0f / (maximum - norm);
+  else if (score < norm) level = (norm - score) * 20.0f / norm;
+  if (level >= 20.0f) return {40, RGB(255, 0, 0)};
+  const int length = level == 0.0f ? 1 : static_cast<int>(2.0f * level);
+  const COLORREF colour = level < 5.0f    ? RGB(51, 153, 51)
+                          : level < 10.0f ? RGB(255, 153, 51)
+                          : level < 15.0f ? RGB(255, 102, 51)
+                                          : RGB(255, 0, 0);
+  return {length, colour};
+}
+
+void PaintTestList(HDC dc) {
+  const ListLayout g = Layout();
+  shell::display.CentreShift = g.centreShift;
+  shell::display.LayoutOrigin = g.origin;
+  buttons.ButtonPos1 = g.home;
+  buttons.ButtonPos2 = g.next;
+  buttons.ButtonPos3 = g.back;
+  const ListArt& art = IsStatistics() ? kStatisticsArt : kChooserArt;
+  DrawBackground(dc, g, art);
+  DrawRules(dc, g);
+  DrawTitle(dc, g, art);
+  DrawList(dc, g, art);
+
+  const int group = machine.SubState;
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+  if (group < kGroupCount)
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next.x, g.next.y, draw::kPinkKey, Placement::Screen);
+  if (group > 1)
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+  if (IsStatistics()) {
+    const int cs = g.centreShift, ny = g.next.y;
+    Text(dc, u"Profile:", 15, 700, kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);
+    Text(dc, profiles::FieldText(profiles::ShownProfile().Name), 15, 700, kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
+         draw::kAlignLeft);
+  }
+  draw::FillExtraMargins(dc, kBlack);
+}
+
+void TestListPenDown(int x, int y) {
+  const ListLayout g = Layout();
+  const int group = machine.SubState;
+  const Group& info = GroupInfo(group);
+  const int ox = g.origin.x, oy = g.origin.y;
+  if (x >= ox && x <= ox + 214) {
+    for (int k = 1; k <= 7; ++k) {
+      if (y < oy + kRowHeight * (k + 1) - 2 || y >= oy + kRowHeight * (k + 2) - 2) continue;
+      if (k > info.testCount) return;  // a row without a test
+      const int slot = info.firstTest + k - 1;
+      if (IsStatistics() && Taken(CurrentScore(slot))) {
+        state.StatsView = 1;
+        state.QuestionFrameDrawn = 0;
+        buttons.ButtonHeld = false;
+        result.PressedResultButton = 0;
+        state.CurrentTest = slot;
+        machine.ScreenId = shell::screen_id::kTestResult;
+        Repaint();
+      } else {
+        StartTest(slot);
+      }
+      return;
+    }
+  }
+  if (OnArrow(x, y, g.next)) {
+    if (group >= 1 && group < kGroupCount) {
+      ++machine.SubState;
+      Repaint();
+    }
+    return;
+  }
+  if (OnArrow(x, y, g.back)) {
+    if (group > 1 && group <= kGroupCount) {
+      --machine.SubState;
+      Repaint();
+    }
+    return;
+  }
+  const int cs = g.centreShift;
+  if (IsStatistics() && x >= cs + 199 && x <= cs + 231 && y >= 13 && y <= 38) {
+    shell::OpenPage(shell::page_id::kSummary);
+    return;
+  }
+  if (OnArrow(x, y, g.home)) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kHome);
+  }
+}
+
+}  // namespace questionnaires
