@@ -59,23 +59,18 @@ std::u16string ScoreText(float score) {
 }
 
 void DrawMarkers(HDC dc, int slot, float score, int b) {
-  const float norm = NormTable[slot];
+  const MarkerRows rows = MarkerRowsFor(slot, score, b, shell::Doubled());
   if (!shell::Doubled()) {
-    const int normY = 280 - b - 4 * static_cast<int>(norm);
-    const int scoreY = score > 41.0f ? 112 - b : 280 - b - 4 * static_cast<int>(score);
-    draw::DrawPairTransparent(dc, kNormMarker, 8, normY, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, kScoreMarker, 8, scoreY, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, kNormMarker, 8, rows.norm, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, kScoreMarker, 8, rows.score, draw::kPinkKey, Placement::Screen);
     return;
   }
-  // Twice the resolution: half points move the markers here.
   const POINT e = shell::display.ExtraOffset;
   const int x = 2 * (8 + e.x);
-  const int normY = 2 * (280 - b + e.y) - static_cast<int>(8 * norm);
-  const int scoreY = score > 41.0f ? 2 * (112 - b + e.y) : 2 * (280 - b + e.y) - static_cast<int>(8 * score);
   draw::DrawBitmapTransparentAtDevice(dc, kNormMarker.largeId, kNormMarker.largeWidth, kNormMarker.largeHeight,
-                                      POINT{x, normY}, draw::kPinkKey);
+                                      POINT{x, rows.norm + 2 * e.y}, draw::kPinkKey);
   draw::DrawBitmapTransparentAtDevice(dc, kScoreMarker.largeId, kScoreMarker.largeWidth, kScoreMarker.largeHeight,
-                                      POINT{x, scoreY}, draw::kPinkKey);
+                                      POINT{x, rows.score + 2 * e.y}, draw::kPinkKey);
 }
 
 void DrawButton(HDC dc, std::u16string_view caption, int y) {
@@ -107,6 +102,15 @@ void Go(unsigned screenId) {
 }
 
 }  // namespace
+
+MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled) {
+  const float norm = NormTable[slot];
+  if (!doubled)
+    return {280 - b - 4 * static_cast<int>(norm), score > 41.0f ? 112 - b : 280 - b - 4 * static_cast<int>(score)};
+  // Twice the resolution: half points move the markers here.
+  return {2 * (280 - b) - static_cast<int>(8 * norm),
+          score > 41.0f ? 2 * (112 - b) : 2 * (280 - b) - static_cast<int>(8 * score)};
+}
 
 void PaintResult(HDC dc) {
   const ResultLayout g = Layout();

@@ -24,6 +24,15 @@ void ResultPenUp(int x, int y);
 void PaintTestList(platform::HDC dc);
 void TestListPenDown(int x, int y);
 
+// Where the result screen's markers sit: the top rows of the norm and
+// score markers, in logical units in single resolution and in device
+// pixels (without ExtraOffset) in double resolution.
+struct MarkerRows {
+  int norm;
+  int score;
+};
+MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled);
+
 // The deviation bar of a taken test: its length in units and colour.
 struct DeviationBar {
   int length;
