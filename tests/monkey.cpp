@@ -1,0 +1,240 @@
+// monkey: runs the program on a back-end that feeds it random, seeded
+// events (taps weighted towards what is on screen, pen-downs and pen-ups,
+// keys, typing, rotations, activations) and checks the program's
+// invariants after every event.
+//
+//   monkey [--seed N] [--events N] [--screen WxH]
+// Exits 0 when every invariant held, 1 with the failing event otherwise.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "draw/text.h"
+#include "platform/api.h"
+#include "platform/backend.h"
+#include "profiles/keyboard.h"
+#include "profiles/records.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+using namespace platform;
+
+namespace {
+
+struct Options {
+  unsigned seed = 1;
+  long events = 20000;
+  int width = 240;
+  int height = 320;
+};
+
+template <std::size_t N>
+bool Terminated(const char16_t (&field)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (field[i] == 0) return true;
+  return false;
+}
+
+// What must hold whatever the user did.
+std::string BrokenInvariant() {
+  const shell::ScreenStateMachine& m = shell::machine;
+  if (m.ScreenId > 10) return "ScreenId " + std::to_string(m.ScreenId);
+  if (m.PageId < 0 || m.PageId > 5) return "PageId " + std::to_string(m.PageId);
+  if (m.PanelId != 0 && m.PanelId != 1 && m.PanelId != 10 && m.PanelId != 11)
+    return "PanelId " + std::to_string(m.PanelId);
+  const auto& q = questionnaires::state;
+  if (q.CurrentTest < 0 || q.CurrentTest > questionnaires::kTestCount) return "CurrentTest " + std::to_string(q.CurrentTest);
+  if (q.CurrentQuestion < 0 || q.CurrentQuestion > 50) return "CurrentQuestion " + std::to_string(q.CurrentQuestion);
+  for (int answer : q.AnswerSheet)
+    if (answer < 0 || answer > 3) return "an answer " + std::to_string(answer);
+  for (const profiles::ProfileSlot& p : profiles::prefs.Profiles)
+    if (!Terminated(p.Name) || !Terminated(p.Surname) || !Terminated(p.BirthDay) || !Terminated(p.BirthMonth) ||
+        !Terminated(p.BirthYear) || !Terminated(p.Gender))
+      return "an unterminated profile field";
+  const int profile = profiles::gameStatus.CurrentProfile;
+  if (profile < 1 || profile > 3) return "current profile " + std::to_string(profile);
+  const auto& e = profiles::entry;
+  if (e.EntryLength < 0 || e.EntryLength > profiles::kEntryMaxLength || e.EntryText[e.EntryLength] != 0)
+    return "the entry text";
+  if (draw::PageTextBuffer.View().size() >= draw::PageTextBuffer.capacity()) return "the page text buffer";
+  if (draw::textBox.ScrollLine < 0 || draw::textBox.ScrollLine > std::max(0, draw::textBox.ScrollMax))
+    return "ScrollLine " + std::to_string(draw::textBox.ScrollLine);
+  return {};
+}
+
+class MonkeyBackend : public Backend {
+ public:
+  explicit MonkeyBackend(const Options& options) : options_(options), random_(options.seed) {}
+
+  InputEvent WaitEvent(int) override {
+    visited_[shell::machine.ScreenId <= 10 ? shell::machine.ScreenId : 11] = true;
+    visitedPages_[std::clamp(shell::machine.PageId, 0, 5)] = true;
+    if (const std::string broken = BrokenInvariant(); !broken.empty()) {
+      std::fprintf(stderr, "monkey: seed %u, event %ld (%s): broken invariant: %s\n", options_.seed, count_,
+                   last_.c_str(), broken.c_str());
+      return InputEvent{.kind = EventKind::End, .exitCode = 1};
+    }
+    if (!pending_.empty()) {
+      const InputEvent e = pending_.front();
+      pending_.erase(pending_.begin());
+      return e;
+    }
+    if (count_ >= options_.events) return InputEvent{.kind = EventKind::End, .exitCode = 0};
+    ++count_;
+    return Next();
+  }
+  void Present(const Framebuffer&) override {}
+  int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
+  void RaiseWindow() override {}
+  long count() const { return count_; }
+  std::string Coverage() const {
+    std::string out = "screens";
+    for (int i = 0; i <= 10; ++i)
+      if (visited_[i]) out += " " + std::to_string(i);
+    out += ", pages";
+    for (int i = 1; i <= 5; ++i)
+      if (visitedPages_[i]) out += " " + std::to_string(i);
+    return out;
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  // A point in or near something drawn lately: most buttons, rows and
+  // fields carry text.
+  POINT Target() {
+    const Framebuffer& s = DeviceScreen();
+    std::vector<DrawnText> texts = TakeTextLog();
+    for (DrawnText& t : texts) recent_.push_back(t.rect);
+    if (recent_.size() > 200) recent_.erase(recent_.begin(), recent_.end() - 200);
+    if (!recent_.empty() && Pick(10) < 6) {
+      const RECT& r = recent_[static_cast<std::size_t>(Pick(static_cast<int>(recent_.size())))];
+      const int w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, std::min<LONG>(r.bottom - r.top, 40));
+      return POINT{std::clamp<LONG>(r.left + Pick(w), 0, s.width - 1), std::clamp<LONG>(r.top + Pick(h), 0, s.height - 1)};
+    }
+    return POINT{Pick(s.width), Pick(s.height)};
+  }
+
+  // The home screen's close box ends the program, which would end the run,
+  // and the games rows lead to screens that have no way back yet: taps
+  // there go to the middle of the screen instead.
+  POINT AvoidingTheExit(POINT p) {
+    const shell::ScreenStateMachine& m = shell::machine;
+    if (m.ScreenId != shell::screen_id::kHome || m.PageId != 0 || m.PanelId != 0) return p;
+    const POINT logical = shell::MapTap(p.x, p.y, shell::Placement::Screen);
+    const POINT menu = shell::display.LayoutOrigin;
+    const bool closeBox = logical.y <= 17 && ((logical.x >= 222 && logical.x <= 240) || logical.x >= 302);
+    const bool gamesRows = logical.y >= menu.y + 44 && logical.y <= menu.y + 75;
+    if (closeBox || gamesRows) {
+      const Framebuffer& s = DeviceScreen();
+      return POINT{s.width / 2, s.height / 2};
+    }
+    return p;
+  }
+
+  void Rotate(InputEvent& e) {
+    const Framebuffer& s = DeviceScreen();
+    // Mostly a real rotation; now and then a jump to another size.
+    static const std::pair<int, int> kSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},
+                                                 {480, 480}, {320, 320}, {240, 400}, {400, 240}, {480, 800},
+                                                 {800, 480}, {640, 640}};
+    if (Pick(4) > 0) {
+      e.x = s.height;
+      e.y = s.width;
+    } else {
+      const auto& size = kSizes[Pick(static_cast<int>(std::size(kSizes)))];
+      e.x = size.first;
+      e.y = size.second;
+    }
+    e.kind = EventKind::Resize;
+    last_ = "screen " + std::to_string(e.x) + "x" + std::to_string(e.y);
+  }
+
+  InputEvent Next() {
+    InputEvent e;
+    const int roll = Pick(1000);
+    const POINT p = AvoidingTheExit(Target());
+    if (roll < 700) {  // a tap
+      e = InputEvent{.kind = EventKind::PenDown, .x = p.x, .y = p.y};
+      pending_.push_back(InputEvent{.kind = EventKind::PenUp, .x = p.x, .y = p.y});
+      last_ = "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
+    } else if (roll < 780) {  // a press slid elsewhere
+      const POINT q = AvoidingTheExit(Target());
+      e = InputEvent{.kind = EventKind::PenDown, .x = p.x, .y = p.y};
+      pending_.push_back(InputEvent{.kind = EventKind::PenUp, .x = q.x, .y = q.y});
+      last_ = "slide";
+    } else if (roll < 800) {
+      e = InputEvent{.kind = Pick(2) ? EventKind::PenDown : EventKind::PenUp, .x = p.x, .y = p.y};
+      last_ = "lone pen event";
+    } else if (roll < 870) {
+      static const WPARAM kKeys[] = {VK_UP, VK_DOWN, VK_BACK, VK_RETURN};
+      e = InputEvent{.kind = EventKind::KeyDown, .key = kKeys[Pick(4)]};
+      if (Pick(5) > 0) pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = e.key});
+      last_ = "key";
+    } else if (roll < 950) {
+      static const char16_t kTyped[] = u"aZ09 -~'!?.,@#q\u00e9\u4e2dX";
+      e = InputEvent{.kind = EventKind::Character, .key = kTyped[Pick(static_cast<int>(std::size(kTyped)) - 1)]};
+      last_ = "typed character";
+    } else if (roll < 965) {
+      Rotate(e);
+    } else if (roll < 985) {
+      e = InputEvent{.kind = EventKind::Deactivate};
+      pending_.push_back(InputEvent{.kind = EventKind::Activate});
+      last_ = "deactivate, activate";
+    } else {
+      e = InputEvent{.kind = EventKind::Activate};
+      last_ = "activate";
+    }
+    return e;
+  }
+
+  Options options_;
+  std::mt19937 random_;
+  long count_ = 0;
+  std::string last_ = "start";
+  std::vector<InputEvent> pending_;
+  std::vector<RECT> recent_;
+  bool visited_[12] = {};
+  bool visitedPages_[6] = {};
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--seed") o.seed = static_cast<unsigned>(std::stoul(value));
+    else if (flag == "--events") o.events = std::stol(value);
+    else if (flag == "--screen" && std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) == 2) continue;
+    else return false;
+  }
+  return argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: monkey [--seed N] [--events N] [--screen WxH]\n");
+    return 2;
+  }
+  // A private, throw-away store for the program's saved state.
+  char folder[] = "/tmp/mindmirror-monkey-XXXXXX";
+  if (!mkdtemp(folder)) return 2;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  setenv("XDG_RUNTIME_DIR", folder, 1);
+  EnableTextLog(true);
+  MonkeyBackend backend(options);
+  InstallBackend(&backend, options.width, options.height);
+  const int code = shell::WinMain(GetModuleHandleW(nullptr), SW_SHOW);
+  std::printf("monkey: seed %u, screen %dx%d: %ld events (%s), exit code %d\n", options.seed, options.width,
+              options.height, backend.count(), backend.Coverage().c_str(), code);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return code;
+}
