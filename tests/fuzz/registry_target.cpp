@@ -1,0 +1,79 @@
+#include "tests/fuzz/registry_target.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/registry_file.h"
+#include "profiles/records.h"
+
+namespace fuzzing {
+
+namespace {
+
+std::string& StoreFolder() {
+  static std::string folder;
+  return folder;
+}
+
+constexpr char16_t kKey[] = u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror";
+
+// What LoadState must leave in a record: the stored bytes when they fit,
+// then the first-start defaults where the marker is still 0.
+template <typename Record>
+void Expect(Record& expected, const platform::registry::Document* d, const char16_t* name) {
+  std::memset(&expected, 0, sizeof expected);
+  if (!d) return;
+  platform::registry::Document copy = *d;
+  platform::registry::Key* key = copy.FindKey(kKey);
+  platform::registry::Value* value = key ? platform::registry::FindValue(*key, name) : nullptr;
+  if (value && value->data.size() <= sizeof(Record))
+    std::memcpy(&expected, value->data.data(), value->data.size());
+}
+
+}  // namespace
+
+void PrepareStore() {
+  char folder[] = "/tmp/mindmirror-fuzz-XXXXXX";
+  if (!mkdtemp(folder)) std::abort();
+  StoreFolder() = folder;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  static platform::headless::HeadlessBackend quiet(-1, nullptr);
+  platform::InstallBackend(&quiet, 240, 320);
+}
+
+std::string CheckRegistryInput(std::string_view bytes) {
+  const std::string folder = StoreFolder() + "/mindmirror";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/registry.reg", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+  const auto parsed = platform::registry::Parse(bytes);
+  profiles::PrefsRecord prefs;
+  profiles::GameStatusRecord status;
+  Expect(prefs, parsed ? &*parsed : nullptr, u"Prefs");
+  Expect(status, parsed ? &*parsed : nullptr, u"GameStatus");
+
+  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
+  std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
+  profiles::LoadState();
+
+  // The defaults fill in where the marker is 0; compare the rest.
+  if (prefs.Initialised != 0 && std::memcmp(&prefs, &profiles::prefs, sizeof prefs) != 0)
+    return "the stored profiles were not read as stored";
+  if (status.Initialised != 0 && std::memcmp(&status, &profiles::gameStatus, sizeof status) != 0)
+    return "the stored scores were not read as stored";
+  if (profiles::prefs.Initialised == 0 || profiles::gameStatus.Initialised == 0) return "no defaults after loading";
+  if (!parsed) {
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      keptAside = keptAside || entry.path().filename().string().rfind("registry.reg.corrupt-", 0) == 0;
+    if (!keptAside) return "an unreadable store was not kept aside";
+  }
+  return {};
+}
+
+}  // namespace fuzzing
