@@ -1,5 +1,7 @@
 // The registry calls over the per-user store file. Every open reads the
-// file afresh; every value written replaces the file atomically.
+// file afresh; the values set through a key are written when the key is
+// closed, in one atomic replacement of the file, so that a save of several
+// values never leaves a mix of old and new ones.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@ struct RegistryKey {
   std::string file;
   std::u16string path;
   registry::Document document;
+  bool changed = false;
 };
 
 namespace {
@@ -164,13 +167,17 @@ LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD, DWORD type, const BYT
   }
   v->type = type;
   v->data.assign(data, data + size);
-  return ReplaceFile(key->file, registry::Format(key->document)) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+  key->changed = true;
+  return ERROR_SUCCESS;
 }
 
+// Writes what was set through the key; fails with ERROR_WRITE_FAULT when
+// the file cannot be replaced, leaving the previous file whole.
 LONG RegCloseKey(HKEY key) {
   if (!key || key == HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
+  const bool written = !key->changed || ReplaceFile(key->file, registry::Format(key->document));
   delete key;
-  return ERROR_SUCCESS;
+  return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 }  // namespace platform

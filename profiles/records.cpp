@@ -40,8 +40,9 @@ void ReadRecord(HKEY key, const char16_t* name, Record& record) {
 }
 
 template <typename Record>
-void WriteRecord(HKEY key, const char16_t* name, const Record& record) {
-  RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof(Record));
+bool WriteRecord(HKEY key, const char16_t* name, const Record& record) {
+  return RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof(Record)) ==
+         ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -86,9 +87,13 @@ void LoadState() {
 
 void SaveState() {
   HKEY key = OpenKey();
-  WriteRecord(key, u"Prefs", prefs);
-  WriteRecord(key, u"GameStatus", gameStatus);
-  RegCloseKey(key);
+  if (!key) return;
+  // Both records reach the file together when the key is closed. A write
+  // that fails (a full disk, say) leaves the previous store whole; the user
+  // is told, as when the key cannot be opened.
+  const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
+  const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
+  if (!saved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
 }
 
 void ResetProfile(int n) {

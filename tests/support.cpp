@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,7 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
-                    const std::vector<std::string>& extraArgs) {
+                    const std::vector<std::string>& extraArgs, long fileSizeLimit) {
   TempFolder work;
   const std::string scriptPath = work.path() + "/script.txt";
   const std::string outPath = work.path() + "/out.txt";
@@ -58,6 +59,11 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
     dup2(err, STDERR_FILENO);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -103,6 +109,11 @@ Session::~Session() {
     kill(pid_, SIGKILL);
     Finish();
   }
+}
+
+void Session::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL);
+  Finish();
 }
 
 void Session::Send(const std::string& line) {

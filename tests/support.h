@@ -28,14 +28,18 @@ struct RunResult {
 
 // Runs mindmirror --headless with the script on standard input and the
 // given config folder as XDG_CONFIG_HOME (and runtime folder).
+// fileSizeLimit (bytes, when not negative) makes writing beyond that size
+// fail, as on a full disk.
 RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
-                    const std::vector<std::string>& extraArgs = {});
+                    const std::vector<std::string>& extraArgs = {}, long fileSizeLimit = -1);
 
 // The program running headless with its script on a pipe, for tests that
 // need it alive while something else happens.
 class Session {
  public:
   Session(const std::string& screen, const std::string& configHome);
+  // Ends the program at once, as a crash or a power cut would.
+  void Kill();
   ~Session();
   void Send(const std::string& line);
   // The next line of its standard output; empty after 10 s or at its end.

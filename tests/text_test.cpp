@@ -233,3 +233,22 @@ TEST(TextPageTest, AShortTextShowsFromItsFirstLineAfterALongOneWasScrolled) {
   for (int x = 10; x < 100; ++x) inked = inked || Pixel(x, 40) == 0;
   EXPECT_TRUE(inked) << "the first line is drawn";
 }
+
+TEST(TextPageTest, TextsBeyondTheWorkingLimitsStayWholeAndScroll) {
+  TextPageRun page;
+  // 600 words on 150 lines, a 300-character word and a 300-character line.
+  std::u16string text;
+  for (int line = 0; line < 150; ++line) {
+    if (line) text += u'\n';
+    text += u"one two three four";
+  }
+  text += u"\n" + std::u16string(300, u'w') + u"\n";
+  for (int i = 0; i < 100; ++i) text += u"ab ";
+  page.Show(text);
+  EXPECT_GE(draw::textBox.lineCount, 150 + 1 + 2);
+  EXPECT_EQ(draw::textBox.ScrollMax, draw::textBox.lineCount - 8);
+  for (int i = 0; i < draw::textBox.ScrollMax + 5; ++i) draw::ScrollKey(VK_DOWN);
+  EXPECT_EQ(draw::textBox.ScrollLine, draw::textBox.ScrollMax);
+  page.Show(text);  // painting the last lines reads nothing beyond them
+  EXPECT_EQ(draw::textBox.ScrollLine, draw::textBox.ScrollMax);
+}

@@ -1,0 +1,72 @@
+// The saved state under faults: a full disk and a program killed while
+// saving never leave a broken or mixed store, and the program always starts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "platform/registry_file.h"
+#include "profiles/records.h"
+#include "tests/support.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string StorePath(const TempFolder& home) { return home.path() + "/mindmirror/registry.reg"; }
+
+// Whether the store parses and holds both records whole.
+bool StoreIsWhole(const TempFolder& home) {
+  auto d = platform::registry::Parse(ReadFile(StorePath(home)));
+  if (!d) return false;
+  auto* key = d->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror");
+  if (!key) return false;
+  auto* prefs = platform::registry::FindValue(*key, u"Prefs");
+  auto* status = platform::registry::FindValue(*key, u"GameStatus");
+  return prefs && status && prefs->data.size() == sizeof(profiles::PrefsRecord) &&
+         status->data.size() == sizeof(profiles::GameStatusRecord);
+}
+
+}  // namespace
+
+TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
+  TempFolder home;
+  // A first run stores a name for profile 1.
+  RunScript("240x320",
+            "tap 60 170\ntap 180 150\ntap 150 57\ntap 150 57\ntap 100 135\ntype Ada\nkey return\ntap 227 10\n"
+            "tap 20 300\n",
+            home.path());
+  const std::string before = ReadFile(StorePath(home));
+  ASSERT_NE(before.find("41,00,64,00,61,00"), std::string::npos) << "Ada is stored";
+
+  const RunResult r = RunScript("240x320", "state\n", home.path(), {}, 1000);
+  EXPECT_EQ(ReadFile(StorePath(home)), before);
+  EXPECT_FALSE(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").empty());
+  EXPECT_EQ(JsonNumber(LinesStartingWith(r.out, "{\"screen\"").back(), "screen"), 0) << "the program goes on";
+  for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror"))
+    EXPECT_EQ(entry.path().filename(), "registry.reg") << "no temporary file is left";
+}
+
+TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
+  TempFolder home;
+  RunScript("240x320", "state\n", home.path());
+  ASSERT_TRUE(StoreIsWhole(home));
+  std::mt19937 random(42);
+  constexpr int kKills = 40;
+  for (int i = 0; i < kKills; ++i) {
+    Session session("240x320", home.path());
+    // Profiles and back to the home screen, which saves, over and over.
+    std::string saves;
+    for (int n = 0; n < 50; ++n) saves += "tap 60 170\ntap 20 300\n";
+    session.Send(saves);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random)));
+    session.Kill();
+    ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << i + 1;
+  }
+  const RunResult r = RunScript("240x320", "state\n", home.path());
+  EXPECT_EQ(JsonNumber(LinesStartingWith(r.out, "{\"screen\"").back(), "screen"), 0);
+  EXPECT_TRUE(LinesStartingWith(r.out, R"({"messagebox")").empty());
+}
