@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "conclusions/conclusions.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "pages/pages.h"
@@ -36,6 +37,8 @@ void PaintScreen(HDC dc) {
 void PaintPage(HDC dc) {
   switch (machine.PageId) {
     case page_id::kAbout: pages::PaintAbout(dc); break;
+    case page_id::kSummary: conclusions::PaintSummaryPage(dc); break;
+    case page_id::kTestDetails: conclusions::PaintDetailsPage(dc); break;
     case page_id::kHelp: pages::PaintHelp(dc); break;
     default: break;
   }

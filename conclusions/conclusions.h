@@ -1,0 +1,30 @@
+// The profile summary (a typology composed from all of the current
+// profile's scores) and the conclusion details of each test.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/api.h"
+#include "questionnaires/state.h"
+
+namespace conclusions {
+
+using Scores = std::array<float, questionnaires::kTestCount + 1>;
+
+// The working copy of the current profile's scores the summary reads.
+extern Scores WorkingScores;
+
+// Composes the summary from the scores and norms into PageTextBuffer.
+std::u16string_view ComposeSummary(const Scores& scores, const Scores& norms);
+// The same for the current profile, refreshing WorkingScores first.
+std::u16string_view ComposeCurrentSummary();
+
+// Composes the details of a test of a group into PageTextBuffer; empty for
+// a test outside the group.
+std::u16string_view ComposeDetails(int group, int test);
+
+void PaintSummaryPage(platform::HDC dc);
+void PaintDetailsPage(platform::HDC dc);
+
+}  // namespace conclusions
