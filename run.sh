@@ -5,6 +5,6 @@ set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
 tools/setup.sh $BUILD_PACKAGES
-[ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF
+[ -f build/release/CMakeCache.txt ] || cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
 cmake --build build/release --parallel "$(nproc)" --target mindmirror
 exec build/release/mindmirror "$@"

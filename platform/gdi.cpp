@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi_internal.h"
@@ -104,16 +105,24 @@ const resources::Bitmap* SelectedBitmap(HDC dc) {
   return dc->bitmap->bitmap;
 }
 
-// A bitmap pixel as an opaque transfer shows it: partial alpha is resolved
-// against the key colour, the background the bitmap was drawn on.
-std::uint32_t OpaquePixel(const resources::Bitmap& b, int x, int y) {
-  const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + x) * 4;
+// A bitmap as an opaque transfer shows it: partial alpha resolved against
+// the key colour, the background the bitmap was drawn on. Decoded once per
+// bitmap and kept, since the resources never change.
+const std::vector<std::uint32_t>& OpaquePixels(const resources::Bitmap& b) {
+  static std::unordered_map<const resources::Bitmap*, std::vector<std::uint32_t>> cache;
+  auto found = cache.find(&b);
+  if (found != cache.end()) return found->second;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(b.width) * b.height);
   const COLORREF under = b.keyed ? b.key : RGB(255, 255, 255);
-  const int a = p[3];
-  auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-  return (static_cast<std::uint32_t>(mix(p[0], GetRValue(under))) << 16) |
-         (static_cast<std::uint32_t>(mix(p[1], GetGValue(under))) << 8) |
-         static_cast<std::uint32_t>(mix(p[2], GetBValue(under)));
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const unsigned char* p = b.rgba + i * 4;
+    const int a = p[3];
+    auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+    pixels[i] = (static_cast<std::uint32_t>(mix(p[0], GetRValue(under))) << 16) |
+                (static_cast<std::uint32_t>(mix(p[1], GetGValue(under))) << 8) |
+                static_cast<std::uint32_t>(mix(p[2], GetBValue(under)));
+  }
+  return cache.emplace(&b, std::move(pixels)).first->second;
 }
 
 std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
@@ -125,38 +134,137 @@ std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
 
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
 
+// A transparent bitmap row as spans: runs of opaque pixels to copy and of
+// soft-edged pixels to blend; the gaps between them are left out.
+struct Span {
+  int start;
+  int length;
+  bool blend;
+};
+
+struct KeyedRows {
+  std::vector<Span> spans;
+  std::vector<std::size_t> rowStart;  // first span of each row, plus one past the last
+};
+
+const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
+  static std::unordered_map<const resources::Bitmap*, KeyedRows> cache;
+  auto found = cache.find(&b);
+  if (found != cache.end()) return found->second;
+  KeyedRows rows;
+  const std::uint32_t key = ToPixel(b.key);
+  for (int y = 0; y < b.height; ++y) {
+    rows.rowStart.push_back(rows.spans.size());
+    int x = 0;
+    while (x < b.width) {
+      auto kind = [&](int at) {
+        const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + at) * 4;
+        const std::uint32_t colour =
+            (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+        if (p[3] == 0 || (p[3] == 255 && colour == key)) return 0;  // left out
+        return p[3] == 255 ? 1 : 2;                                  // copied, blended
+      };
+      const int k = kind(x);
+      int end = x + 1;
+      while (end < b.width && kind(end) == k) ++end;
+      if (k != 0) rows.spans.push_back(Span{x, end - x, k == 2});
+      x = end;
+    }
+  }
+  rows.rowStart.push_back(rows.spans.size());
+  return cache.emplace(&b, std::move(rows)).first->second;
+}
+
+// The source columns [from, to) of bitmap row sy drawn transparent by its
+// own key at screen columns starting at destX.
+void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::uint32_t* opaque, long sy, long from,
+                   long to, LONG destX) {
+  const KeyedRows& rows = KeyedSpans(b);
+  const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
+  const unsigned char* rgba = b.rgba + static_cast<std::size_t>(sy) * b.width * 4;
+  for (std::size_t i = rows.rowStart[sy]; i < rows.rowStart[sy + 1]; ++i) {
+    const Span& span = rows.spans[i];
+    const long start = std::max<long>(span.start, from);
+    const long end = std::min<long>(span.start + span.length, to);
+    if (start >= end) continue;
+    std::uint32_t* out = row + destX + (start - from);
+    if (!span.blend) {
+      std::copy(source + start, source + end, out);
+      continue;
+    }
+    for (long sx = start; sx < end; ++sx, ++out) {
+      const unsigned char* p = rgba + sx * 4;
+      *out = Blend(*out, p[0], p[1], p[2], p[3]);
+    }
+  }
+}
+
+// One destination row of a transfer: pixels [x0, x1) of the screen row
+// from the bitmap row, with source columns given by column(x).
+template <typename Column>
+void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& b, const std::uint32_t* opaque,
+                 long sy, Column column, Transfer mode, std::uint32_t keyPixel) {
+  const unsigned char* rgba = b.rgba + static_cast<std::size_t>(sy) * b.width * 4;
+  const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
+  for (LONG x = x0; x < x1; ++x) {
+    const long sx = column(x);
+    if (sx < 0 || sx >= b.width) continue;
+    if (mode == Transfer::KeyedByAlpha) {
+      const unsigned char* p = rgba + sx * 4;
+      if (p[3] == 0) continue;
+      const std::uint32_t colour = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+      if (p[3] == 255) {
+        if (colour != keyPixel) row[x] = colour;
+      } else {
+        row[x] = Blend(row[x], p[0], p[1], p[2], p[3]);
+      }
+      continue;
+    }
+    const std::uint32_t colour = source[sx];
+    if (mode == Transfer::KeyedByColour && colour == keyPixel) continue;
+    row[x] = colour;
+  }
+}
+
 // Copies the source rectangle of a bitmap to a destination rectangle of the
 // screen, scaling by nearest pixel when the sizes differ.
-void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap& b, int srcX,
-                    int srcY, int srcW, int srcH, Transfer mode, COLORREF key) {
+void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap& b, int srcX, int srcY, int srcW,
+                    int srcH, Transfer mode, COLORREF key) {
   if (dc.memory || IsRectEmpty(dest) || srcW <= 0 || srcH <= 0) return;
   Framebuffer& s = detail::GetCore().screen;
   const LONG destW = dest.right - dest.left;
   const LONG destH = dest.bottom - dest.top;
+  const bool unscaled = destW == srcW && destH == srcH;
   const std::uint32_t keyPixel = ToPixel(key);
+  const std::uint32_t* opaque = OpaquePixels(b).data();
   for (const RECT& clip : dc.clip.Rects()) {
-    const RECT r = IntersectRect(dest, clip);
+    RECT r = IntersectRect(dest, clip);
     if (IsRectEmpty(r)) continue;
+    if (unscaled) {
+      // Only the part that has source pixels.
+      r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
+      if (IsRectEmpty(r)) continue;
+    }
     for (LONG y = r.top; y < r.bottom; ++y) {
-      const long sy = srcY + static_cast<long>(y - dest.top) * srcH / destH;
+      const long sy = unscaled ? srcY + (y - dest.top) : srcY + static_cast<long>(y - dest.top) * srcH / destH;
       if (sy < 0 || sy >= b.height) continue;
       std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
-      for (LONG x = r.left; x < r.right; ++x) {
-        const long sx = srcX + static_cast<long>(x - dest.left) * srcW / destW;
-        if (sx < 0 || sx >= b.width) continue;
-        const unsigned char* p = b.rgba + (static_cast<std::size_t>(sy) * b.width + sx) * 4;
-        if (mode == Transfer::KeyedByAlpha) {
-          if (p[3] == 0) continue;
-          const std::uint32_t colour = (static_cast<std::uint32_t>(p[0]) << 16) |
-                                       (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-          if (p[3] == 255 && colour == keyPixel) continue;
-          row[x] = p[3] == 255 ? colour : Blend(row[x], p[0], p[1], p[2], p[3]);
-          continue;
-        }
-        const std::uint32_t colour = OpaquePixel(b, static_cast<int>(sx), static_cast<int>(sy));
-        if (mode == Transfer::KeyedByColour && colour == keyPixel) continue;
-        row[x] = colour;
+      if (unscaled && mode == Transfer::Copy) {
+        const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width + (srcX + (r.left - dest.left));
+        std::copy(source, source + (r.right - r.left), row + r.left);
+        continue;
       }
+      if (unscaled && mode == Transfer::KeyedByAlpha) {
+        const long from = srcX + (r.left - dest.left);
+        BlendKeyedRow(row, b, opaque, sy, from, from + (r.right - r.left), r.left);
+        continue;
+      }
+      if (unscaled)
+        TransferRow(row, r.left, r.right, b, opaque, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; }, mode,
+                    keyPixel);
+      else
+        TransferRow(row, r.left, r.right, b, opaque, sy,
+                    [&](LONG x) { return srcX + static_cast<long>(x - dest.left) * srcW / destW; }, mode, keyPixel);
     }
   }
 }

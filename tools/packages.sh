@@ -1,3 +1,3 @@
 # The Debian packages of the build, shared by run.sh and test.sh.
 BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev librsvg2-bin fonts-wine libsdl2-dev"
-TEST_PACKAGES="libgtest-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev"

@@ -1,0 +1,245 @@
+// How fast every screen, page and panel paints, beside the physical limit
+// of the same run: one copy of a framebuffer of the same size. Each paint
+// case reports its time per paint and the ratio to that copy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "conclusions/conclusions.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "platform/api.h"
+#include "platform/backend.h"
+#include "profiles/keyboard.h"
+#include "profiles/panels.h"
+#include "profiles/records.h"
+#include "questionnaires/catalogue.h"
+#include "questionnaires/screens.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+#include "tests/platform_fixture.h"
+
+using namespace platform;
+using shell::machine;
+
+namespace {
+
+struct Size {
+  int width, height;
+};
+
+// The largest mode of each shape.
+constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {320, 320}, {480, 800}};
+
+std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// The program's window on a headless screen of the size, its records at
+// their defaults with every test of profile 1 taken.
+HWND Prepare(Size size) {
+  HWND window = testing_support::TestWindow(size.width, size.height);
+  shell::app = shell::AppShell{};
+  shell::app.MainWindow = window;
+  shell::display = shell::Display{};
+  shell::ClassifyAtStartup(size.width, size.height);
+  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
+  std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
+  profiles::gameStatus.CurrentProfile = 1;
+  for (auto& p : profiles::prefs.Profiles) profiles::SetField(p.Name, u"Nobody");
+  for (int k = 1; k <= questionnaires::kTestCount; ++k)
+    profiles::gameStatus.ScoreTable[0][k] = static_cast<float>(questionnaires::QuestionCount[k]) * 0.7f;
+  questionnaires::RefreshNorms();
+  testing_support::SetHandler(
+      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+  machine = shell::ScreenStateMachine{};
+  machine.SubState = 1;
+  return window;
+}
+
+// Nanoseconds for one copy of a framebuffer of the size.
+double CopyNanoseconds(Size size) {
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(size.width) * size.height, 0x123456), to(from.size());
+  constexpr int kRounds = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
+}
+
+void FullPaint(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+// A full paint with a page or panel open paints just that layer, as the
+// program does; the screen beneath is painted only after an activation.
+
+// Runs the paint repeatedly and reports its ratio to the framebuffer copy.
+void Measure(benchmark::State& state, Size size, const std::function<void()>& before,
+             const std::function<void()>& paint) {
+  const double copy = CopyNanoseconds(size);
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    paint();
+    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["copy_ns"] = copy;
+  state.counters["ratio"] = state.iterations() ? total / static_cast<double>(state.iterations()) / copy : 0;
+}
+
+struct Case {
+  const char* name;
+  std::function<void()> show;  // sets the state that is painted
+};
+
+const std::vector<Case>& FullPaintCases() {
+  static const std::vector<Case> cases = {
+      {"home", [] { machine.ScreenId = 0; machine.SubState = 1; }},
+      {"profiles", [] { machine.ScreenId = 1; }},
+      {"profile_setup", [] { machine.ScreenId = 2; machine.SubState = 0; }},
+      {"chooser", [] { machine.ScreenId = 3; machine.SubState = 1; }},
+      {"question",
+       [] {
+         machine.ScreenId = 4;
+         machine.SubState = 1;
+         questionnaires::state.CurrentTest = 1;
+         questionnaires::state.CurrentQuestion = 5;
+         questionnaires::state.QuestionFrameDrawn = 0;
+       }},
+      {"result",
+       [] {
+         machine.ScreenId = 5;
+         machine.SubState = 1;
+         questionnaires::state.CurrentTest = 1;
+       }},
+      {"statistics", [] { machine.ScreenId = 6; machine.SubState = 1; }},
+      {"page_about", [] { machine.ScreenId = 0; machine.PageId = 1; machine.RepaintUnderneath = 0; }},
+      {"page_help", [] { machine.ScreenId = 0; machine.PageId = 5; machine.RepaintUnderneath = 0; }},
+      {"page_summary", [] { machine.ScreenId = 6; machine.PageId = 2; machine.RepaintUnderneath = 0; }},
+      {"page_details",
+       [] {
+         machine.ScreenId = 5;
+         machine.PageId = 3;
+         machine.SubState = 1;
+         questionnaires::state.CurrentTest = 1;
+         machine.RepaintUnderneath = 0;
+       }},
+      {"panel_keyboard",
+       [] {
+         machine.ScreenId = 2;
+         machine.PanelId = 1;
+         machine.RepaintUnderneath = 0;
+         profiles::PlaceKeyboard();
+       }},
+      {"panel_message",
+       [] {
+         machine.ScreenId = 1;
+         machine.PanelId = 10;
+         profiles::panel.PanelMessage = u"Profile Reset!";
+         machine.RepaintUnderneath = 0;
+       }},
+      {"panel_confirm",
+       [] {
+         machine.ScreenId = 1;
+         machine.PanelId = 11;
+         profiles::panel.PanelMessage = u"Reset the 2nd Profile?";
+         machine.RepaintUnderneath = 0;
+       }},
+  };
+  return cases;
+}
+
+void RegisterFullPaints() {
+  for (const Case& c : FullPaintCases())
+    for (Size size : kSizes)
+      benchmark::RegisterBenchmark(("full/" + std::string(c.name) + "/" + SizeName(size)).c_str(),
+                                   [c, size](benchmark::State& state) {
+                                     HWND window = Prepare(size);
+                                     Measure(state, size, c.show, [window] { FullPaint(window); });
+                                   });
+}
+
+void RegisterPartialRepaints() {
+  for (Size size : kSizes) {
+    benchmark::RegisterBenchmark(("partial/answer_row/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      HWND window = Prepare(size);
+      FullPaintCases()[4].show();
+      FullPaint(window);
+      const POINT o = shell::display.LayoutOrigin;
+      Measure(state, size, [] {}, [o] { shell::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + 40); });
+    });
+    benchmark::RegisterBenchmark(("partial/keyboard_key/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      HWND window = Prepare(size);
+      FullPaintCases()[11].show();
+      FullPaint(window);
+      const POINT k{profiles::entry.KeyboardOrigin.x, profiles::entry.KeyboardOrigin.y + 60};
+      Measure(state, size, [] { machine.PanelOnlyRepaint = 1; },
+              [k] { shell::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
+    });
+    benchmark::RegisterBenchmark(("partial/text_scroll/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      HWND window = Prepare(size);
+      FullPaintCases()[8].show();
+      FullPaint(window);
+      bool down = true;
+      Measure(state, size, [] {}, [&down] {
+        draw::ScrollKey(down ? VK_DOWN : VK_UP);
+        down = !down;
+      });
+    });
+  }
+}
+
+// Wrapping and drawing the longest composed texts in the text box.
+void BM_LongestTexts(benchmark::State& state) {
+  HWND window = Prepare({480, 640});
+  int longest = 1;
+  for (int k = 1; k <= questionnaires::kTestCount; ++k)
+    if (conclusions::ComposeDetails(questionnaires::GroupOf(k), k).size() >
+        conclusions::ComposeDetails(questionnaires::GroupOf(longest), longest).size())
+      longest = k;
+  machine.ScreenId = 5;
+  machine.PageId = 3;
+  machine.SubState = questionnaires::GroupOf(longest);
+  questionnaires::state.CurrentTest = longest;
+  Measure(state, {480, 640}, [] {}, [window] {
+    const RECT page{0, 0, 480, 420};
+    InvalidateRect(window, &page, FALSE);
+    UpdateWindow(window);
+  });
+}
+BENCHMARK(BM_LongestTexts);
+
+void BM_FramebufferCopy(benchmark::State& state) {
+  const Size size = kSizes[state.range(0)];
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(size.width) * size.height, 1), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(SizeName(size));
+}
+BENCHMARK(BM_FramebufferCopy)->DenseRange(0, 4);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterFullPaints();
+  RegisterPartialRepaints();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
