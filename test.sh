@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds Mindmirror with AddressSanitizer and UndefinedBehaviorSanitizer
-# (first run: installs what the build needs) and runs every test.
+# (first run: installs what the build needs) and runs every test, then
+# builds the Debian package and checks it (tools/package-check.sh).
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
-tools/setup.sh $BUILD_PACKAGES $TEST_PACKAGES
+tools/setup.sh $BUILD_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES
 [ -f build/test/CMakeCache.txt ] || cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINDMIRROR_SANITIZE=ON
 cmake --build build/test --parallel "$(nproc)"
-cd build/test
-ctest --output-on-failure --parallel "$(nproc)"
+(cd build/test && ctest --output-on-failure --parallel "$(nproc)")
+tools/package-check.sh

@@ -1,3 +1,4 @@
-# The Debian packages of the build, shared by run.sh and test.sh.
+# The Debian packages of the build, shared by run.sh, test.sh and the tools.
 BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev librsvg2-bin fonts-wine libsdl2-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+PACKAGE_PACKAGES="lintian desktop-file-utils appstream dpkg-dev"
