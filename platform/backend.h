@@ -52,6 +52,9 @@ class Backend {
   virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
   // Another launch asked this instance to come to the front.
   virtual void RaiseWindow() = 0;
+  // Waits as the program asks; a back-end without a real display may keep
+  // its own time and not wait.
+  virtual void Pause(DWORD milliseconds);
 };
 
 // Installs the back-end and the device screen size; call before the program

@@ -314,7 +314,12 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Backend::Pause(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void Sleep(DWORD milliseconds) {
+  if (Backend* backend = detail::GetCore().backend) backend->Pause(milliseconds);
+  else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 BOOL ShowWindow(HWND window, int) {
   if (!IsLive(window)) return FALSE;

@@ -20,6 +20,8 @@ class HeadlessBackend : public Backend {
   void Present(const Framebuffer&) override {}
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
+  // Scripted runs keep no wall-clock time: there is no shell to wait for.
+  void Pause(DWORD) override {}
 
  private:
   enum class LineRead { Line, End, Wakeup };
