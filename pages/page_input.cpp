@@ -1,3 +1,4 @@
+#include "birthday/birthday_screen.h"
 #include "draw/text.h"
 #include "pages/pages.h"
 #include "profiles/keyboard.h"
@@ -28,6 +29,7 @@ void PagePenDown(int deviceX, int deviceY) {
       case page_id::kBirthdayDetails:
         profiles::entry.EditField = 0;
         shell::ClosePage();
+        birthday::RedrawDateFields();
         break;
       default: shell::ClosePage(); break;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "birthday/birthday_screen.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -285,6 +286,7 @@ void ConfirmEntry() {
   const std::u16string_view rejection = [] {
     switch (machine.ScreenId) {
       case shell::screen_id::kProfileSetup: return ProfileSetupEntry(EntryView());
+      case shell::screen_id::kBirthday: return birthday::BirthdayEntry(EntryView());
       default: return std::u16string_view();
     }
   }();

@@ -1,8 +1,10 @@
 #include "shell/screens.h"
 
+#include "birthday/birthday_screen.h"
 #include "conclusions/conclusions.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
+#include "games/menus.h"
 #include "pages/pages.h"
 #include "profiles/keyboard.h"
 #include "profiles/panels.h"
@@ -30,6 +32,8 @@ void PaintScreen(HDC dc) {
     case screen_id::kStatistics: questionnaires::PaintTestList(dc); break;
     case screen_id::kQuestion: questionnaires::PaintQuestion(dc); break;
     case screen_id::kTestResult: questionnaires::PaintResult(dc); break;
+    case screen_id::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
+    case screen_id::kBirthday: birthday::PaintBirthday(dc); break;
     default: break;  // the other screens paint nothing yet
   }
 }
@@ -39,6 +43,7 @@ void PaintPage(HDC dc) {
     case page_id::kAbout: pages::PaintAbout(dc); break;
     case page_id::kSummary: conclusions::PaintSummaryPage(dc); break;
     case page_id::kTestDetails: conclusions::PaintDetailsPage(dc); break;
+    case page_id::kBirthdayDetails: birthday::PaintBirthdayPage(dc); break;
     case page_id::kHelp: pages::PaintHelp(dc); break;
     default: break;
   }
@@ -62,6 +67,8 @@ void ScreenDown(int x, int y) {
     case screen_id::kStatistics: questionnaires::TestListPenDown(x, y); break;
     case screen_id::kQuestion: questionnaires::QuestionPenDown(x, y); break;
     case screen_id::kTestResult: questionnaires::ResultPenDown(x, y); break;
+    case screen_id::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
+    case screen_id::kBirthday: birthday::BirthdayPenDown(x, y); break;
     default: break;
   }
 }

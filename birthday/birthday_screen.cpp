@@ -1,0 +1,246 @@
+// The birthday screen: three date fields and the analysis buttons, and the
+// page that shows an analysis of the typed date.
+#include "birthday/birthday_screen.h"
+
+#include <array>
+#include <span>
+
+#include "birthday/signs.h"
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/runner.h"
+#include "profiles/keyboard.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace birthday {
+
+using namespace platform;
+using profiles::entry;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr int kBackground = 419;
+constexpr draw::BitmapPair kBirthdayTitle{337, 338, 220, 19, 440, 38};
+constexpr draw::BitmapPair kPastLifeTitle{378, 379, 204, 19, 408, 38};
+constexpr draw::BitmapPair kBanner{335, 336, 206, 26, 412, 52};
+constexpr draw::BitmapPair kTreeIcon = draw::Pair(339, 340, 20, 20);
+constexpr draw::BitmapPair kColourIcon = draw::Pair(333, 334, 20, 20);
+constexpr draw::BitmapPair kChineseIcon = draw::Pair(331, 332, 20, 20);
+constexpr draw::BitmapPair kYinYangIcon = draw::Pair(376, 377, 36, 36);
+constexpr COLORREF kTitleKey = RGB(252, 252, 203);
+constexpr COLORREF kBannerKey = RGB(204, 255, 204);
+constexpr COLORREF kButtonFill = RGB(252, 252, 203);
+constexpr COLORREF kGrey = RGB(119, 119, 119);
+constexpr COLORREF kCaptionBlue = RGB(0, 0, 130);
+
+// The layout's two shifts: CentreShift centres it on 320-wide screens, V
+// raises it on 240-high ones.
+struct Shifts {
+  int cs;
+  int v;
+};
+
+Shifts CurrentShifts() {
+  const int mode = shell::display.DisplayMode;
+  const bool wide = mode == 2 || mode == 4 || mode == 7;
+  const bool low = mode == 2 || mode == 4 || mode == 5 || mode == 6;
+  return {wide ? 40 : 0, low ? 20 : 0};
+}
+
+struct Field {
+  int slot;
+  int left, right;  // before CentreShift
+  const char16_t* prompt;
+};
+
+// By EditField 1-3: day, month, year in AnswerSlots 1-3.
+constexpr std::array<Field, 3> kFields = {{{1, 38, 78, u"Day"}, {2, 88, 128, u"Month"}, {3, 138, 200, u"Year"}}};
+
+struct AnalysisButton {
+  int left, right;  // before CentreShift
+  int kind;
+  draw::BitmapPair icon;
+  POINT iconAt;       // x before CentreShift, y before 2V
+  RECT caption;       // x before CentreShift, y before 2V
+  const char16_t* text;
+};
+
+constexpr std::array<AnalysisButton, 3> kSignButtons = {{
+    {20, 84, kTree, kTreeIcon, {42, 198}, {22, 220, 82, 270}, u"What tree did you fall from?"},
+    {88, 152, kColour, kColourIcon, {110, 198}, {90, 220, 150, 270}, u"Your birthday color codes."},
+    {156, 220, kChineseSign, kChineseIcon, {178, 198}, {158, 220, 218, 270}, u" Find your Chinese Sign."},
+}};
+constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
+    {60, 180, kPastLife, kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
+}};
+
+bool PastLifeLayout() { return questionnaires::state.CurrentTest == 1; }
+
+std::span<const AnalysisButton> Buttons() {
+  if (PastLifeLayout()) return kPastLifeButtons;
+  return kSignButtons;
+}
+
+POINT BackButton() {
+  switch (shell::display.DisplayMode) {
+    case 5:
+    case 6: return {206, 0};
+    case 2:
+    case 4: return {246, 0};
+    default: return {15, 288};
+  }
+}
+
+void DrawBackgroundTiles(HDC dc) {
+  // Unscaled at the device origin, tiled two by two on doubled screens.
+  draw::DrawBitmapOpaque(dc, kBackground, 448, 448, 0, 0, Placement::Page);
+  if (!shell::Doubled()) return;
+  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
+    draw::DrawBitmapOpaque(dc, kBackground, 448, 448, at.x, at.y, Placement::Page);
+}
+
+void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
+  const RECT device = shell::ToDevice(r, Placement::Screen);
+  HPEN pen = CreatePen(PS_SOLID, shell::Scale(), kGrey);
+  HBRUSH brush = CreateSolidBrush(fill);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  RoundRect(dc, device.left, device.top, device.right, device.bottom, 5 * shell::Scale(), 5 * shell::Scale());
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+RECT FieldRect(const Field& f, Shifts s) { return {s.cs + f.left, 126 - s.v, s.cs + f.right, 146 - s.v}; }
+
+void InvalidateFields(Shifts s) {
+  // The day's rectangle reaches to the month field.
+  shell::InvalidateLogicalRect(s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v);
+  shell::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
+  shell::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
+}
+
+bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+
+void DrawButtons(HDC dc, Shifts s) {
+  for (const AnalysisButton& b : Buttons()) {
+    DrawRoundBox(dc, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v}, kButtonFill);
+    draw::DrawPairOpaque(dc, b.icon, s.cs + b.iconAt.x, b.iconAt.y - 2 * s.v, Placement::Screen);
+  }
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(12, 400));
+  for (const AnalysisButton& b : Buttons())
+    draw::DrawTextBox(dc, b.text, kCaptionBlue, kButtonFill, s.cs + b.caption.left, b.caption.top - 2 * s.v,
+                      s.cs + b.caption.right, b.caption.bottom - 2 * s.v, true, draw::kAlignCentre, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+void DrawFields(HDC dc, Shifts s) {
+  if (games::SlotText(1).empty()) {
+    games::SetSlot(1, u"24");
+    games::SetSlot(2, u"1");
+    games::SetSlot(3, u"2009");
+    entry.EditField = 1;
+  }
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  for (const Field& f : kFields) {
+    const RECT r = FieldRect(f, s);
+    draw::DrawTextBox(dc, games::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+                      false, draw::kAlignLeft, Placement::Screen);
+  }
+  if (entry.EditField >= 1 && entry.EditField <= 3) {
+    const Field& f = kFields[entry.EditField - 1];
+    const RECT r = FieldRect(f, s);
+    draw::DrawTextBox(dc, games::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r.left, r.top, r.right,
+                      r.bottom, false, draw::kAlignLeft, Placement::Screen);
+  }
+  SelectObject(dc, old);
+}
+
+void ReadDate() {
+  analysisDate.dayIndex = profiles::ParseDateText(games::SlotText(1)) - 1;
+  analysisDate.monthIndex = profiles::ParseDateText(games::SlotText(2)) - 1;
+  analysisDate.year = profiles::ParseDateText(games::SlotText(3)) - 1;
+}
+
+}  // namespace
+
+void PaintBirthday(HDC dc) {
+  const Shifts s = CurrentShifts();
+  shell::display.CentreShift = s.cs;
+  DrawBackgroundTiles(dc);
+  draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, kTitleKey,
+                            Placement::Screen);
+  const POINT back = BackButton();
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
+  DrawRoundBox(dc, {s.cs + 20, 110 - s.v, s.cs + 220, 160 - s.v}, RGB(255, 255, 255));
+  DrawButtons(dc, s);
+  DrawFields(dc, s);
+}
+
+void BirthdayPenDown(int x, int y) {
+  const Shifts s = CurrentShifts();
+  for (const AnalysisButton& b : Buttons()) {
+    if (!Inside(x, y, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v})) continue;
+    ReadDate();
+    entry.EditField = b.kind;
+    shell::OpenPage(shell::page_id::kBirthdayDetails);
+    return;
+  }
+  for (int field = 1; field <= 3; ++field) {
+    const Field& f = kFields[field - 1];
+    if (!Inside(x, y, FieldRect(f, s))) continue;
+    if (entry.EditField != field) {
+      entry.EditField = field;
+      InvalidateFields(s);
+    } else {
+      profiles::OpenKeyboard(f.prompt, games::SlotText(f.slot));
+    }
+    return;
+  }
+  const POINT back = BackButton();
+  if (x >= back.x && x <= back.x + 32 && y >= back.y && y <= back.y + 28) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kUpdatesMenu);
+  }
+}
+
+std::u16string_view BirthdayEntry(std::u16string_view text) {
+  long number = 0;
+  switch (entry.EditField) {
+    case 1:
+      if (!profiles::NumberInRange(text, 1, 2, 1, 31, number)) return u"Write from 1 to 31.";
+      break;
+    case 2:
+      if (!profiles::NumberInRange(text, 1, 2, 1, 12, number)) return u"Write from 1 to 12.";
+      break;
+    case 3:
+      if (!profiles::NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Write from 1910 to 2017";
+      break;
+    default: return {};
+  }
+  char16_t digits[16];
+  wsprintfW(digits, u"%d", static_cast<int>(number));
+  games::SetSlot(kFields[entry.EditField - 1].slot, digits);
+  return {};
+}
+
+void PaintBirthdayPage(HDC dc) {
+  draw::DrawPageFrame(dc, u"Conclusion Details:");
+  draw::textBox.TextBoxSource.clear();
+  const int kind = entry.EditField;
+  if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
+  else if (kind == kPastLife) draw::SetTextBoxText(ComposePastLife(analysisDate));
+  draw::TextPage(dc, 8, 10, 34, 220);
+}
+
+void RedrawDateFields() { InvalidateFields(CurrentShifts()); }
+
+}  // namespace birthday

@@ -1,0 +1,20 @@
+// The birthday screen (ScreenId 10) and its conclusion page (PageId 4).
+#pragma once
+
+#include <string_view>
+
+#include "platform/api.h"
+
+namespace birthday {
+
+void PaintBirthday(platform::HDC dc);
+void BirthdayPenDown(int x, int y);
+// The birthday screen's rules for a typed date field: stores the number and
+// returns an empty text, or returns what is wrong with it.
+std::u16string_view BirthdayEntry(std::u16string_view text);
+
+void PaintBirthdayPage(platform::HDC dc);
+// After the page closes: the three fields, none highlighted.
+void RedrawDateFields();
+
+}  // namespace birthday

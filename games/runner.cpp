@@ -1,0 +1,26 @@
+#include "games/runner.h"
+
+namespace games {
+
+RunnerState runner;
+
+std::u16string_view SlotText(int slot) {
+  if (slot < 1 || slot > kAnswerSlotCount) return {};
+  const char16_t* units = runner.AnswerSlot[slot];
+  std::size_t length = 0;
+  while (length < kAnswerSlotUnits && units[length] != 0) ++length;
+  return {units, length};
+}
+
+void SetSlot(int slot, std::u16string_view text) {
+  if (slot < 1 || slot > kAnswerSlotCount) return;
+  const std::size_t length = text.size() < kAnswerSlotUnits - 1 ? text.size() : kAnswerSlotUnits - 1;
+  text.copy(runner.AnswerSlot[slot], length);
+  runner.AnswerSlot[slot][length] = 0;
+}
+
+void ClearAnswerSlots() {
+  for (int slot = 1; slot <= kAnswerSlotCount; ++slot) runner.AnswerSlot[slot][0] = 0;
+}
+
+}  // namespace games

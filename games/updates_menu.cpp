@@ -1,0 +1,108 @@
+// The UPDATES menu: the birthday and past-life analyses and further tests.
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/menus.h"
+#include "games/runner.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr int kBackground = 419;
+constexpr draw::BitmapPair kTitle{420, 421, 220, 26, 440, 52};
+constexpr draw::BitmapPair kHeading{422, 423, 160, 18, 320, 36};
+constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
+constexpr COLORREF kTitleKey = RGB(252, 252, 203);
+constexpr COLORREF kHeadingKey = RGB(255, 255, 206);
+constexpr int kRowTop = 66;
+constexpr int kRowPitch = 18;
+
+constexpr std::array<const char16_t*, 6> kCaptions = {u"Birthday Analysis", u"Chinese test",   u"Past Life Analysis",
+                                                     u"The Color Test",    u"The Symbol Test", u"Stress Pictures"};
+
+struct MenuLayout {
+  int centreShift;
+  POINT origin;
+  POINT home;
+  POINT title;
+};
+
+constexpr MenuLayout MenuGeometry(int mode) {
+  switch (mode) {
+    case 5:
+    case 6: return {0, {10, 66}, {15, 212}, {10, 10}};
+    case 2:
+    case 4: return {40, {50, 66}, {55, 212}, {50, 10}};
+    case 7: return {40, {50, 66}, {55, 288}, {50, 10}};
+    default: return {0, {10, 66}, {15, 288}, {10, 10}};
+  }
+}
+
+void DrawBackgroundTiles(HDC dc) {
+  draw::DrawBitmapOpaque(dc, kBackground, 448, 448, 0, 0, Placement::Page);
+  if (!shell::Doubled()) return;
+  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
+    draw::DrawBitmapOpaque(dc, kBackground, 448, 448, at.x, at.y, Placement::Page);
+}
+
+// Opens the birthday screen with the analysis layout (0 signs, 1 past life).
+void OpenBirthday(int layout) {
+  questionnaires::state.CurrentQuestion = 0;  // GamePage
+  questionnaires::state.CurrentTest = layout;  // GameIndex
+  shell::SwitchScreen(shell::screen_id::kBirthday);
+}
+
+}  // namespace
+
+void PaintUpdatesMenu(HDC dc) {
+  questionnaires::ClearAnswerSheet();
+  draw::textBox.ScrollLine = 0;
+  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  shell::display.CentreShift = g.centreShift;
+  shell::display.LayoutOrigin = g.origin;
+  DrawBackgroundTiles(dc);
+  ClearAnswerSlots();
+  if (machine.SubState != 0) return;
+  draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kHeading, g.centreShift + 10, 40, kHeadingKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
+    const int y = kRowTop + kRowPitch * k;
+    draw::DrawPairTransparent(dc, kRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
+    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), g.centreShift + 28, y + 1,
+                      g.centreShift + 220, y + 17, true, draw::kAlignLeft, Placement::Screen);
+  }
+  SelectObject(dc, old);
+}
+
+// Rows 0 and 2 open the birthday screen; the further tests start with the
+// game runner.
+void UpdatesMenuPenDown(int x, int y) {
+  if (machine.SubState != 0) return;
+  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  if (x >= g.origin.x && x <= g.origin.x + 220) {
+    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
+      if (y < kRowTop + kRowPitch * k || y > kRowTop + kRowPitch * k + 16) continue;
+      if (k == 0) OpenBirthday(0);
+      else if (k == 2) OpenBirthday(1);
+      return;
+    }
+  }
+  if (x >= g.home.x && x <= g.home.x + 32 && y >= g.home.y && y <= g.home.y + 28) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kHome);
+  }
+}
+
+}  // namespace games
