@@ -97,13 +97,6 @@ POINT BackButton() {
   }
 }
 
-void DrawBackgroundTiles(HDC dc) {
-  // Unscaled at the device origin, tiled two by two on doubled screens.
-  draw::DrawBitmapOpaque(dc, kBackground, 448, 448, 0, 0, Placement::Page);
-  if (!shell::Doubled()) return;
-  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
-    draw::DrawBitmapOpaque(dc, kBackground, 448, 448, at.x, at.y, Placement::Page);
-}
 
 void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
   const RECT device = shell::ToDevice(r, Placement::Screen);
@@ -174,7 +167,7 @@ void ReadDate() {
 void PaintBirthday(HDC dc) {
   const Shifts s = CurrentShifts();
   shell::display.CentreShift = s.cs;
-  DrawBackgroundTiles(dc);
+  draw::DrawTiledBackground(dc, kBackground);
   draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, kTitleKey,
                             Placement::Screen);
   const POINT back = BackButton();

@@ -62,6 +62,13 @@ void DrawBackground(HDC dc) {
   WithBitmap(dc, bitmaps::kBackground, [&](HDC memory) { BitBlt(dc, 0, 0, 800, 800, memory, 0, 0, SRCCOPY); });
 }
 
+void DrawTiledBackground(HDC dc, int id) {
+  DrawBitmapOpaque(dc, id, 448, 448, 0, 0, Placement::Page);
+  if (!shell::Doubled()) return;
+  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
+    DrawBitmapOpaque(dc, id, 448, 448, at.x, at.y, Placement::Page);
+}
+
 void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {
   if (shell::Doubled()) DrawBitmapOpaque(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, placement);
   else DrawBitmapOpaque(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, placement);

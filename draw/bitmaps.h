@@ -38,6 +38,9 @@ void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, 
 void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
                          int destWidth, int destHeight);
 void DrawBackground(HDC dc);
+// A 448 x 448 background unscaled at the device origin, tiled two by two on
+// doubled screens.
+void DrawTiledBackground(HDC dc, int id);
 // A transparent draw at a position given in device pixels, for the few
 // places that place a bitmap more finely than a logical unit.
 void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, platform::POINT device, COLORREF key);

@@ -193,6 +193,14 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
 }
 
+void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
+                  const RECT& box, bool transparent, int alignment, Placement placement) {
+  HGDIOBJ old = SelectObject(dc, MakeFont(height, weight));
+  DrawTextBox(dc, text, textColour, background, box.left, box.top, box.right, box.bottom, transparent, alignment,
+              placement);
+  SelectObject(dc, old);
+}
+
 void DrawNumber(HDC dc, int number, COLORREF textColour, COLORREF background, int left, int top, int right,
                 int bottom, bool transparent, int alignment) {
   char16_t digits[16];

@@ -25,6 +25,10 @@ enum Alignment { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
 void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,
                  int top, int right, int bottom, bool transparent, int alignment, Placement placement);
+// DrawTextBox in a font of its own: made, selected, and the previous font
+// selected back afterwards.
+void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
+                  const platform::RECT& box, bool transparent, int alignment, Placement placement = Placement::Screen);
 void DrawNumber(HDC dc, int number, COLORREF textColour, COLORREF background, int left, int top,
                 int right, int bottom, bool transparent, int alignment);
 

@@ -69,9 +69,7 @@ void DrawWiderSideBars(HDC dc) {
 
 void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
                int right, int bottom, int alignment, Placement placement) {
-  HGDIOBJ old = SelectObject(dc, MakeFont(height, weight));
-  DrawTextBox(dc, title, colour, kWhite, left, top, right, bottom, true, alignment, placement);
-  SelectObject(dc, old);
+  DrawFontText(dc, title, height, weight, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
 }
 
 void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {

@@ -48,12 +48,6 @@ constexpr MenuLayout MenuGeometry(int mode) {
   }
 }
 
-void DrawBackgroundTiles(HDC dc) {
-  draw::DrawBitmapOpaque(dc, kBackground, 448, 448, 0, 0, Placement::Page);
-  if (!shell::Doubled()) return;
-  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
-    draw::DrawBitmapOpaque(dc, kBackground, 448, 448, at.x, at.y, Placement::Page);
-}
 
 // Opens the birthday screen with the analysis layout (0 signs, 1 past life).
 void OpenBirthday(int layout) {
@@ -70,7 +64,7 @@ void PaintUpdatesMenu(HDC dc) {
   const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
   shell::display.CentreShift = g.centreShift;
   shell::display.LayoutOrigin = g.origin;
-  DrawBackgroundTiles(dc);
+  draw::DrawTiledBackground(dc, kBackground);
   ClearAnswerSlots();
   if (machine.SubState != 0) return;
   draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, kTitleKey, Placement::Screen);

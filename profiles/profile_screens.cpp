@@ -60,13 +60,6 @@ constexpr std::array<RECT, 3> kNames = {{{40, 9, 160, 25}, {40, 45, 160, 61}, {4
 constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Profile?", u"Reset the 2nd Profile?",
                                                            u"Reset the 3rd Profile?"};
 
-void DrawText(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, COLORREF background,
-              const RECT& r, bool transparent, int alignment) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
-  draw::DrawTextBox(dc, text, colour, background, r.left, r.top, r.right, r.bottom, transparent, alignment,
-                    Placement::Screen);
-  SelectObject(dc, old);
-}
 
 void DrawStatsButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
@@ -156,9 +149,9 @@ void PaintProfiles(HDC dc) {
   const POINT o = g.origin;
 
   draw::DrawScreenHeader(dc, 48, u"Profiles");
-  DrawText(dc, u"Please tell us about yourself.", 15, 700, kBlack, kWhite, {0, g.hintTop, g.textWidth, 70}, false,
+  draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, kBlack, kWhite, {0, g.hintTop, g.textWidth, 70}, false,
            draw::kAlignCentre);
-  DrawText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, kBlack, kWhite,
+  draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, kBlack, kWhite,
            {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
 
   draw::FillLogicalRect(dc, kTableGrey, o.x, o.y, o.x + 220, o.y + 102);
@@ -175,11 +168,11 @@ void PaintProfiles(HDC dc) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
   const int mode = shell::display.DisplayMode;
   if (mode != 2 && mode != 4)
-    DrawText(dc, u"Back", 15, 700, kBlack, kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
+    draw::DrawFontText(dc, u"Back", 15, 700, kBlack, kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
 
   for (int row = 0; row < kProfileCount; ++row)
-    DrawText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
+    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
              OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
   DrawStatsButton(dc);
   draw::FillTallerBands(dc);

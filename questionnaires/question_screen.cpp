@@ -62,9 +62,7 @@ bool ModeIs(std::initializer_list<int> modes) {
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
-  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, !opaque, alignment, Placement::Screen);
-  SelectObject(dc, old);
+  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, !opaque, alignment);
 }
 
 void DrawNumberBox(HDC dc) {

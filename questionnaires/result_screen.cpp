@@ -46,9 +46,7 @@ ResultLayout Layout() {
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
-  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, !opaque, alignment, Placement::Screen);
-  SelectObject(dc, old);
+  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, !opaque, alignment);
 }
 
 // "16.5", "0.5", "30.0": the whole part, then the half point or ".0".

@@ -70,9 +70,7 @@ ListLayout Layout() { return ListGeometry(shell::display.DisplayMode); }
 bool IsStatistics() { return machine.ScreenId == shell::screen_id::kStatistics; }
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, weight));
-  draw::DrawTextBox(dc, text, colour, kWhite, r.left, r.top, r.right, r.bottom, true, alignment, Placement::Screen);
-  SelectObject(dc, old);
+  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
 }
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
