@@ -55,6 +55,19 @@ TEST(BirthdayFlowTest, DatesAreCheckedWhenTyped) {
   }
 }
 
+TEST(BirthdayFlowTest, ThirtyFirstOfFebruaryIsAcceptedAndHasNoTree) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320",
+                                std::string(kToBirthday) + "tap 100 136\ntap 100 136\n" + kSelectAll +
+                                    "type 2\nkey return\ntap 50 136\ntap 50 136\n" + kSelectAll +
+                                    "type 31\nkey return\nstate\ntap 50 220\ntext\n",
+                                home.path());
+  ASSERT_EQ(States(r).size(), 1u);
+  EXPECT_EQ(JsonNumber(States(r)[0], "panel"), 0) << "31 is accepted whatever the month";
+  EXPECT_TRUE(Drew(r, "What Tree Did You Fall From? "));
+  EXPECT_FALSE(Drew(r, "ELM TREE (Noble-Minded) - ")) << "no tree for 31 February";
+}
+
 TEST(BirthdayFlowTest, AnAnalysisOpensThePageAndClosingUnhighlights) {
   TempFolder home;
   const RunResult r = RunScript("240x320",

@@ -125,3 +125,12 @@ TEST(BirthdayTextsTest, EveryTextFitsThePage) {
   EXPECT_LT(longest, 2048u);
   shell::machine.PageId = 0;
 }
+
+TEST(PastLifeTest, AGroupWithALeadingZeroReadsAsAYearOfThisEra) {
+  bool seen = false;
+  for (int year = 1910; year <= 2017 && !seen; ++year)
+    for (int month = 1; month <= 12 && !seen; ++month)
+      seen = Compose(kPastLife, 10, month, year).find(u" approximately on 1700.\n") != std::u16string::npos;
+  EXPECT_TRUE(seen) << "a \"0700\" group gives the year text 1700";
+  EXPECT_EQ(Compose(kPastLife, 10, 5, 2009).find(u"approximately on 0"), std::u16string::npos);
+}
