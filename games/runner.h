@@ -5,6 +5,9 @@
 
 #include <string_view>
 
+#include "draw/text.h"
+#include "platform/api.h"
+
 namespace games {
 
 constexpr int kAnswerSlotCount = 15;
@@ -12,6 +15,8 @@ constexpr int kAnswerSlotUnits = 40;  // at most 39 characters and the terminato
 
 struct RunnerState {
   char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
+  draw::TextBuffer<2220> GameTextBuffer;  // where result texts are composed
+  int FieldOffset = 0;  // vertical offset of the current page's fields or options
 };
 
 extern RunnerState runner;
@@ -21,5 +26,39 @@ std::u16string_view SlotText(int slot);
 void SetSlot(int slot, std::u16string_view text);
 // Empties all fifteen slots.
 void ClearAnswerSlots();
+
+// The running game and its page, kept in the questionnaires' stores.
+int& GameIndex();
+int& GamePage();
+
+// What one game (or family of games) gives the runner.
+struct Game {
+  void (*paint)(platform::HDC dc);           // the page GamePage, whole screen
+  void (*penDown)(int x, int y);             // its own zones, tested before the frame's buttons
+  void (*next)();                            // NextPage
+  void (*previous)();                        // PreviousPage
+  std::u16string_view (*entry)(std::u16string_view text);  // a typed field: empty when stored, else the message
+  bool (*homeActive)();                      // whether the Home button abandons on this page
+};
+
+// The game of a GameIndex, or null.
+const Game* GameFor(int gameIndex);
+
+void StartGame(int gameIndex);
+void PaintRunner(platform::HDC dc);
+void RunnerPenDown(int x, int y);
+std::u16string_view RunnerEntry(std::u16string_view text);
+// The abandon confirmation's "yes".
+void AbandonConfirmed();
+
+// Shared pieces of the game pages.
+void RepaintWholeWindow();
+void ShowMessage(std::u16string_view message);
+// A typed-answer field: the slot in black on yellow, white on blue when selected.
+void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
+// The result page: "User Profile:" and the text compose() appends to GameTextBuffer.
+void DrawResultPage(platform::HDC dc, void (*compose)());
+bool Inside(int x, int y, const platform::RECT& r);
+int CentreShift();
 
 }  // namespace games

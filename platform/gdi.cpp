@@ -271,6 +271,37 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
 
 }  // namespace
 
+namespace {
+
+void Hold(GdiObject* object) {
+  if (object) ++object->selections;
+}
+
+// Objects deleted while selected. GDI keeps such an object alive (its
+// handle can still be selected back), so it is freed only when a paint
+// ends and no device context holds it any more.
+std::vector<GdiObject*>& Graveyard() {
+  static std::vector<GdiObject*> graveyard;
+  return graveyard;
+}
+
+void Release(GdiObject* object) {
+  if (!object || --object->selections > 0) return;
+  if (object->deletePending && !object->buried) {
+    object->buried = true;
+    Graveyard().push_back(object);
+  }
+}
+
+void ReleaseAll(DeviceContext& dc) {
+  Release(dc.brush);
+  Release(dc.pen);
+  Release(dc.font);
+  Release(dc.bitmap);
+}
+
+}  // namespace
+
 namespace detail {
 
 HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
@@ -283,7 +314,15 @@ HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
   return dc;
 }
 
-void ReleaseWindowDC(HDC dc) { DeleteDC(dc); }
+void ReleaseWindowDC(HDC dc) {
+  DeleteDC(dc);
+  std::vector<GdiObject*>& graveyard = Graveyard();
+  std::erase_if(graveyard, [](GdiObject* object) {
+    if (object->selections > 0) return false;
+    delete object;
+    return true;
+  });
+}
 
 void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned char* coverage,
                   COLORREF colour) {
@@ -311,27 +350,6 @@ void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc
 
 }  // namespace detail
 
-namespace {
-
-void Hold(GdiObject* object) {
-  if (object) ++object->selections;
-}
-
-// Drops a device context's hold; an object deleted while it was selected
-// is freed once no context holds it.
-void Release(GdiObject* object) {
-  if (!object || --object->selections > 0) return;
-  if (object->deletePending) delete object;
-}
-
-void ReleaseAll(DeviceContext& dc) {
-  Release(dc.brush);
-  Release(dc.pen);
-  Release(dc.font);
-  Release(dc.bitmap);
-}
-
-}  // namespace
 
 HGDIOBJ GetStockObject(int index) { return &Stock(index); }
 
@@ -358,7 +376,7 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  if (!dc || !object || object->deletePending) return nullptr;
+  if (!dc || !object) return nullptr;
   GdiObject** slot = nullptr;
   switch (object->kind) {
     case GdiKind::Brush: slot = &dc->brush; break;

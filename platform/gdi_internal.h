@@ -22,7 +22,8 @@ struct GdiObject {
   bool fontBold = false;
   const resources::Bitmap* bitmap = nullptr;
   int selections = 0;           // device contexts holding the object
-  bool deletePending = false;   // deleted while selected: freed when released
+  bool deletePending = false;   // deleted while selected: freed once released
+  bool buried = false;          // waiting to be freed at the end of a paint
 };
 
 namespace detail {

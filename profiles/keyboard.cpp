@@ -4,6 +4,7 @@
 
 #include "birthday/birthday_screen.h"
 #include "draw/bitmaps.h"
+#include "games/runner.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "profiles/panels.h"
@@ -287,6 +288,7 @@ void ConfirmEntry() {
     switch (machine.ScreenId) {
       case shell::screen_id::kProfileSetup: return ProfileSetupEntry(EntryView());
       case shell::screen_id::kBirthday: return birthday::BirthdayEntry(EntryView());
+      case shell::screen_id::kGameRunner: return games::RunnerEntry(EntryView());
       default: return std::u16string_view();
     }
   }();

@@ -5,6 +5,7 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
+#include "games/runner.h"
 #include "profiles/records.h"
 #include "questionnaires/state.h"
 #include "shell/app.h"
@@ -99,6 +100,7 @@ void ConfirmYes() {
       machine.ScreenId = shell::screen_id::kTestChooser;
       RepaintWholeWindow();
       break;
+    case shell::screen_id::kGameRunner: games::AbandonConfirmed(); break;
     default: RepaintWholeWindow(); break;
   }
 }

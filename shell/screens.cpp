@@ -5,6 +5,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/menus.h"
+#include "games/runner.h"
 #include "pages/pages.h"
 #include "profiles/keyboard.h"
 #include "profiles/panels.h"
@@ -32,9 +33,11 @@ void PaintScreen(HDC dc) {
     case screen_id::kStatistics: questionnaires::PaintTestList(dc); break;
     case screen_id::kQuestion: questionnaires::PaintQuestion(dc); break;
     case screen_id::kTestResult: questionnaires::PaintResult(dc); break;
+    case screen_id::kGamesMenu: games::PaintGamesMenu(dc); break;
+    case screen_id::kGameRunner: games::PaintRunner(dc); break;
     case screen_id::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
     case screen_id::kBirthday: birthday::PaintBirthday(dc); break;
-    default: break;  // the other screens paint nothing yet
+    default: break;
   }
 }
 
@@ -67,6 +70,8 @@ void ScreenDown(int x, int y) {
     case screen_id::kStatistics: questionnaires::TestListPenDown(x, y); break;
     case screen_id::kQuestion: questionnaires::QuestionPenDown(x, y); break;
     case screen_id::kTestResult: questionnaires::ResultPenDown(x, y); break;
+    case screen_id::kGamesMenu: games::GamesMenuPenDown(x, y); break;
+    case screen_id::kGameRunner: games::RunnerPenDown(x, y); break;
     case screen_id::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
     case screen_id::kBirthday: birthday::BirthdayPenDown(x, y); break;
     default: break;

@@ -121,17 +121,14 @@ class MonkeyBackend : public Backend {
     return POINT{Pick(s.width), Pick(s.height)};
   }
 
-  // The home screen's close box ends the program, which would end the run,
-  // and the games row leads to a screen that has no way back yet: taps
-  // there go to the middle of the screen instead.
+  // The home screen's close box ends the program, which would end the run:
+  // taps there go to the middle of the screen instead.
   POINT AvoidingTheExit(POINT p) {
     const shell::ScreenStateMachine& m = shell::machine;
     if (m.ScreenId != shell::screen_id::kHome || m.PageId != 0 || m.PanelId != 0) return p;
     const POINT logical = shell::MapTap(p.x, p.y, shell::Placement::Screen);
-    const POINT menu = shell::display.LayoutOrigin;
     const bool closeBox = logical.y <= 17 && ((logical.x >= 222 && logical.x <= 240) || logical.x >= 302);
-    const bool gamesRows = logical.y >= menu.y + 44 && logical.y <= menu.y + 57;
-    if (closeBox || gamesRows) {
+    if (closeBox) {
       const Framebuffer& s = DeviceScreen();
       return POINT{s.width / 2, s.height / 2};
     }

@@ -1,0 +1,17 @@
+#include "games/games.h"
+
+namespace games {
+
+const Game* GameFor(int gameIndex) {
+  switch (gameIndex) {
+    case 3: return &kSaffronTest;
+    case 4: return &kPrioritiesTest;
+    case 5: return &kChooseAnimal;
+    case 6: return &kChooseColour;
+    case 7: return &kFuneralQuestion;
+    case 8: return &kAnimalOrder;
+    default: return nullptr;
+  }
+}
+
+}  // namespace games

@@ -1,0 +1,129 @@
+// The game runner (ScreenId 8): draws and drives whichever game is running
+// through its hooks, with the frame's Home, Next and Previous buttons, the
+// abandon confirmation, typed fields and the result page.
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/runner.h"
+#include "profiles/keyboard.h"
+#include "profiles/panels.h"
+#include "questionnaires/screens.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr int kArrowWidth = 32;
+constexpr int kArrowHeight = 28;
+
+bool OnButton(int x, int y, POINT at) {
+  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
+}
+
+void NextPage() {
+  draw::textBox.ScrollLine = 0;
+  if (const Game* game = GameFor(GameIndex()); game && game->next) game->next();
+}
+
+void PreviousPage() {
+  draw::textBox.ScrollLine = 0;
+  if (const Game* game = GameFor(GameIndex()); game && game->previous) game->previous();
+}
+
+}  // namespace
+
+int& GameIndex() { return questionnaires::state.CurrentTest; }
+int& GamePage() { return questionnaires::state.CurrentQuestion; }
+
+int CentreShift() {
+  const int mode = shell::display.DisplayMode;
+  return mode == 2 || mode == 4 || mode == 7 ? 40 : 0;
+}
+
+bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+
+void RepaintWholeWindow() {
+  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(shell::app.MainWindow);
+}
+
+void ShowMessage(std::u16string_view message) { profiles::OpenPanel(shell::panel_id::kMessage, message); }
+
+void StartGame(int gameIndex) {
+  GameIndex() = gameIndex;
+  GamePage() = 1;
+  machine.SubState = 0;
+  shell::SwitchScreen(shell::screen_id::kGameRunner);
+}
+
+void PaintRunner(HDC dc) {
+  const int cs = CentreShift();
+  const int mode = shell::display.DisplayMode;
+  shell::display.CentreShift = cs;
+  shell::display.LayoutOrigin = POINT{cs, mode == 1 || mode == 3 || mode == 7 ? 160 : 144};
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
+  SelectObject(dc, old);
+}
+
+void RunnerPenDown(int x, int y) {
+  const Game* game = GameFor(GameIndex());
+  if (!game) return;
+  if (game->penDown) game->penDown(x, y);
+  if (machine.ScreenId != shell::screen_id::kGameRunner || machine.PanelId != 0) return;
+  if (OnButton(x, y, draw::buttons.ButtonPos2)) {
+    NextPage();
+  } else if (OnButton(x, y, draw::buttons.ButtonPos3)) {
+    PreviousPage();
+  } else if (OnButton(x, y, draw::buttons.ButtonPos1) && (!game->homeActive || game->homeActive())) {
+    profiles::OpenPanel(shell::panel_id::kConfirm, questionnaires::kAbandonQuestion);
+  }
+}
+
+std::u16string_view RunnerEntry(std::u16string_view text) {
+  const Game* game = GameFor(GameIndex());
+  return game && game->entry ? game->entry(text) : std::u16string_view();
+}
+
+void AbandonConfirmed() {
+  if (GameIndex() > 32) {
+    GamePage() = 0;
+    GameIndex() = 0;
+    machine.ScreenId = shell::screen_id::kUpdatesMenu;
+  } else {
+    if (GameIndex() == 5 || GameIndex() == 6) machine.SubState = 0;
+    profiles::entry.EditField = 1;
+    machine.ScreenId = shell::screen_id::kGamesMenu;
+  }
+  RepaintWholeWindow();
+}
+
+void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
+  draw::DrawTextBox(dc, SlotText(slot), RGB(0, 0, 0), RGB(255, 255, 0), box.left, box.top, box.right, box.bottom, false,
+                    draw::kAlignLeft, Placement::Screen);
+  if (selected)
+    draw::DrawTextBox(dc, SlotText(slot), RGB(255, 255, 255), RGB(0, 0, 255), box.left, box.top, box.right, box.bottom,
+                      false, draw::kAlignLeft, Placement::Screen);
+}
+
+void DrawResultPage(HDC dc, void (*compose)()) {
+  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  runner.GameTextBuffer.Clear();
+  compose();
+  draw::textBox.TextBoxSource.clear();
+  draw::SetTextBoxText(runner.GameTextBuffer.View());
+  const int mode = shell::display.DisplayMode;
+  const int lines = mode == 1 || mode == 3 || mode == 7 ? 11 : 9;
+  draw::GameTextBox(dc, lines, 10, 44, 220 + 2 * CentreShift());
+  runner.GameTextBuffer.Clear();
+}
+
+}  // namespace games

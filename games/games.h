@@ -1,0 +1,15 @@
+// The games the runner can run, one unit per family.
+#pragma once
+
+#include "games/runner.h"
+
+namespace games {
+
+extern const Game kSaffronTest;      // GameIndex 3
+extern const Game kPrioritiesTest;   // 4
+extern const Game kChooseAnimal;     // 5
+extern const Game kChooseColour;     // 6
+extern const Game kFuneralQuestion;  // 7
+extern const Game kAnimalOrder;      // 8
+
+}  // namespace games

@@ -1,0 +1,168 @@
+// The FUN / GAMES menu: eight tests and "More...", whose page lists the
+// stories.
+#include <array>
+
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/menus.h"
+#include "games/runner.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr int kBackground = 418;
+constexpr draw::BitmapPair kTitle{357, 358, 220, 26, 440, 52};
+constexpr draw::BitmapPair kGraphicalHeading{349, 350, 160, 18, 320, 36};
+constexpr draw::BitmapPair kTextualHeading{355, 356, 160, 18, 320, 36};
+constexpr draw::BitmapPair kStoriesHeading{353, 354, 160, 18, 320, 36};
+constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
+constexpr COLORREF kTitleKey = RGB(252, 252, 203);
+constexpr COLORREF kHeadingKey = RGB(255, 255, 206);
+constexpr int kPitch = 18;
+
+constexpr std::array<const char16_t*, 9> kFirstPage = {
+    u"Paint Test",        u"Image Test",        u"Saffron personality test",
+    u"Put the story in  the right order",       u"Choose one animal", u"Choose one colour",
+    u"Psychological question - funeral",        u"Psychological question - order", u"More..."};
+
+constexpr std::array<const char16_t*, 13> kStories = {
+    u"Luna Park",   u"Stolen Strawberries", u"Blue Bird",          u"The Bat",     u"The Camel",
+    u"Sudden Rain", u"The Museum",          u"Volcano Explosion",  u"The Concert", u"The Mountain",
+    u"Under the Blue Sky", u"The Garbage",  u"Soap Bubbles"};
+
+// Tap rows of the first page, from the layout origin; rows 3-8 and
+// "More..." are drawn R units higher than they are tapped.
+constexpr std::array<int, 8> kFirstPageRows = {0, 18, 64, 82, 100, 118, 136, 154};
+constexpr int kMoreRow = 200;
+
+struct MenuLayout {
+  int centreShift;
+  int r;  // row compaction of the lower rows
+  POINT first, more;
+  POINT home;
+  bool title;
+  POINT titleAt, graphical, textual, stories;
+};
+
+constexpr MenuLayout MenuGeometry(int mode) {
+  switch (mode) {
+    case 5:
+    case 6: return {0, 3, {10, 24}, {3, 4}, {206, -2}, false, {}, {10, 0}, {10, 61}, {10, 197}};
+    case 2:
+    case 4: return {40, 3, {50, 24}, {43, 4}, {246, -2}, false, {}, {50, 0}, {50, 61}, {50, 197}};
+    case 7: return {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10}, {50, 40}, {50, 101}, {50, 237}};
+    default: return {0, 0, {10, 66}, {10, 46}, {15, 288}, true, {10, 10}, {10, 40}, {10, 104}, {10, 240}};
+  }
+}
+
+void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
+  draw::DrawTextBox(dc, caption, RGB(0, 0, 153), RGB(255, 255, 255), centreShift + 28, y + 1, centreShift + 220, y + 17,
+                    true, draw::kAlignLeft, Placement::Screen);
+}
+
+void PaintFirstPage(HDC dc, const MenuLayout& g) {
+  const POINT o = g.first;
+  if (g.title) draw::DrawPairTransparent(dc, kTitle, g.titleAt.x, g.titleAt.y, kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kGraphicalHeading, g.graphical.x, g.graphical.y, kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kTextualHeading, g.textual.x, g.textual.y, kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kStoriesHeading, g.stories.x, g.stories.y, kHeadingKey, Placement::Screen);
+  std::array<int, 9> bars{};
+  bars[0] = o.y;
+  bars[1] = o.y + kPitch;
+  for (int k = 0; k < 6; ++k) bars[2 + k] = o.y - g.r + 64 + kPitch * k;
+  bars[8] = o.y - g.r + kMoreRow;
+  for (int y : bars) draw::DrawPairTransparent(dc, kRowBar, o.x, y, draw::kPinkKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
+  SelectObject(dc, old);
+}
+
+void PaintStoriesPage(HDC dc, const MenuLayout& g) {
+  const int mode = shell::display.DisplayMode;
+  if (mode == 1 || mode == 3 || mode == 7) {
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, kStoriesHeading, g.centreShift + 10, 20, kHeadingKey, Placement::Screen);
+  } else {
+    draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.centreShift + 223, 1, draw::kPinkKey, Placement::Screen);
+  }
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
+    const int y = g.more.y + kPitch * k;
+    draw::DrawPairTransparent(dc, kRowBar, g.more.x, y, draw::kPinkKey, Placement::Screen);
+    DrawCaption(dc, g.centreShift, y, kStories[k]);
+  }
+  SelectObject(dc, old);
+}
+
+bool OnHome(int x, int y, POINT home) { return x >= home.x && x <= home.x + 32 && y >= home.y && y <= home.y + 28; }
+
+// The games that exist so far; the others' rows do nothing until they do.
+void StartIfPlayable(int gameIndex) {
+  if (GameFor(gameIndex)) StartGame(gameIndex);
+}
+
+}  // namespace
+
+void PaintGamesMenu(HDC dc) {
+  questionnaires::ClearAnswerSheet();
+  draw::textBox.ScrollLine = 0;
+  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  shell::display.CentreShift = g.centreShift;
+  shell::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
+  draw::DrawTiledBackground(dc, kBackground);
+  if (machine.SubState == 0) PaintFirstPage(dc, g);
+  else if (machine.SubState == 1) PaintStoriesPage(dc, g);
+  ClearAnswerSlots();
+}
+
+void GamesMenuPenDown(int x, int y) {
+  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  if (machine.SubState == 0) {
+    const POINT o = g.first;
+    if (x >= o.x && x <= o.x + 220) {
+      for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i) {
+        if (y < o.y + kFirstPageRows[i] || y > o.y + kFirstPageRows[i] + 16) continue;
+        StartIfPlayable(i + 1);
+        return;
+      }
+      if (y >= o.y + kMoreRow && y <= o.y + kMoreRow + 16) {
+        machine.SubState = 1;
+        shell::SwitchScreen(shell::screen_id::kGamesMenu);
+        return;
+      }
+    }
+    if (OnHome(x, y, g.home)) {
+      machine.SubState = 0;
+      shell::SwitchScreen(shell::screen_id::kHome);
+    }
+    return;
+  }
+  if (machine.SubState != 1) return;
+  const POINT o = g.more;
+  if (x >= o.x && x <= o.x + 220) {
+    for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
+      int top = o.y + kPitch * k, bottom = top + 16;
+      if (k == 11) bottom = o.y + 209;  // "The Garbage" answers only in its upper part
+      if (k == 12) bottom = o.y + 228;
+      if (y < top || y > bottom) continue;
+      StartIfPlayable(20 + k);
+      return;
+    }
+  }
+  if (OnHome(x, y, g.home)) {
+    machine.SubState = 0;
+    shell::SwitchScreen(shell::screen_id::kGamesMenu);
+  }
+}
+
+}  // namespace games

@@ -1,0 +1,286 @@
+// Four short tests, a question page and a result page each: choose an
+// animal (GameIndex 5), choose a colour (6), the funeral question (7) and the
+// animal order (8).
+#include <array>
+#include <cstdio>
+#include <span>
+
+#include "content/content.h"
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/games.h"
+#include "games/runner.h"
+#include "profiles/keyboard.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using profiles::entry;
+using shell::machine;
+using shell::Placement;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr draw::BitmapPair kRadioOn{465, 458, 19, 16, 38, 32};
+constexpr draw::BitmapPair kRadioOff{463, 464, 19, 16, 38, 32};
+
+int Mode() { return shell::display.DisplayMode; }
+bool Tall() { return Mode() == 1 || Mode() == 3 || Mode() == 7; }
+bool Square() { return Mode() == 5 || Mode() == 6; }
+
+void Text(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int height = 15, int weight = 700) {
+  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, draw::kAlignLeft);
+}
+
+std::u16string_view File(const char* name, int n = 0) {
+  char path[64];
+  if (n) std::snprintf(path, sizeof path, "games/%s-%d.txt", name, n);
+  else std::snprintf(path, sizeof path, "games/%s.txt", name);
+  return content::Text(path);
+}
+
+void Radio(HDC dc, int x, int y, bool on) {
+  draw::DrawPairTransparent(dc, on ? kRadioOn : kRadioOff, x, y, draw::kPinkKey, Placement::Screen);
+}
+
+// --- Choose an animal, choose a colour -------------------------------------------
+
+constexpr std::array<const char16_t*, 7> kAnimals = {u"Ox", u"Cat", u"Dog", u"Bear", u"Bird", u"Tiger", u"Horse"};
+constexpr std::array<const char16_t*, 7> kColours = {u"Red",   u"White",  u"Blue", u"Silver",
+                                                    u"Green", u"Yellow", u"Black"};
+
+bool IsAnimalGame() { return GameIndex() == 5; }
+
+void RedLines(HDC dc, std::array<const char16_t*, 3> lines) {
+  const bool wide = Mode() == 2 || Mode() == 4;
+  const int tops[] = {wide ? 38 : 44, wide ? 56 : 64, wide ? 74 : 84};
+  const int bottoms[] = {100, 100, 104};
+  for (int i = 0; i < 3; ++i) Text(dc, lines[i], kRed, {10, tops[i], 230, bottoms[i]});
+}
+
+void PaintChoice(HDC dc) {
+  const bool animal = IsAnimalGame();
+  if (GamePage() == 2) {
+    DrawResultPage(dc, [] {
+      const int choice = entry.EditField >= 1 && entry.EditField <= 7 ? entry.EditField : 1;
+      auto& b = runner.GameTextBuffer;
+      if (IsAnimalGame()) {
+        const bool self = SlotText(1) != u"2";
+        b.Append(self ? u"\nHOW YOU FEEL ABOUT YOURSELF:\n\n" : u"\nWHAT YOU FEEL ABOUT THE PERSON YOU THOUGHT OF:\n\n");
+        b.Append(File(self ? "animal-self" : "animal-other", choice));
+      } else {
+        b.Append(u"\nWHAT KIND OF PERSON YOU ARE:\n\n");
+        b.Append(File("colour", choice));
+      }
+    });
+    return;
+  }
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", 20, false, 1, 1, true, true);
+  if (animal) RedLines(dc, {u"Select one of the following", u"animals for yourself or for", u"another person."});
+  else RedLines(dc, {u"Select your car colour and", u"find out what kind of person", u"you are."});
+  if (machine.SubState == 0) {
+    machine.SubState = 1;
+    entry.EditField = 1;
+    if (animal) SetSlot(1, u"1");
+  }
+  const int offset = runner.FieldOffset = Tall() ? 25 : 0;
+  for (int k = 0; k < 7; ++k) Radio(dc, 10, offset + 100 + 20 * k, entry.EditField == k + 1);
+  if (animal) {
+    Radio(dc, 100, offset + 120, SlotText(1) == u"1");
+    Radio(dc, 100, offset + 140, SlotText(1) == u"2");
+  }
+  const auto& captions = animal ? kAnimals : kColours;
+  for (int k = 0; k < 7; ++k)
+    Text(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, 15, 900);
+  if (animal) {
+    Text(dc, u"It is for myself.", kBlack, {120, offset + 120, 230, offset + 140});
+    Text(dc, u"It is for another person close to me. (Think of one)", kBlack, {120, offset + 140, 230, offset + 300});
+  }
+}
+
+void ChoicePenDown(int x, int y) {
+  if (GamePage() == 2) {
+    draw::ScrollTap(x, y);
+    return;
+  }
+  if (GamePage() != 1) return;
+  const int offset = runner.FieldOffset;
+  if (x >= 10 && x <= 29) {
+    for (int k = 0; k < 7; ++k) {
+      if (y < offset + 100 + 20 * k || y > offset + 116 + 20 * k) continue;
+      if (entry.EditField != k + 1) {
+        entry.EditField = k + 1;
+        for (int j = 0; j < 7; ++j) shell::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
+      }
+      return;
+    }
+  }
+  if (IsAnimalGame() && x >= 100 && x <= 119) {
+    const bool first = y >= offset + 120 && y <= offset + 136;
+    const bool second = y >= offset + 140 && y <= offset + 156;
+    if (!first && !second) return;
+    SetSlot(1, first ? u"1" : u"2");
+    shell::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
+    shell::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
+  }
+}
+
+void ChoiceNext() {
+  if (GamePage() != 1) return;
+  GamePage() = 2;
+  RepaintWholeWindow();
+}
+
+// --- The funeral question ---------------------------------------------------------
+
+RECT FuneralAnswerBox() {
+  const int offset = Tall() ? 40 : 0;
+  return {10, offset + 210, 230 + 2 * CentreShift(), offset + 230};
+}
+
+void PaintFuneral(HDC dc) {
+  if (GamePage() == 2) {
+    DrawResultPage(dc, [] {
+      auto& b = runner.GameTextBuffer;
+      b.Append(u"\nWRONG ANSWER:\n");
+      b.Append(File("funeral-expected"));
+      b.Append(u"YOUR ANSWER:\n");
+      b.Append(SlotText(1));
+      b.Append(File("funeral-closing"));
+    });
+    return;
+  }
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, u"Funeral:", 20, false, 1, 1, true, true);
+  runner.FieldOffset = Tall() ? 40 : 0;
+  Text(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, {10, 58, 230, 190});
+  if (SlotText(1).empty()) {
+    SetSlot(1, u"Answer here");
+    entry.EditField = 1;
+  }
+  DrawAnswerField(dc, 1, FuneralAnswerBox(), entry.EditField == 1);
+  Text(dc, u"This is a story about a girl:", kRed, {10, 40, 230, 60});
+  Text(dc, u"What was her motive?", kRed, Tall() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, 13, 700);
+}
+
+void FuneralPenDown(int x, int y) {
+  if (GamePage() == 2) {
+    draw::ScrollTap(x, y);
+    return;
+  }
+  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) profiles::OpenKeyboard(u"Motive", SlotText(1));
+}
+
+// --- The animal order -------------------------------------------------------------
+
+RECT AnimalOrderBox(int k) {
+  const int offset = Tall() ? 50 : 10;
+  return {50, offset + 146 + 22 * (k - 1), 210, offset + 166 + 22 * (k - 1)};
+}
+
+void PaintAnimalOrder(HDC dc) {
+  if (GamePage() == 2) {
+    DrawResultPage(dc, [] {
+      auto& b = runner.GameTextBuffer;
+      static constexpr const char16_t* kHeads[] = {u"\n1st ANIMAL: ", u"\n\n2nd ANIMAL: ", u"\n\n3rd ANIMAL: "};
+      for (int k = 1; k <= 3; ++k) {
+        b.Append(kHeads[k - 1]);
+        b.Append(SlotText(k));
+        b.Append(File("animal-order", k));
+      }
+    });
+    return;
+  }
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, u"Animal Order:", 20, false, 1, 1, true, true);
+  const int offset = runner.FieldOffset = Tall() ? 50 : 10;
+  struct Line {
+    const char16_t* text;
+    RECT box;
+  };
+  static constexpr Line kSquare[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
+                                     {u"(beginning from what you like most)", {10, 62, 320, 100}},
+                                     {u"writing at them characterizations", {10, 80, 320, 104}},
+                                     {u"that come in your mind.", {10, 98, 320, 124}}};
+  static constexpr Line kWide[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
+                                   {u"(beginning from what you like most)", {10, 62, 320, 100}},
+                                   {u"attributing at them characterizations", {10, 80, 320, 104}},
+                                   {u"that come spontaneously in your mind.", {10, 98, 320, 124}}};
+  static constexpr Line kTall[] = {{u"Please write 3 animals you", {10, 44, 230, 100}},
+                                   {u"like a lot, (beginning from", {10, 62, 230, 100}},
+                                   {u"what you like most)", {10, 80, 230, 104}},
+                                   {u"attributing at them", {10, 98, 230, 124}},
+                                   {u"characterizations that come", {10, 116, 230, 144}},
+                                   {u"spontaneously in your mind.", {10, 134, 230, 164}}};
+  const std::span<const Line> lines = Square() ? std::span<const Line>(kSquare)
+                                      : Tall() ? std::span<const Line>(kTall)
+                                               : std::span<const Line>(kWide);
+  for (const Line& l : lines) Text(dc, l.text, kRed, l.box);
+  if (SlotText(1).empty()) {
+    SetSlot(1, u"animal 1");
+    SetSlot(2, u"animal 2");
+    SetSlot(3, u"animal 3");
+    entry.EditField = 1;
+  }
+  for (int k = 1; k <= 3; ++k) DrawAnswerField(dc, k, AnimalOrderBox(k), entry.EditField == k);
+  Text(dc, u"E.g: Cat - playful", kBlack, Tall() ? RECT{10, 170, 230, 190} : RECT{10, 130, 230, 150});
+  static constexpr const char16_t* kOrdinals[] = {u"1st:", u"2nd:", u"3rd:"};
+  for (int k = 0; k < 3; ++k) Text(dc, kOrdinals[k], kBlack, {10, offset + 150 + 20 * k, 100, offset + 170 + 20 * k});
+}
+
+void AnimalOrderPenDown(int x, int y) {
+  if (GamePage() == 2) {
+    draw::ScrollTap(x, y);
+    return;
+  }
+  if (GamePage() != 1) return;
+  for (int k = 1; k <= 3; ++k) {
+    if (!Inside(x, y, AnimalOrderBox(k))) continue;
+    if (entry.EditField != k) {
+      entry.EditField = k;
+      for (int j = 1; j <= 3; ++j) {
+        const RECT b = AnimalOrderBox(j);
+        shell::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
+      }
+    } else {
+      profiles::OpenKeyboard(u"Animal", SlotText(k));
+    }
+    return;
+  }
+}
+
+void TypedNext() {
+  if (GamePage() != 1) return;
+  const int needed = GameIndex() == 8 ? 3 : 1;
+  for (int slot = 1; slot <= needed; ++slot)
+    if (SlotText(slot).empty()) return ShowMessage(u"Write in all fields.");
+  entry.EditField = 1;
+  GamePage() = 2;
+  RepaintWholeWindow();
+}
+
+std::u16string_view TypedEntry(std::u16string_view text) {
+  const int slot = GameIndex() == 8 ? entry.EditField : 1;
+  if (GamePage() != 1 || slot < 1 || slot > 3) return {};
+  if (text.size() > 16) return u"Please keep it shorter!";
+  SetSlot(slot, text);
+  return {};
+}
+
+bool FirstTwoPages() { return GamePage() == 1 || GamePage() == 2; }
+
+}  // namespace
+
+const Game kChooseAnimal{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr};
+const Game kChooseColour{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr};
+const Game kFuneralQuestion{PaintFuneral, FuneralPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages};
+const Game kAnimalOrder{PaintAnimalOrder, AnimalOrderPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages};
+
+}  // namespace games
