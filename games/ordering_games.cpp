@@ -26,9 +26,11 @@ int Mode() { return shell::display.DisplayMode; }
 
 bool IsRankDigit(std::u16string_view text) { return text.size() == 1 && text[0] >= u'1' && text[0] <= u'5'; }
 
+// The default order fills an untouched page, with its first field selected.
 void DefaultRanks() {
   if (!SlotText(1).empty()) return;
   for (int slot = 1; slot <= 5; ++slot) SetSlot(slot, std::u16string(1, static_cast<char16_t>(u'0' + slot)));
+  entry.EditField = 1;
 }
 
 bool RanksValid() {

@@ -185,12 +185,11 @@ const Key* KeyFor(char16_t c) {
 }
 
 void PressFromKeyboard(const Key& key) {
-  if (key.action == Action::Return) {
-    Press(key);
-    return;
-  }
-  ClearSelection();
+  if (key.action != Action::Return) ClearSelection();
   Press(key);
+  // A message panel opened by a typed Return was not opened by a tap, so no
+  // pen-up is due to be ignored: the next tap's must reach the panel.
+  shell::app.SuppressNextPenUp = false;
 }
 
 }  // namespace

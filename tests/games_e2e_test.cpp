@@ -1,0 +1,141 @@
+// The games menus and the runner end to end: rows, pages, typed fields and
+// their checks, the result pages and abandoning.
+#include <gtest/gtest.h>
+
+#include "tests/support.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
+bool Drew(const RunResult& r, const std::string& text) {
+  return !LinesStartingWith(r.out, "{\"text\":\"" + text).empty();
+}
+
+// 240 x 320: the home screen's FUN - GAMES row, then a row of the menu.
+std::string Game(int row) { return "tap 60 218\ntap 60 " + std::to_string(66 + std::vector<int>{0, 0, 18, 64, 82, 100, 118, 136, 154}[row] + 8) + "\n"; }
+constexpr const char* kNext = "tap 210 300\n";
+constexpr const char* kPrevious = "tap 176 300\n";
+constexpr const char* kHome = "tap 25 300\n";
+constexpr const char* kYes = "tap 100 260\n";
+constexpr const char* kOk = "tap 100 280\n";
+constexpr const char* kSelectAll = "tap 100 135\n";
+
+// Types a word into a field whose keyboard is open.
+std::string TypeInto(const std::string& word) { return std::string(kSelectAll) + "type " + word + "\nkey return\n"; }
+
+}  // namespace
+
+TEST(GamesFlowTest, SaffronChecksEveryPageAndReadsTheAnswersBack) {
+  TempFolder home;
+  std::string script = Game(3) + "state\n";
+  script += "tap 20 100\n" + TypeInto("6") + "state\ntext\n" + kOk;        // refused rank
+  script += "tap 20 100\n" + TypeInto("2") + kNext + "state\n";            // Cow 2nd, on to page 2
+  script += std::string(kNext) + "state\ntext\n" + kOk;                    // empty words
+  script += "tap 150 100\n" + TypeInto("abcdefghijk") + "state\n" + kOk;  // 11 characters
+  script += "tap 150 100\n" + TypeInto("abcdefghij");                     // 10 characters
+  for (int i = 1; i < 5; ++i) {
+    const std::string y = std::to_string(100 + 22 * i);
+    script += "tap 150 " + y + "\ntap 150 " + y + "\n" + TypeInto("word" + std::to_string(i));
+  }
+  script += std::string(kNext) + "state\n";
+  for (int i = 0; i < 5; ++i) {
+    const std::string y = std::to_string(111 + 22 * i);
+    script += (i ? "tap 150 " + y + "\n" : std::string()) + "tap 150 " + y + "\n" + TypeInto("name" + std::to_string(i));
+  }
+  script += std::string(kPrevious) + "state\n" + kNext + kNext + "state\ntext\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 8u);
+  EXPECT_EQ(JsonNumber(states[0], "screen"), 8);
+  EXPECT_EQ(JsonNumber(states[0], "test"), 3);
+  EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
+  EXPECT_TRUE(Drew(r, "Input a number from 1-5."));
+  EXPECT_EQ(JsonNumber(states[2], "question"), 2);
+  EXPECT_EQ(JsonNumber(states[3], "question"), 2);
+  EXPECT_TRUE(Drew(r, "Write in all fields."));
+  EXPECT_EQ(JsonNumber(states[4], "panel"), 10) << "11 characters: The word is too big!";
+  EXPECT_TRUE(Drew(r, "The word is too big!"));
+  EXPECT_EQ(JsonNumber(states[5], "question"), 3) << "10 characters are accepted";
+  EXPECT_EQ(JsonNumber(states[6], "question"), 2) << "back to page 2";
+  EXPECT_EQ(JsonNumber(states[7], "question"), 4) << "and on to the result";
+  EXPECT_TRUE(Drew(r, "Your priorities in life are: "));
+  for (const char* word : {"1) Career", "1) Love", "1) Money", "1) Pride", "1) Family"})
+    EXPECT_FALSE(Drew(r, word)) << "no animal holds rank 1 any more";
+  EXPECT_TRUE(Drew(r, "2) Career ")) << "the first of the two animals ranked 2";
+  EXPECT_TRUE(Drew(r, "3) Money "));
+}
+
+TEST(GamesFlowTest, ThePrioritiesOfTheDefaultOrder) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320", Game(4) + "state\n" + kNext + "state\ntext\n" + kPrevious + kNext + "state\n",
+                                home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(JsonNumber(states[0], "test"), 4);
+  EXPECT_EQ(JsonNumber(states[1], "question"), 2);
+  for (const char* line : {"1st) Family ", "2nd) Sex ", "3rd) Wealth ", "4th) Friends & Relatives ", "5th) Career & Job "})
+    EXPECT_TRUE(Drew(r, line)) << line;
+  EXPECT_EQ(JsonNumber(states[2], "question"), 2) << "the result page has no way back or on";
+}
+
+TEST(GamesFlowTest, AnimalsForYourselfOrForAnother) {
+  TempFolder home;
+  const RunResult first = RunScript("240x320", Game(5) + kNext + "text\nstate\n", home.path());
+  EXPECT_TRUE(Drew(first, "HOW YOU FEEL ABOUT"));
+  EXPECT_TRUE(Drew(first, "You feel that you are"));
+  TempFolder other;
+  const RunResult second = RunScript("240x320", Game(5) + "tap 105 170\ntap 15 250\n" + kNext + "text\n", other.path());
+  EXPECT_TRUE(Drew(second, "WHAT YOU FEEL ABOUT"));
+  EXPECT_TRUE(Drew(second, "You care for this person"));
+}
+
+TEST(GamesFlowTest, TypedGamesEchoTheirAnswers) {
+  TempFolder home;
+  const RunResult funeral = RunScript("240x320", Game(7) + kNext + "text\n", home.path());
+  EXPECT_TRUE(Drew(funeral, "YOUR ANSWER: "));
+  EXPECT_TRUE(Drew(funeral, "Answer here "));
+  TempFolder order;
+  const RunResult animals = RunScript(
+      "240x320", Game(8) + "tap 100 206\n" + TypeInto("Cat - playful") + "state\n" + kOk + "tap 100 206\n" +
+                     TypeInto("Cat") + kNext + "text\n",
+      order.path());
+  EXPECT_TRUE(Drew(animals, "1st ANIMAL: Cat "));
+  EXPECT_TRUE(Drew(animals, "2nd ANIMAL: animal 2 "));
+  const auto states = States(animals);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(JsonNumber(states[0], "panel"), 0) << "the keyboard keeps 12 of the 13 characters, within 16";
+}
+
+TEST(GamesFlowTest, AbandoningReturnsToTheMenu) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320",
+                                Game(6) + kHome + "state\ntap 100 300\nstate\n" + kNext + kHome + kYes + "state\n" +
+                                    "tap 25 300\nstate\n",
+                                home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_EQ(JsonNumber(states[0], "panel"), 11);
+  EXPECT_EQ(JsonNumber(states[1], "screen"), 8) << "no: the game goes on";
+  EXPECT_EQ(JsonNumber(states[2], "screen"), 7);
+  EXPECT_EQ(JsonNumber(states[2], "substate"), 0) << "the first page of the menu";
+  EXPECT_EQ(JsonNumber(states[3], "screen"), 0) << "and the menu's Home goes home";
+}
+
+TEST(GamesFlowTest, SquareScreensCompactTheLowerRows) {
+  // 240 x 240: rows 3-8 are drawn 3 units above their tap rows.
+  struct Case {
+    int y;
+    long screen, game;
+  };
+  for (const Case& c : {Case{104, 8, 3}, Case{105, 7, 0}, Case{121, 8, 4}}) {
+    TempFolder home;
+    const RunResult r = RunScript("240x240", "tap 60 162\ntap 60 " + std::to_string(c.y) + "\nstate\n", home.path());
+    ASSERT_FALSE(States(r).empty());
+    EXPECT_EQ(JsonNumber(States(r).back(), "screen"), c.screen) << "y " << c.y;
+    if (c.game) {
+      EXPECT_EQ(JsonNumber(States(r).back(), "test"), c.game) << "y " << c.y;
+    }
+  }
+}
