@@ -4,6 +4,8 @@ namespace games {
 
 const Game* GameFor(int gameIndex) {
   switch (gameIndex) {
+    case 1: return &kPaintTest;
+    case 2: return &kImageTest;
     case 3: return &kSaffronTest;
     case 4: return &kPrioritiesTest;
     case 5: return &kChooseAnimal;

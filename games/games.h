@@ -5,7 +5,9 @@
 
 namespace games {
 
-extern const Game kSaffronTest;      // GameIndex 3
+extern const Game kPaintTest;        // GameIndex 1
+extern const Game kImageTest;        // 2
+extern const Game kSaffronTest;      // 3
 extern const Game kPrioritiesTest;   // 4
 extern const Game kChooseAnimal;     // 5
 extern const Game kChooseColour;     // 6

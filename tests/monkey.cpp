@@ -49,10 +49,12 @@ std::string BrokenInvariant() {
   if (m.PanelId != 0 && m.PanelId != 1 && m.PanelId != 10 && m.PanelId != 11)
     return "PanelId " + std::to_string(m.PanelId);
   const auto& q = questionnaires::state;
-  if (q.CurrentTest < 0 || q.CurrentTest > questionnaires::kTestCount) return "CurrentTest " + std::to_string(q.CurrentTest);
+  // The test or game number, and the question or game page.
+  if (q.CurrentTest < 0 || q.CurrentTest > 36) return "CurrentTest " + std::to_string(q.CurrentTest);
   if (q.CurrentQuestion < 0 || q.CurrentQuestion > 50) return "CurrentQuestion " + std::to_string(q.CurrentQuestion);
+  // Answers are 0-3; the games keep a choice of up to nine pictures there.
   for (int answer : q.AnswerSheet)
-    if (answer < 0 || answer > 3) return "an answer " + std::to_string(answer);
+    if (answer < 0 || answer > 9) return "an answer " + std::to_string(answer);
   for (const profiles::ProfileSlot& p : profiles::prefs.Profiles)
     if (!Terminated(p.Name) || !Terminated(p.Surname) || !Terminated(p.BirthDay) || !Terminated(p.BirthMonth) ||
         !Terminated(p.BirthYear) || !Terminated(p.Gender))

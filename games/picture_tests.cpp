@@ -1,0 +1,210 @@
+// The Paint test (GameIndex 1: six objects coloured with one of five paints,
+// read on two result pages) and the Image test (GameIndex 2: one of nine
+// pictures).
+#include <array>
+#include <cstdio>
+
+#include "content/content.h"
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/games.h"
+#include "games/runner.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using shell::Placement;
+
+namespace {
+
+constexpr int kPaintPages = 6;
+constexpr draw::BitmapPair kPaintPots{370, 371, 240, 49, 480, 98};
+constexpr COLORREF kPotKey = RGB(252, 2, 252);
+
+struct PaintObject {
+  const char16_t* label;
+  int sheet;
+  int frameWidth;
+  std::array<COLORREF, 5> paints;
+  SIZE thumbnail;  // in the single-resolution modes
+};
+
+constexpr std::array<PaintObject, kPaintPages> kObjects = {{
+    {u"HOUSE:", 372, 80, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
+     {50, 53}},
+    {u"SHIRT:", 375, 82, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
+     {51, 53}},
+    {u"ROSE:", 374, 80, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
+     {50, 53}},
+    {u"CAR:", 369, 84, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
+     {53, 53}},
+    {u"PHONE:", 373, 80, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
+     {50, 53}},
+    {u"TEDDY BEAR:", 368, 80, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
+     {50, 53}},
+}};
+constexpr int kFrameHeight = 84;
+
+// The five paints of the palette, inclusive x ranges from the layout origin.
+constexpr std::array<std::pair<int, int>, 5> kPaintRanges = {{{7, 41}, {55, 89}, {103, 137}, {152, 185}, {199, 234}}};
+
+bool ShortLayout() {
+  const int mode = shell::display.DisplayMode;
+  return mode == 2 || mode == 4 || mode == 5 || mode == 6;
+}
+
+int& Painted(int page) { return questionnaires::state.AnswerSheet[page]; }
+
+void DrawFrame(HDC dc, const PaintObject& object, int frame, int x, int y, SIZE device) {
+  draw::DrawBitmapStretched(dc, object.sheet, object.frameWidth, kFrameHeight, frame * object.frameWidth, 0, x, y,
+                            device.cx, device.cy);
+}
+
+std::u16string_view Paragraph(const char* family, int paint) {
+  char name[48];
+  std::snprintf(name, sizeof name, "games/paint-%s-%d.txt", family, paint);
+  return content::Text(name);
+}
+
+void PaintPaintingPage(HDC dc, int page) {
+  const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
+  const PaintObject& object = kObjects[page - 1];
+  draw::DrawGameFrame(dc, u"Painting:", 12, true, page, kPaintPages, true, true);
+  const POINT o = shell::display.LayoutOrigin;
+  for (int k = 0; k < 5; ++k)
+    draw::FillLogicalRect(dc, object.paints[k], o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1,
+                          o.y + kPaintPots.smallHeight);
+  draw::DrawPairTransparent(dc, kPaintPots, o.x, o.y, kPotKey, Placement::Screen);
+  const int s = shell::Scale();
+  const int frame = Painted(page) >= 0 && Painted(page) <= 5 ? Painted(page) : 0;
+  DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{object.frameWidth * s, kFrameHeight * s});
+  draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", RGB(119, 119, 119),
+                    RGB(255, 255, 255), cs, 230 - 2 * d, cs + 240, 300 - 2 * d, true, draw::kAlignCentre,
+                    Placement::Screen);
+}
+
+void PaintResultPage(HDC dc, int page) {
+  const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
+  draw::DrawGameFrame(dc, u"Profile:", 12, true, page - kPaintPages, 2, true, false);
+  const int first = page == 7 ? 0 : 3;
+  static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
+  static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};
+  draw::textBox.TextBoxSource.clear();
+  for (int k = 0; k < 3; ++k) {
+    const int paint = Painted(first + k + 1);
+    if (k) draw::SetTextBoxText(u"\n\n");
+    draw::SetTextBoxText(kObjects[first + k].label);
+    draw::SetTextBoxText(u"\n");
+    draw::PageTextBuffer.Clear();
+    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) draw::PageTextBuffer.Append(Paragraph(family, paint));
+    draw::SetTextBoxText(draw::PageTextBuffer.View());
+  }
+  draw::PageTextBuffer.Clear();
+  draw::GameTextBox(dc, ShortLayout() ? 10 : 12, 70, 38, 164 + 2 * cs);
+  const int tops[] = {50, 130 - d, 210 - 2 * d};
+  for (int k = 0; k < 3; ++k) {
+    const PaintObject& object = kObjects[first + k];
+    const int paint = Painted(first + k + 1);
+    const SIZE size = shell::Doubled() ? SIZE{object.frameWidth, kFrameHeight} : object.thumbnail;
+    DrawFrame(dc, object, paint >= 0 && paint <= 5 ? paint : 0, 10, tops[k], size);
+  }
+}
+
+void PaintPaintTest(HDC dc) {
+  const int page = GamePage();
+  if (page >= 1 && page <= kPaintPages) PaintPaintingPage(dc, page);
+  else if (page == 7 || page == 8) PaintResultPage(dc, page);
+}
+
+void PaintTestPenDown(int x, int y) {
+  const int page = GamePage();
+  if (page >= 1 && page <= kPaintPages) {
+    const POINT o = shell::display.LayoutOrigin;
+    for (int k = 0; k < 5; ++k) {
+      if (x < o.x + kPaintRanges[k].first || x > o.x + kPaintRanges[k].second || y < o.y || y > o.y + 49) continue;
+      Painted(page) = k + 1;
+      if (ShortLayout()) shell::InvalidateLogicalRect(80, 40, 200, 134);
+      else shell::InvalidateLogicalRect(80, 56, 200, 150);
+      break;
+    }
+  }
+  draw::ScrollTap(x, y);
+}
+
+void PaintTestNext() {
+  const int page = GamePage();
+  if (page >= 1 && page <= kPaintPages) {
+    if (Painted(page) < 1 || Painted(page) > 5) return ShowMessage(u"Please answer this question!");
+    ++GamePage();
+  } else if (page == 7) {
+    GamePage() = 8;
+  } else {
+    return;
+  }
+  RepaintWholeWindow();
+}
+
+void PaintTestPrevious() {
+  const int page = GamePage();
+  if ((page >= 2 && page <= kPaintPages) || page == 8) {
+    --GamePage();
+    RepaintWholeWindow();
+  }
+}
+
+// --- Image test ----------------------------------------------------------------
+
+constexpr int kFirstPicture = 359;
+constexpr int kPictureSize = 67;
+
+POINT PictureAt(int k) {  // k = 1..9
+  const int cs = CentreShift(), s = ShortLayout() ? 10 : 0;
+  const int columns[] = {cs + 10, cs + 87, cs + 164};
+  const int rows[] = {44 - s, 121 - 2 * s, 198 - 3 * s};
+  return POINT{columns[(k - 1) % 3], rows[(k - 1) / 3]};
+}
+
+void PaintImageTest(HDC dc) {
+  if (GamePage() == 2) {
+    DrawResultPage(dc, [] {
+      char name[32];
+      std::snprintf(name, sizeof name, "games/image-%d.txt", questionnaires::state.AnswerSheet[1]);
+      runner.GameTextBuffer.Append(content::Text(name));
+    });
+    return;
+  }
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, u"Choose an Image:", 24, false, 1, 1, true, false);
+  const int size = kPictureSize * shell::Scale();
+  for (int k = 1; k <= 9; ++k) {
+    const POINT at = PictureAt(k);
+    draw::DrawBitmapStretched(dc, kFirstPicture + k - 1, kPictureSize, kPictureSize, 0, 0, at.x, at.y, size, size);
+  }
+}
+
+void ImageTestPenDown(int x, int y) {
+  if (GamePage() == 2) {
+    draw::ScrollTap(x, y);
+    return;
+  }
+  if (GamePage() != 1) return;
+  for (int k = 1; k <= 9; ++k) {
+    const POINT at = PictureAt(k);
+    if (!Inside(x, y, RECT{at.x, at.y, at.x + kPictureSize, at.y + kPictureSize})) continue;
+    questionnaires::state.AnswerSheet[1] = k;
+    GamePage() = 2;
+    RepaintWholeWindow();
+    return;
+  }
+}
+
+}  // namespace
+
+const Game kPaintTest{PaintPaintTest, PaintTestPenDown, PaintTestNext, PaintTestPrevious, nullptr, nullptr};
+const Game kImageTest{PaintImageTest, ImageTestPenDown, nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace games
