@@ -113,6 +113,17 @@ void StartIfPlayable(int gameIndex) {
 
 }  // namespace
 
+int StoryRowAt(int dy) {
+  for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
+    const int top = kPitch * k;
+    int bottom = top + 16;
+    if (k == 11) bottom = 209;  // "The Garbage" answers only in the upper part of its bar
+    if (k == 12) bottom = 228;  // and "Soap Bubbles" likewise
+    if (dy >= top && dy <= bottom) return k;
+  }
+  return -1;
+}
+
 void PaintGamesMenu(HDC dc) {
   questionnaires::ClearAnswerSheet();
   draw::textBox.ScrollLine = 0;
@@ -150,12 +161,8 @@ void GamesMenuPenDown(int x, int y) {
   if (machine.SubState != 1) return;
   const POINT o = g.more;
   if (x >= o.x && x <= o.x + 220) {
-    for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
-      int top = o.y + kPitch * k, bottom = top + 16;
-      if (k == 11) bottom = o.y + 209;  // "The Garbage" answers only in its upper part
-      if (k == 12) bottom = o.y + 228;
-      if (y < top || y > bottom) continue;
-      StartIfPlayable(20 + k);
+    if (const int row = StoryRowAt(y - o.y); row >= 0) {
+      StartIfPlayable(20 + row);
       return;
     }
   }

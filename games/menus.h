@@ -7,6 +7,9 @@ namespace games {
 
 void PaintGamesMenu(platform::HDC dc);
 void GamesMenuPenDown(int x, int y);
+// The story row (0-12) of the "More..." page under a tap dy units below the
+// page's layout origin, or -1.
+int StoryRowAt(int dy);
 void PaintUpdatesMenu(platform::HDC dc);
 void UpdatesMenuPenDown(int x, int y);
 

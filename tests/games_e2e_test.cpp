@@ -139,3 +139,38 @@ TEST(GamesFlowTest, SquareScreensCompactTheLowerRows) {
     }
   }
 }
+
+TEST(GamesFlowTest, ThePaintTestReadsEachObjectsPaint) {
+  TempFolder home;
+  std::string script = Game(1) + kNext + "state\ntext\n" + kOk;  // unpainted
+  for (int page = 1; page <= 6; ++page) script += std::string(page == 4 ? "tap 120 180\n" : "tap 20 180\n") + kNext;
+  script += "state\ntext\n" + std::string(kNext) + "state\ntext\n" + kNext + "state\n" + kPrevious + kPrevious + "state\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 5u);
+  EXPECT_EQ(JsonNumber(states[0], "question"), 1);
+  EXPECT_TRUE(Drew(r, "Please answer this question!"));
+  EXPECT_EQ(JsonNumber(states[1], "question"), 7);
+  EXPECT_TRUE(Drew(r, "HOUSE: "));
+  EXPECT_TRUE(Drew(r, "You have a strong")) << "paint 1 of the house: the first finance paragraph";
+  EXPECT_EQ(JsonNumber(states[2], "question"), 8);
+  EXPECT_TRUE(Drew(r, "CAR: "));
+  EXPECT_TRUE(Drew(r, "Always searching")) << "paint 3 of the car: the third possessions paragraph";
+  EXPECT_EQ(JsonNumber(states[3], "question"), 8) << "Next on the last page does nothing";
+  EXPECT_EQ(JsonNumber(states[4], "question"), 7) << "from the results there is no way back to the painting";
+}
+
+TEST(GamesFlowTest, TheImageTestShowsThePicturesParagraph) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320", Game(2) + "tap 100 150\nstate\ntext\n", home.path());
+  ASSERT_EQ(States(r).size(), 1u);
+  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2);
+  EXPECT_TRUE(Drew(r, "You take charge of"));
+  for (auto [y, page] : {std::pair{235, 2L}, std::pair{236, 1L}}) {
+    TempFolder square;
+    // 240 x 240: the lowest row of pictures spans y 168 to 235.
+    const RunResult s = RunScript("240x240", "tap 60 162\ntap 60 50\ntap 20 " + std::to_string(y) + "\nstate\n", square.path());
+    ASSERT_FALSE(States(s).empty());
+    EXPECT_EQ(JsonNumber(States(s).back(), "question"), page) << "y " << y;
+  }
+}

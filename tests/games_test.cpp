@@ -1,0 +1,158 @@
+// The games' page rules as data, the story rows, and every result text
+// within its buffer and the text box's limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "draw/text.h"
+#include "games/games.h"
+#include "games/menus.h"
+#include "games/runner.h"
+#include "platform/backend.h"
+#include "profiles/keyboard.h"
+#include "profiles/panels.h"
+#include "questionnaires/state.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+#include "tests/platform_fixture.h"
+
+using namespace games;
+using shell::machine;
+
+namespace {
+
+// The runner on the test window in DisplayMode 1, with a game started.
+struct Running {
+  platform::HWND window = testing_support::TestWindow(240, 320);
+  explicit Running(int game, int page = 1) {
+    shell::app = shell::AppShell{};
+    shell::app.MainWindow = window;
+    shell::display = shell::Display{};
+    shell::ClassifyAtStartup(240, 320);
+    machine = shell::ScreenStateMachine{};
+    machine.ScreenId = shell::screen_id::kGameRunner;
+    questionnaires::ClearAnswerSheet();
+    ClearAnswerSlots();
+    GameIndex() = game;
+    GamePage() = page;
+    testing_support::SetHandler([](platform::HWND w, platform::UINT m, platform::WPARAM wp, platform::LPARAM lp) {
+      shell::WindowProc(w, m, wp, lp);
+    });
+    testing_support::PaintWith(window, [](platform::HDC dc) { PaintRunner(dc); });
+  }
+  ~Running() {
+    testing_support::SetHandler(nullptr);
+    machine = shell::ScreenStateMachine{};
+  }
+};
+
+}  // namespace
+
+TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
+  struct Case {
+    const char* name;
+    int game, page;
+    void (*prepare)();
+    bool next;  // else Previous
+    int page_after;
+    const char16_t* message;  // null: none
+  };
+  const Case cases[] = {
+      {"paint: unpainted", 1, 3, [] {}, true, 3, u"Please answer this question!"},
+      {"paint: painted", 1, 3, [] { questionnaires::state.AnswerSheet[3] = 2; }, true, 4, nullptr},
+      {"paint: result 1 to 2", 1, 7, [] {}, true, 8, nullptr},
+      {"paint: last page", 1, 8, [] {}, true, 8, nullptr},
+      {"paint: back", 1, 4, [] {}, false, 3, nullptr},
+      {"paint: first page", 1, 1, [] {}, false, 1, nullptr},
+      {"paint: results back", 1, 8, [] {}, false, 7, nullptr},
+      {"paint: not to the painting", 1, 7, [] {}, false, 7, nullptr},
+      {"image: no pages by buttons", 2, 1, [] {}, true, 1, nullptr},
+      {"saffron: default ranks", 3, 1, [] {}, true, 2, nullptr},
+      {"saffron: empty words", 3, 2, [] {}, true, 2, u"Write in all fields."},
+      {"saffron: words given",
+       3, 2, [] { for (int s = 6; s <= 10; ++s) SetSlot(s, u"w"); }, true, 3, nullptr},
+      {"saffron: back from 3", 3, 3, [] {}, false, 2, nullptr},
+      {"saffron: no back from the result", 3, 4, [] {}, false, 4, nullptr},
+      {"priorities: on", 4, 1, [] {}, true, 2, nullptr},
+      {"priorities: no back", 4, 2, [] {}, false, 2, nullptr},
+      {"animal: on", 5, 1, [] {}, true, 2, nullptr},
+      {"funeral: placeholder accepted", 7, 1, [] {}, true, 2, nullptr},
+      {"funeral: empty", 7, 1, [] { SetSlot(1, u""); }, true, 1, u"Write in all fields."},
+      {"order: one empty", 8, 1, [] { SetSlot(2, u""); }, true, 1, u"Write in all fields."},
+  };
+  for (const Case& c : cases) {
+    Running run(c.game, c.page);
+    testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });  // placeholders, defaults
+    c.prepare();
+    profiles::panel.PanelMessage = {};
+    const Game* game = GameFor(c.game);
+    ASSERT_NE(game, nullptr) << c.name;
+    if (c.next && game->next) game->next();
+    if (!c.next && game->previous) game->previous();
+    EXPECT_EQ(GamePage(), c.page_after) << c.name;
+    EXPECT_EQ(profiles::panel.PanelMessage, c.message ? std::u16string_view(c.message) : std::u16string_view()) << c.name;
+  }
+}
+
+TEST(GameRulesTest, RanksAreSingleDigitsFromOneToFive) {
+  for (int game : {3, 4}) {
+    Running run(game);
+    profiles::entry.EditField = 2;
+    for (const char16_t* refused : {u"6", u"0", u"12", u""})
+      EXPECT_EQ(RunnerEntry(refused), u"Input a number from 1-5.") << game;
+    EXPECT_EQ(SlotText(2), u"2") << "the field keeps its digit";
+    EXPECT_EQ(RunnerEntry(u"5"), u"");
+    EXPECT_EQ(SlotText(2), u"5");
+  }
+}
+
+TEST(GameRulesTest, SaffronReadsRanksInSlotOrder) {
+  Running run(3, 4);
+  const char16_t* ranks[] = {u"1", u"1", u"2", u"2", u"3"};
+  for (int s = 1; s <= 5; ++s) SetSlot(s, ranks[s - 1]);
+  platform::EnableTextLog(true);
+  testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
+  std::vector<std::u16string> lines;
+  for (const auto& drawn : platform::TakeTextLog()) lines.push_back(drawn.text);
+  platform::EnableTextLog(false);
+  auto shown = [&](std::u16string_view line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(shown(u"1) Career ")) << "the first slot ranked 1, the cow";
+  EXPECT_TRUE(shown(u"2) Money "));
+  EXPECT_TRUE(shown(u"3) Family "));
+  EXPECT_FALSE(shown(u"4) Pride ")) << "no slot holds rank 4";
+}
+
+TEST(GamesMenuTest, TheLastStoryRowsAnswerOnlyInTheirUpperParts) {
+  struct Case {
+    int dy, row;
+  };
+  for (const Case& c : {Case{0, 0}, Case{16, 0}, Case{17, -1}, Case{18, 1}, Case{198, 11}, Case{209, 11},
+                        Case{210, -1}, Case{214, -1}, Case{216, 12}, Case{228, 12}, Case{229, -1}})
+    EXPECT_EQ(StoryRowAt(c.dy), c.row) << "dy " << c.dy;
+}
+
+TEST(GameResultsTest, EveryResultFitsItsBufferAndTheTextBox) {
+  const std::u16string longest(16, u'W');
+  for (int game : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    const int pages[] = {0, 7, 2, 4, 2, 2, 2, 2, 2};
+    for (int choice = 1; choice <= (game == 2 ? 9 : 7); ++choice) {
+      Running run(game, pages[game]);
+      for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, longest);
+      for (int p = 1; p <= 6; ++p) questionnaires::state.AnswerSheet[p] = std::min(choice, 5);
+      questionnaires::state.AnswerSheet[1] = game == 2 ? choice : std::min(choice, 5);
+      profiles::entry.EditField = choice;
+      if (game == 5) SetSlot(1, choice % 2 ? u"1" : u"2");
+      for (int page : {pages[game], game == 1 ? 8 : pages[game]}) {
+        GamePage() = page;
+        testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
+        EXPECT_FALSE(runner.GameTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
+        EXPECT_FALSE(draw::PageTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
+        EXPECT_LE(draw::textBox.lineCount, 99) << "game " << game << " choice " << choice;
+        EXPECT_GT(draw::textBox.lineCount, 2) << "game " << game << " choice " << choice;
+      }
+    }
+  }
+}
