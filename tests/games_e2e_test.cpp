@@ -152,10 +152,10 @@ TEST(GamesFlowTest, ThePaintTestReadsEachObjectsPaint) {
   EXPECT_TRUE(Drew(r, "Please answer this question!"));
   EXPECT_EQ(JsonNumber(states[1], "question"), 7);
   EXPECT_TRUE(Drew(r, "HOUSE: "));
-  EXPECT_TRUE(Drew(r, "You have a strong")) << "paint 1 of the house: the first finance paragraph";
+  EXPECT_TRUE(Drew(r, " You have a strong")) << "paint 1 of the house: the first finance paragraph";
   EXPECT_EQ(JsonNumber(states[2], "question"), 8);
   EXPECT_TRUE(Drew(r, "CAR: "));
-  EXPECT_TRUE(Drew(r, "Always searching")) << "paint 3 of the car: the third possessions paragraph";
+  EXPECT_TRUE(Drew(r, " Always searching")) << "paint 3 of the car: the third possessions paragraph";
   EXPECT_EQ(JsonNumber(states[3], "question"), 8) << "Next on the last page does nothing";
   EXPECT_EQ(JsonNumber(states[4], "question"), 7) << "from the results there is no way back to the painting";
 }
