@@ -12,6 +12,10 @@ const Game* GameFor(int gameIndex) {
     case 6: return &kChooseColour;
     case 7: return &kFuneralQuestion;
     case 8: return &kAnimalOrder;
+    case 33: return &kChineseTest;
+    case 34: return &kColourTest;
+    case 35: return &kSymbolTest;
+    case 36: return &kStressPictures;
     default: return nullptr;
   }
 }

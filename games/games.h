@@ -13,5 +13,9 @@ extern const Game kChooseAnimal;     // 5
 extern const Game kChooseColour;     // 6
 extern const Game kFuneralQuestion;  // 7
 extern const Game kAnimalOrder;      // 8
+extern const Game kChineseTest;      // 33
+extern const Game kColourTest;       // 34
+extern const Game kSymbolTest;       // 35
+extern const Game kStressPictures;   // 36
 
 }  // namespace games

@@ -80,16 +80,18 @@ void PaintUpdatesMenu(HDC dc) {
   SelectObject(dc, old);
 }
 
-// Rows 0 and 2 open the birthday screen; the further tests start with the
-// game runner.
+// Rows 0 and 2 open the birthday screen; the others start their test
+// (GameIndex 33-36) in the game runner.
 void UpdatesMenuPenDown(int x, int y) {
   if (machine.SubState != 0) return;
   const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
   if (x >= g.origin.x && x <= g.origin.x + 220) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (y < kRowTop + kRowPitch * k || y > kRowTop + kRowPitch * k + 16) continue;
+      static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
       if (k == 0) OpenBirthday(0);
       else if (k == 2) OpenBirthday(1);
+      else StartGame(kGameOfRow[k]);
       return;
     }
   }

@@ -174,3 +174,111 @@ TEST(GamesFlowTest, TheImageTestShowsThePicturesParagraph) {
     EXPECT_EQ(JsonNumber(States(s).back(), "question"), page) << "y " << y;
   }
 }
+
+namespace {
+
+// 240 x 320: the home screen's MORE: UPDATES row, then a row of that menu
+// (1 Chinese test, 3 colour test, 4 symbol test, 5 stress pictures).
+std::string UpdatesGame(int row) { return "tap 60 238\ntap 60 " + std::to_string(66 + 18 * row + 8) + "\n"; }
+constexpr const char* kScrollDown = "tap 226 258\n";
+
+std::string Repeat(const std::string& command, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += command;
+  return out;
+}
+
+}  // namespace
+
+TEST(UpdatesGamesTest, AnUntouchedChineseTestEchoesItsPlaceholders) {
+  TempFolder home;
+  std::string script = UpdatesGame(1) + kPrevious + "state\n" + kNext + kNext + kNext + "state\ntext\n";
+  script += Repeat(kScrollDown, 40) + "text\n" + kHome + kYes + "state\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
+  EXPECT_EQ(JsonNumber(states[1], "question"), 4);
+  EXPECT_TRUE(Drew(r, "The person YOU LOVE is: name "));
+  EXPECT_TRUE(Drew(r, "You LUCKY NUMBER is: number "));
+  EXPECT_EQ(JsonNumber(states[2], "screen"), 9) << "abandoning returns to the UPDATES menu";
+  EXPECT_EQ(JsonNumber(states[2], "test"), 0);
+}
+
+TEST(UpdatesGamesTest, TheChineseTestChecksNumbersAndEmptyFields) {
+  TempFolder home;
+  // Field 1 is selected: a second tap on it opens the keyboard.
+  std::string script = UpdatesGame(1) + "tap 100 145\n" + TypeInto("abc") + "state\n";
+  script += "tap 100 145\n" + TypeInto("1234") + "state\ntext\n" + kOk;
+  // Erasing the second number leaves a gap that Next refuses.
+  const std::string erase = std::string(kSelectAll) + "key backspace\nkey return\n";
+  script += "tap 100 170\ntap 100 170\n" + erase + kNext + "state\ntext\n" + kOk;
+  // Erasing the first brings every placeholder back, so Next goes on.
+  script += "tap 100 145\ntap 100 145\n" + erase + kNext + "state\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_EQ(JsonNumber(states[0], "panel"), 0) << "\"abc\" is accepted as a number";
+  EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
+  EXPECT_TRUE(Drew(r, "Number only!"));
+  EXPECT_EQ(JsonNumber(states[2], "question"), 1);
+  EXPECT_TRUE(Drew(r, "Write in all fields."));
+  EXPECT_EQ(JsonNumber(states[3], "question"), 2) << "the placeholders return together";
+}
+
+TEST(UpdatesGamesTest, ColourSwatchesAnswerOnlyInsideThemselves) {
+  struct Case {
+    const char* tap;
+    long page;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"tap 20 115\n", 2, "Planet: Mars - God of War"},   // red, first row
+      {"tap 20 155\n", 1, "Choose a Color:"},             // between the first two rows
+      {"tap 100 210\n", 2, "Attributes: Protection"},     // the outlined white swatch
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    const RunResult r = RunScript("240x320", UpdatesGame(3) + c.tap + "state\ntext\n", home.path());
+    ASSERT_EQ(States(r).size(), 1u) << c.tap;
+    EXPECT_EQ(JsonNumber(States(r)[0], "question"), c.page) << c.tap;
+    EXPECT_TRUE(Drew(r, c.text)) << c.tap;
+  }
+  TempFolder wide;
+  // 320 x 240: Home lies outside every swatch and only asks to abandon.
+  const RunResult r = RunScript("320x240", "tap 140 182\ntap 100 128\ntap 230 10\nstate\n", wide.path());
+  ASSERT_EQ(States(r).size(), 1u);
+  EXPECT_EQ(JsonNumber(States(r)[0], "panel"), 11);
+  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 1);
+}
+
+TEST(UpdatesGamesTest, EachSymbolAreaOpensItsText) {
+  struct Case {
+    int x, y;
+    const char* text;
+  };
+  // 240 x 320: the picture's origin is (45, 80).
+  const Case cases[] = {{50, 90, "Squares feel most"},  {180, 90, "Rectangles like"}, {50, 200, "Triangles are"},
+                        {190, 200, "Circles are"},      {120, 270, "Squiggles are"}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    const std::string tap = "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    const RunResult r = RunScript("240x320", UpdatesGame(4) + tap + "state\ntext\n", home.path());
+    ASSERT_EQ(States(r).size(), 1u) << c.text;
+    EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2) << c.text;
+    EXPECT_TRUE(Drew(r, c.text)) << c.text;
+  }
+}
+
+TEST(UpdatesGamesTest, StressPicturesPageBackAndForthWithinTheirFive) {
+  TempFolder home;
+  std::string script = UpdatesGame(5) + kPrevious + "state\n" + Repeat(kNext, 6) + "state\n" + kPrevious + "state\ntext\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "nothing before the introduction";
+  EXPECT_EQ(JsonNumber(states[1], "question"), 5) << "Next on the last picture does nothing";
+  EXPECT_EQ(JsonNumber(states[2], "question"), 4);
+  EXPECT_TRUE(Drew(r, "Stress Picture 4:"));
+  EXPECT_TRUE(Drew(r, "The slower the pictures move,"));
+}

@@ -82,6 +82,14 @@ TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
       {"funeral: placeholder accepted", 7, 1, [] {}, true, 2, nullptr},
       {"funeral: empty", 7, 1, [] { SetSlot(1, u""); }, true, 1, u"Write in all fields."},
       {"order: one empty", 8, 1, [] { SetSlot(2, u""); }, true, 1, u"Write in all fields."},
+      {"chinese: placeholders accepted", 33, 1, [] {}, true, 2, nullptr},
+      {"chinese: a name missing", 33, 2, [] { SetSlot(7, u""); }, true, 2, u"Write in all fields."},
+      {"chinese: songs to the result", 33, 3, [] {}, true, 4, nullptr},
+      {"chinese: back from 3", 33, 3, [] {}, false, 2, nullptr},
+      {"chinese: no back from the result", 33, 4, [] {}, false, 4, nullptr},
+      {"colour: no buttons", 34, 1, [] {}, true, 1, nullptr},
+      {"stress: on", 36, 4, [] {}, true, 5, nullptr},
+      {"stress: back", 36, 5, [] {}, false, 4, nullptr},
   };
   for (const Case& c : cases) {
     Running run(c.game, c.page);
@@ -153,6 +161,24 @@ TEST(GameResultsTest, EveryResultFitsItsBufferAndTheTextBox) {
         EXPECT_LE(draw::textBox.lineCount, 99) << "game " << game << " choice " << choice;
         EXPECT_GT(draw::textBox.lineCount, 2) << "game " << game << " choice " << choice;
       }
+    }
+  }
+}
+
+TEST(GameResultsTest, TheUpdatesTestsResultsFitTheirBuffersAndTheTextBox) {
+  struct Case {
+    int game, page, choices;
+  };
+  for (const Case c : {Case{33, 4, 1}, Case{34, 2, 9}, Case{35, 2, 5}}) {
+    for (int choice = 1; choice <= c.choices; ++choice) {
+      Running run(c.game, c.page);
+      for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, std::u16string(20, u'W'));
+      questionnaires::state.AnswerSheet[1] = choice;
+      testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
+      EXPECT_FALSE(runner.GameTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
+      EXPECT_FALSE(draw::PageTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
+      EXPECT_LE(draw::textBox.lineCount, 99) << "game " << c.game << " choice " << choice;
+      EXPECT_GT(draw::textBox.lineCount, 10) << "game " << c.game << " choice " << choice;
     }
   }
 }

@@ -1,0 +1,404 @@
+// The further tests of the UPDATES menu: the Chinese wish game (GameIndex 33),
+// the colour test (34), the symbol test (35) and the stress pictures (36).
+#include <array>
+#include <cstdio>
+
+#include "content/content.h"
+#include "draw/bitmaps.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/games.h"
+#include "games/runner.h"
+#include "profiles/keyboard.h"
+#include "questionnaires/state.h"
+#include "shell/display.h"
+#include "shell/screens.h"
+
+namespace games {
+
+using namespace platform;
+using profiles::entry;
+using shell::Placement;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+int Mode() { return shell::display.DisplayMode; }
+bool Tall() { return Mode() == 1 || Mode() == 3 || Mode() == 7; }
+bool Wide() { return Mode() == 2 || Mode() == 4 || Mode() == 7; }
+// The layouts that sit higher on screens 240 units high.
+bool Raised() { return Mode() == 2 || Mode() == 4 || Mode() == 5 || Mode() == 6; }
+
+int& Choice() { return questionnaires::state.AnswerSheet[1]; }
+
+void Text(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int alignment = draw::kAlignLeft,
+          int weight = 700) {
+  draw::DrawFontText(dc, text, 15, weight, colour, kWhite, r, true, alignment);
+}
+
+// The evaluation page of the colour and symbol tests, composed in
+// PageTextBuffer from the text file of the chosen option.
+void DrawEvaluationPage(HDC dc, const char* family) {
+  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  char name[48];
+  std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
+  auto& b = draw::PageTextBuffer;
+  b.Clear();
+  b.Append(u"\nPERSONALITY EVALUATION:\n\n");
+  b.Append(content::Text(name));
+  draw::textBox.TextBoxSource.clear();
+  draw::SetTextBoxText(b.View());
+  draw::GameTextBox(dc, Tall() ? 11 : 9, 10, 44, 220 + 2 * CentreShift());
+  b.Clear();
+}
+
+// --- The Chinese test -------------------------------------------------------------
+
+struct ChinesePage {
+  int fieldOffset;
+  const char16_t* instruction;
+  RECT instructionBox;
+  int firstSlot;
+  int fields;
+  std::array<const char16_t*, 5> placeholders;
+  std::array<int, 5> fieldTops;     // boxes 20 high, plus FieldOffset
+  std::array<RECT, 5> labels;       // label rows: top and bottom are used
+  std::array<const char16_t*, 5> labelTexts;
+  const char16_t* prompt;
+  int longest;
+  const char16_t* tooLong;
+};
+
+constexpr int kFieldLeft = 40;
+constexpr int kFieldRight = 220;
+constexpr int kLabelLeft = 14;
+
+constexpr std::array<ChinesePage, 3> kChinesePages = {{
+    {-2,
+     u"Just go with your first instincts! Besides the numbers 1 and 2 write down any 2 numbers you want.",
+     {10, 54, 230, 110},
+     1,
+     2,
+     {u"number 1", u"number 2"},
+     {140, 162},
+     {RECT{kLabelLeft, 140, kFieldLeft, 160}, RECT{kLabelLeft, 160, kFieldLeft, 180}},
+     {u"1)", u"2)"},
+     u"Number",
+     3,
+     u"Number only!"},
+    {-4,
+     u"Besides the numbers 3 & 7 write down the names of two members of the opposite sex. Write anyone's name next "
+     u"to 4,5 and 6.",
+     {10, 40, 230, 106},
+     3,
+     5,
+     {u"name 1", u"name 2", u"name 3", u"name 4", u"name 5"},
+     {108, 130, 152, 174, 196},
+     {RECT{kLabelLeft, 108, kFieldLeft, 126}, RECT{kLabelLeft, 128, kFieldLeft, 146},
+      RECT{kLabelLeft, 148, kFieldLeft, 166}, RECT{kLabelLeft, 168, kFieldLeft, 186},
+      RECT{kLabelLeft, 188, kFieldLeft, 206}},
+     {u"3)", u"4)", u"5)", u"6)", u"7)"},
+     u"Name",
+     10,
+     u"Please keep it shorter!"},
+    {-2,
+     u"Write down four song titles in 8,9,10 and 11.\nAnd finally, MAKE A WISH",
+     {10, 44, 230, 106},
+     8,
+     4,
+     {u"song 1", u"song 2", u"song 3", u"song 4"},
+     {108, 130, 152, 174},
+     {RECT{kLabelLeft, 110, kFieldLeft, 126}, RECT{kLabelLeft, 130, kFieldLeft, 146},
+      RECT{kLabelLeft, 150, kFieldLeft, 166}, RECT{kLabelLeft, 170, kFieldLeft, 186}},
+     {u"8)", u"9)", u"10)", u"11)"},
+     u"Song",
+     20,
+     u"Please keep it shorter!"},
+}};
+
+const ChinesePage* CurrentChinesePage() {
+  return GamePage() >= 1 && GamePage() <= 3 ? &kChinesePages[GamePage() - 1] : nullptr;
+}
+
+RECT ChineseField(const ChinesePage& page, int k) {
+  const int top = page.fieldTops[k - 1] + page.fieldOffset;
+  return {kFieldLeft, top, kFieldRight, top + 20};
+}
+
+// Where field k answers a tap: its box, except the fifth name's, which
+// reaches 30 units down.
+RECT ChineseFieldZone(const ChinesePage& page, int k) {
+  RECT zone = ChineseField(page, k);
+  if (page.fields == 5 && k == 5) zone.bottom = zone.top + 30;
+  return zone;
+}
+
+void ComposeChineseResult() {
+  struct Piece {
+    const char16_t* text;
+    int slot;
+  };
+  static constexpr Piece kPieces[] = {
+      {u"\nThe number of people you must show this game for your wish to come true: ", 2},
+      {u"\n\nThe person YOU LOVE is: ", 3},
+      {u"\n\nThe person you LIKE but your relationship cannot work is: ", 7},
+      {u"\n\nThe person you CARE MOST about is: ", 4},
+      {u"\n\nThe person who KNOWS YOU very well is: ", 5},
+      {u"\n\nThe person who is your LUCKY STAR is: ", 6},
+      {u"\n\nThis song: ", 8},
+      {u"\nMatches with: ", 3},
+      {u"\n\nThis song: ", 9},
+      {u"\nMatches with: ", 7},
+      {u"\n\nThe song that tells you most about your MIND is: ", 10},
+      {u"\n\nThe song that tells you about YOUR LIFE is: ", 11},
+      {u"\n\nYou LUCKY NUMBER is: ", 1},
+  };
+  auto& b = runner.GameTextBuffer;
+  b.Append(u"\nINTERPRETATION:\n");
+  for (const Piece& piece : kPieces) {
+    b.Append(piece.text);
+    b.Append(SlotText(piece.slot));
+  }
+}
+
+void PaintChinese(HDC dc) {
+  if (GamePage() == 4) return DrawResultPage(dc, ComposeChineseResult);
+  const ChinesePage* page = CurrentChinesePage();
+  if (!page) return;
+  draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, false);
+  runner.FieldOffset = page->fieldOffset;
+  Text(dc, page->instruction, kRed, page->instructionBox);
+  if (SlotText(page->firstSlot).empty()) {
+    for (int k = 0; k < page->fields; ++k) SetSlot(page->firstSlot + k, page->placeholders[k]);
+    entry.EditField = 1;
+  }
+  for (int k = 1; k <= page->fields; ++k)
+    DrawAnswerField(dc, page->firstSlot + k - 1, ChineseField(*page, k), entry.EditField == k);
+  for (int k = 0; k < page->fields; ++k) Text(dc, page->labelTexts[k], kBlack, page->labels[k], draw::kAlignLeft, 900);
+}
+
+void ChinesePenDown(int x, int y) {
+  if (GamePage() == 4) return draw::ScrollTap(x, y);
+  const ChinesePage* page = CurrentChinesePage();
+  if (!page || x < kFieldLeft || x > kFieldRight) return;
+  for (int k = 1; k <= page->fields; ++k) {
+    if (!Inside(x, y, ChineseFieldZone(*page, k))) continue;
+    if (entry.EditField != k) {
+      entry.EditField = k;
+      for (int j = 1; j <= page->fields; ++j) {
+        const RECT box = ChineseField(*page, j);
+        shell::InvalidateLogicalRect(box.left, box.top, box.right, box.bottom);
+      }
+    } else {
+      profiles::OpenKeyboard(page->prompt, SlotText(page->firstSlot + k - 1));
+    }
+    return;
+  }
+}
+
+void ChineseNext() {
+  const ChinesePage* page = CurrentChinesePage();
+  if (!page) return;
+  for (int k = 0; k < page->fields; ++k)
+    if (SlotText(page->firstSlot + k).empty()) return ShowMessage(u"Write in all fields.");
+  entry.EditField = 1;
+  ++GamePage();
+  RepaintWholeWindow();
+}
+
+void ChinesePrevious() {
+  if (GamePage() != 2 && GamePage() != 3) return;
+  --GamePage();
+  RepaintWholeWindow();
+}
+
+std::u16string_view ChineseEntry(std::u16string_view text) {
+  const ChinesePage* page = CurrentChinesePage();
+  if (!page || entry.EditField < 1 || entry.EditField > page->fields) return {};
+  if (static_cast<int>(text.size()) > page->longest) return page->tooLong;
+  SetSlot(page->firstSlot + entry.EditField - 1, text);
+  return {};
+}
+
+// --- The colour test --------------------------------------------------------------
+
+constexpr int kColourCount = 9;
+constexpr std::array<COLORREF, kColourCount> kSwatches = {
+    RGB(255, 0, 0),     RGB(255, 127, 0),  RGB(255, 255, 0), RGB(0, 150, 90),  RGB(0, 144, 211),
+    RGB(104, 74, 144),  RGB(248, 180, 203), RGB(255, 255, 255), RGB(0, 0, 0)};
+constexpr int kWhiteSwatch = 8;
+constexpr COLORREF kOutlineGrey = RGB(220, 220, 220);
+
+POINT SwatchOrigin() { return {Wide() ? 55 : 15, Raised() ? 90 : 110}; }
+
+RECT Swatch(int n) {
+  const POINT o = SwatchOrigin();
+  const int row = (n - 1) / 3;
+  const int column = (n - 1) % 3;
+  return {o.x + 75 * column, o.y + 50 * row, o.x + 75 * column + 65, o.y + 50 * row + 40};
+}
+
+void PaintColourTest(HDC dc) {
+  if (GamePage() == 2) return DrawEvaluationPage(dc, "colour-test");
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, u"Choose a Color:", 24, false, 1, 1, true, false);
+  const int t = Raised() ? 10 : 0;
+  const int cs = CentreShift();
+  Text(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
+       draw::kAlignCentre);
+  for (int n = 1; n <= kColourCount; ++n) {
+    if (n == kWhiteSwatch) continue;
+    const RECT r = Swatch(n);
+    draw::FillLogicalRect(dc, kSwatches[n - 1], r.left, r.top, r.right, r.bottom);
+  }
+  // The white swatch is the page itself, outlined in light grey.
+  const RECT w = Swatch(kWhiteSwatch);
+  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.top, w.right, w.top + 1);
+  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.bottom - 1, w.right, w.bottom);
+  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.top, w.left + 1, w.bottom);
+  draw::FillLogicalRect(dc, kOutlineGrey, w.right - 1, w.top, w.right, w.bottom);
+}
+
+void ColourTestPenDown(int x, int y) {
+  if (GamePage() == 2) return draw::ScrollTap(x, y);
+  if (GamePage() != 1) return;
+  for (int n = 1; n <= kColourCount; ++n) {
+    if (!Inside(x, y, Swatch(n))) continue;
+    Choice() = n;
+    GamePage() = 2;
+    return RepaintWholeWindow();
+  }
+}
+
+// --- The symbol test --------------------------------------------------------------
+
+constexpr int kSymbolPicture = 443;
+constexpr SIZE kSymbolSize{150, 200};
+
+POINT SymbolOrigin() { return {Wide() ? 85 : 45, Raised() ? 44 : 80}; }
+
+// The hit areas within the picture, tested in order.
+constexpr std::array<RECT, 5> kSymbolAreas = {{
+    {0, 0, 67, 70},      // squares
+    {68, 0, 150, 70},    // rectangles
+    {0, 71, 77, 142},    // triangles
+    {78, 71, 150, 142},  // circles
+    {0, 143, 150, 200},  // squiggles
+}};
+
+void PaintSymbolTest(HDC dc) {
+  if (GamePage() == 2) return DrawEvaluationPage(dc, "symbol");
+  if (GamePage() != 1) return;
+  draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
+  const POINT o = SymbolOrigin();
+  const int scale = shell::Scale();
+  draw::DrawBitmapStretched(dc, kSymbolPicture, kSymbolSize.cx, kSymbolSize.cy, 0, 0, o.x, o.y, kSymbolSize.cx * scale,
+                            kSymbolSize.cy * scale);
+  const int cs = CentreShift();
+  switch (Mode()) {
+    case 5:
+    case 6: Text(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, draw::kAlignCentre); break;
+    case 2:
+    case 4:
+      Text(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, draw::kAlignCentre);
+      break;
+    default:
+      Text(dc, u"Choose the symbol you like best.\nMake a quick and simple choice.", kBlack,
+           {cs + 10, 44, cs + 230, 110}, draw::kAlignCentre);
+  }
+}
+
+void SymbolTestPenDown(int x, int y) {
+  if (GamePage() == 2) return draw::ScrollTap(x, y);
+  if (GamePage() != 1) return;
+  const POINT o = SymbolOrigin();
+  for (int n = 1; n <= static_cast<int>(kSymbolAreas.size()); ++n) {
+    const RECT a = kSymbolAreas[n - 1];
+    if (!Inside(x, y, RECT{o.x + a.left, o.y + a.top, o.x + a.right, o.y + a.bottom})) continue;
+    Choice() = n;
+    GamePage() = 2;
+    return RepaintWholeWindow();
+  }
+}
+
+// --- The stress pictures ----------------------------------------------------------
+
+constexpr int kStressPages = 5;
+
+struct StressPicture {
+  int id;
+  SIZE size;
+  int top;        // screens 320 units high
+  int raisedTop;  // screens 240 units high
+};
+
+constexpr std::array<StressPicture, 4> kStressPictures = {{
+    {444, {230, 169}, 70, 50},
+    {445, {230, 158}, 75, 56},
+    {446, {230, 114}, 90, 80},
+    {447, {230, 156}, 75, 56},
+}};
+
+void PaintStressIntroduction(HDC dc) {
+  struct Line {
+    const char16_t* text;
+    bool red;
+    int top;
+    int bottom;
+  };
+  static constexpr Line kLines[] = {
+      {u"The pictures you will see", false, 44, 110},    {u"are used to test the level of", false, 62, 110},
+      {u"stress a person can handle.", false, 80, 110},  {u"The slower the pictures move,", true, 100, 120},
+      {u"the better your ability of", true, 118, 140},   {u"handling stress.", true, 136, 180},
+  };
+  const int d = Tall() ? 40 : 30;
+  const int cs = CentreShift();
+  for (const Line& l : kLines)
+    Text(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, draw::kAlignCentre);
+}
+
+void PaintStressPictures(HDC dc) {
+  const int page = GamePage();
+  if (page < 1 || page > kStressPages) return;
+  char16_t title[24];
+  if (page == 1) wsprintfW(title, u"Stress Pictures:");
+  else wsprintfW(title, u"Stress Picture %d:", page - 1);
+  draw::DrawGameFrame(dc, title, 10, false, 1, 1, true, false);
+  // The frame drew Home alone; these pages add their own arrows where it
+  // placed them.
+  const POINT next = draw::buttons.ButtonPos2;
+  const POINT previous = draw::buttons.ButtonPos3;
+  if (page < kStressPages)
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, next.x, next.y, draw::kPinkKey, Placement::Screen);
+  if (page > 1)
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous.x, previous.y, draw::kPinkKey, Placement::Screen);
+  if (page == 1) return PaintStressIntroduction(dc);
+  const StressPicture& p = kStressPictures[page - 2];
+  const int scale = shell::Scale();
+  draw::DrawBitmapStretched(dc, p.id, p.size.cx, p.size.cy, 0, 0, Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top,
+                            p.size.cx * scale, p.size.cy * scale);
+}
+
+void StressNext() {
+  if (GamePage() < 1 || GamePage() >= kStressPages) return;
+  ++GamePage();
+  RepaintWholeWindow();
+}
+
+void StressPrevious() {
+  if (GamePage() < 2) return;
+  --GamePage();
+  RepaintWholeWindow();
+}
+
+}  // namespace
+
+const Game kChineseTest{PaintChinese, ChinesePenDown, ChineseNext, ChinesePrevious, ChineseEntry, nullptr};
+const Game kColourTest{PaintColourTest, ColourTestPenDown, nullptr, nullptr, nullptr, nullptr};
+const Game kSymbolTest{PaintSymbolTest, SymbolTestPenDown, nullptr, nullptr, nullptr, nullptr};
+const Game kStressPictures{PaintStressPictures, nullptr, StressNext, StressPrevious, nullptr, nullptr};
+
+}  // namespace games
