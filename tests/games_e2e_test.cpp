@@ -282,3 +282,16 @@ TEST(UpdatesGamesTest, StressPicturesPageBackAndForthWithinTheirFive) {
   EXPECT_TRUE(Drew(r, "Stress Picture 4:"));
   EXPECT_TRUE(Drew(r, "The slower the pictures move,"));
 }
+
+TEST(UpdatesGamesTest, TheSymbolPictureIsDoubledOnLargeScreens) {
+  TempFolder home;
+  // 480 x 640: the picture starts at device (90, 160) and spans 300 x 400;
+  // its square covers picture pixels 12-55, so device 114-200 across.
+  const RunResult r = RunScript("480x640", "tap 120 476\ntap 120 292\npixel 150 220\npixel 196 200\npixel 206 200\n",
+                                home.path());
+  const auto pixels = LinesStartingWith(r.out, "{\"pixel\"");
+  ASSERT_EQ(pixels.size(), 3u);
+  EXPECT_NE(pixels[0].find("#2986DE"), std::string::npos) << pixels[0];
+  EXPECT_NE(pixels[1].find("#2986DE"), std::string::npos) << pixels[1];
+  EXPECT_EQ(pixels[2].find("#2986DE"), std::string::npos) << pixels[2];
+}
