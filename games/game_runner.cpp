@@ -118,11 +118,14 @@ void DrawResultPage(HDC dc, void (*compose)()) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
   runner.GameTextBuffer.Clear();
   compose();
+  const int mode = shell::display.DisplayMode;
+  ShowGameText(dc, mode == 1 || mode == 3 || mode == 7 ? 11 : 9, 44);
+}
+
+void ShowGameText(HDC dc, int visibleLines, int top) {
   draw::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(runner.GameTextBuffer.View());
-  const int mode = shell::display.DisplayMode;
-  const int lines = mode == 1 || mode == 3 || mode == 7 ? 11 : 9;
-  draw::GameTextBox(dc, lines, 10, 44, 220 + 2 * CentreShift());
+  draw::GameTextBox(dc, visibleLines, 10, top, 220 + 2 * CentreShift());
   runner.GameTextBuffer.Clear();
 }
 

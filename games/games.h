@@ -13,6 +13,8 @@ extern const Game kChooseAnimal;     // 5
 extern const Game kChooseColour;     // 6
 extern const Game kFuneralQuestion;  // 7
 extern const Game kAnimalOrder;      // 8
+extern const Game kInteractiveStory;  // 20, 21, 24, 29
+extern const Game kPictureStory;      // 22, 23, 25-28, 30-32
 extern const Game kChineseTest;      // 33
 extern const Game kColourTest;       // 34
 extern const Game kSymbolTest;       // 35

@@ -17,6 +17,7 @@ struct RunnerState {
   char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
   draw::TextBuffer<2220> GameTextBuffer;  // where result texts are composed
   int FieldOffset = 0;  // vertical offset of the current page's fields or options
+  int OptionRowY[5] = {};  // a picture story's option rows 1-4 as last drawn
 };
 
 extern RunnerState runner;
@@ -58,6 +59,8 @@ void ShowMessage(std::u16string_view message);
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
 // The result page: "User Profile:" and the text compose() appends to GameTextBuffer.
 void DrawResultPage(platform::HDC dc, void (*compose)());
+// Shows GameTextBuffer in the game text box at (10, top), then empties it.
+void ShowGameText(platform::HDC dc, int visibleLines, int top);
 bool Inside(int x, int y, const platform::RECT& r);
 int CentreShift();
 

@@ -295,3 +295,60 @@ TEST(UpdatesGamesTest, TheSymbolPictureIsDoubledOnLargeScreens) {
   EXPECT_NE(pixels[1].find("#2986DE"), std::string::npos) << pixels[1];
   EXPECT_EQ(pixels[2].find("#2986DE"), std::string::npos) << pixels[2];
 }
+
+namespace {
+
+// 240 x 320: FUN - GAMES, "More...", then story row k (0 Luna Park ...
+// 12 Soap Bubbles).
+std::string Story(int row) { return "tap 60 218\ntap 60 270\ntap 60 " + std::to_string(46 + 18 * row + 8) + "\n"; }
+constexpr const char* kAnswerBox = "tap 100 175\n";  // Luna Park pages 2-4: the box spans 170-190
+
+}  // namespace
+
+TEST(StoriesTest, LunaParkTakesItsPlaceholdersAndEchoesThem) {
+  TempFolder home;
+  std::string script = Story(0) + kPrevious + "state\n" + kNext + "state\n";
+  script += kAnswerBox + TypeInto("screamed") + kNext + kNext + kNext + "state\ntext\n";
+  script += Repeat(kScrollDown, 30) + "text\n" + kHome + kYes + "state\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
+  EXPECT_EQ(JsonNumber(states[1], "question"), 2) << "the placeholder is an answer";
+  EXPECT_EQ(JsonNumber(states[2], "question"), 5);
+  EXPECT_TRUE(Drew(r, "YOU SAID: answer 1"));
+  EXPECT_TRUE(Drew(r, "YOU SAID: screamed"));
+  EXPECT_TRUE(Drew(r, "YOU SAID: answer 4"));
+  EXPECT_EQ(JsonNumber(states[3], "screen"), 7);
+  EXPECT_EQ(JsonNumber(states[3], "substate"), 0) << "back to the first page of the games menu";
+}
+
+TEST(StoriesTest, AnErasedAnswerShowsItsPlaceholderAgain) {
+  TempFolder home;
+  const std::string erase = std::string(kSelectAll) + "key backspace\nkey return\n";
+  const std::string script = Story(0) + kNext + kAnswerBox + TypeInto("bored") + "text\n" + kAnswerBox + erase +
+                             "state\ntext\n";
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto texts = LinesStartingWith(r.out, "{\"text\":\"answer 2\"");
+  const auto typed = LinesStartingWith(r.out, "{\"text\":\"bored\"");
+  EXPECT_FALSE(typed.empty());
+  EXPECT_GE(texts.size(), 2u) << "shown first, then again after the erasure";
+  ASSERT_EQ(States(r).size(), 1u);
+  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2);
+}
+
+TEST(StoriesTest, TheMountainShortensItsTitleOnLowScreens) {
+  const struct {
+    const char* screen;
+    const char* script;
+    const char* title;
+  } cases[] = {
+      {"240x320", "tap 60 218\ntap 60 270\ntap 60 216\ntext\n", "The Mountain Story: 1 of 4"},
+      {"240x240", "tap 60 162\ntap 60 228\ntap 60 174\ntext\n", "The Mountain: 1 of 4"},
+  };
+  for (const auto& c : cases) {
+    TempFolder home;
+    const RunResult r = RunScript(c.screen, c.script, home.path());
+    EXPECT_TRUE(Drew(r, c.title)) << c.screen;
+  }
+}
