@@ -352,3 +352,32 @@ TEST(StoriesTest, TheMountainShortensItsTitleOnLowScreens) {
     EXPECT_TRUE(Drew(r, c.title)) << c.screen;
   }
 }
+
+TEST(StoriesTest, APictureStoryPreselectsTheFirstReaction) {
+  TempFolder home;
+  // The Bat, Next at once, then Home and "yes".
+  const RunResult r = RunScript("240x320", Story(3) + kNext + "state\ntext\n" + kHome + kYes + "state\n", home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(JsonNumber(states[0], "question"), 2);
+  EXPECT_TRUE(Drew(r, "You have the tendency to "));
+  EXPECT_EQ(JsonNumber(states[1], "screen"), 7);
+  EXPECT_EQ(JsonNumber(states[1], "substate"), 1) << "back to the More... page";
+}
+
+TEST(StoriesTest, BlueBirdRowsRiseOnLowScreens) {
+  struct Case {
+    int y;
+    long chosen;
+  };
+  // 240 x 240: the rows sit at y 130, 170, 190 and 210.
+  for (const Case c : {Case{130, 1}, Case{150, 1}, Case{170, 2}, Case{186, 2}, Case{226, 4}}) {
+    TempFolder home;
+    // FUN - GAMES, "More...", Blue Bird; a tap in the radio column; Next.
+    const std::string pick = "tap 60 162\ntap 60 228\ntap 60 48\ntap 15 " + std::to_string(c.y) + "\ntap 220 10\nstate\n";
+    const RunResult r = RunScript("240x240", pick, home.path());
+    ASSERT_EQ(States(r).size(), 1u) << c.y;
+    EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2) << c.y;
+    EXPECT_EQ(JsonNumber(States(r)[0], "edit"), c.chosen) << c.y;
+  }
+}

@@ -89,6 +89,13 @@ TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
       {"chinese: no back from the result", 33, 4, [] {}, false, 4, nullptr},
       {"colour: no buttons", 34, 1, [] {}, true, 1, nullptr},
       {"stress: on", 36, 4, [] {}, true, 5, nullptr},
+      {"story: placeholder accepted", 20, 1, [] {}, true, 2, nullptr},
+      {"story: an empty answer", 24, 3, [] { SetSlot(3, u""); }, true, 3, u"Write in all fields."},
+      {"story: last scene to the result", 29, 4, [] {}, true, 5, nullptr},
+      {"story: back from 4", 21, 4, [] {}, false, 3, nullptr},
+      {"story: no back from the result", 21, 5, [] {}, false, 5, nullptr},
+      {"picture story: on", 27, 1, [] {}, true, 2, nullptr},
+      {"picture story: no back", 27, 2, [] {}, false, 2, nullptr},
       {"stress: back", 36, 5, [] {}, false, 4, nullptr},
   };
   for (const Case& c : cases) {
@@ -114,6 +121,27 @@ TEST(GameRulesTest, RanksAreSingleDigitsFromOneToFive) {
     EXPECT_EQ(SlotText(2), u"2") << "the field keeps its digit";
     EXPECT_EQ(RunnerEntry(u"5"), u"");
     EXPECT_EQ(SlotText(2), u"5");
+  }
+}
+
+TEST(GameRulesTest, TypedAnswersHaveEachPagesLongestLength) {
+  struct Case {
+    int game, page, field, slot;
+    std::size_t longest;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {20, 3, 1, 3, 16, u"Please keep it shorter!"}, {33, 1, 2, 2, 3, u"Number only!"},
+      {33, 2, 5, 7, 10, u"Please keep it shorter!"}, {33, 3, 1, 8, 20, u"Please keep it shorter!"},
+  };
+  for (const Case& c : cases) {
+    Running run(c.game, c.page);
+    profiles::entry.EditField = c.field;
+    const std::u16string before(SlotText(c.slot));
+    EXPECT_EQ(RunnerEntry(std::u16string(c.longest + 1, u'x')), c.message) << c.game << "/" << c.page;
+    EXPECT_EQ(SlotText(c.slot), before) << "a refused text is dropped";
+    EXPECT_EQ(RunnerEntry(std::u16string(c.longest, u'x')), u"") << c.game << "/" << c.page;
+    EXPECT_EQ(SlotText(c.slot).size(), c.longest) << c.game << "/" << c.page;
   }
 }
 
@@ -165,14 +193,18 @@ TEST(GameResultsTest, EveryResultFitsItsBufferAndTheTextBox) {
   }
 }
 
-TEST(GameResultsTest, TheUpdatesTestsResultsFitTheirBuffersAndTheTextBox) {
+TEST(GameResultsTest, TheStoriesAndUpdatesTestsResultsFitTheirBuffersAndTheTextBox) {
   struct Case {
     int game, page, choices;
   };
-  for (const Case c : {Case{33, 4, 1}, Case{34, 2, 9}, Case{35, 2, 5}}) {
+  const Case cases[] = {{33, 4, 1}, {34, 2, 9}, {35, 2, 5}, {20, 5, 1}, {21, 5, 1}, {24, 5, 1}, {29, 5, 1},
+                        {22, 2, 4}, {23, 2, 4}, {25, 2, 4}, {26, 2, 4}, {27, 2, 4}, {28, 2, 4}, {30, 2, 4},
+                        {31, 2, 4}, {32, 2, 4}};
+  for (const Case c : cases) {
     for (int choice = 1; choice <= c.choices; ++choice) {
       Running run(c.game, c.page);
-      for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, std::u16string(20, u'W'));
+      // Stories echo answers of up to 39 characters; the Chinese test takes 20.
+      for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, std::u16string(c.game == 33 ? 20 : 39, u'W'));
       questionnaires::state.AnswerSheet[1] = choice;
       testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
       EXPECT_FALSE(runner.GameTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
