@@ -8,11 +8,6 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
-bool Drew(const RunResult& r, const std::string& text) {
-  return !LinesStartingWith(r.out, "{\"text\":\"" + text + "\"").empty();
-}
-
 // 240 x 320: the home screen's MORE: UPDATES row, then the menu's first row.
 constexpr const char* kToBirthday = "tap 60 238\ntap 60 72\n";
 constexpr const char* kToPastLife = "tap 60 238\ntap 60 108\n";

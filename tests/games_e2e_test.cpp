@@ -8,11 +8,6 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
-bool Drew(const RunResult& r, const std::string& text) {
-  return !LinesStartingWith(r.out, "{\"text\":\"" + text).empty();
-}
-
 // 240 x 320: the home screen's FUN - GAMES row, then a row of the menu.
 std::string Game(int row) { return "tap 60 218\ntap 60 " + std::to_string(66 + std::vector<int>{0, 0, 18, 64, 82, 100, 118, 136, 154}[row] + 8) + "\n"; }
 constexpr const char* kNext = "tap 210 300\n";
@@ -51,20 +46,20 @@ TEST(GamesFlowTest, SaffronChecksEveryPageAndReadsTheAnswersBack) {
   EXPECT_EQ(JsonNumber(states[0], "screen"), 8);
   EXPECT_EQ(JsonNumber(states[0], "test"), 3);
   EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
-  EXPECT_TRUE(Drew(r, "Input a number from 1-5."));
+  EXPECT_TRUE(DrewStart(r, "Input a number from 1-5."));
   EXPECT_EQ(JsonNumber(states[2], "question"), 2);
   EXPECT_EQ(JsonNumber(states[3], "question"), 2);
-  EXPECT_TRUE(Drew(r, "Write in all fields."));
+  EXPECT_TRUE(DrewStart(r, "Write in all fields."));
   EXPECT_EQ(JsonNumber(states[4], "panel"), 10) << "11 characters: The word is too big!";
-  EXPECT_TRUE(Drew(r, "The word is too big!"));
+  EXPECT_TRUE(DrewStart(r, "The word is too big!"));
   EXPECT_EQ(JsonNumber(states[5], "question"), 3) << "10 characters are accepted";
   EXPECT_EQ(JsonNumber(states[6], "question"), 2) << "back to page 2";
   EXPECT_EQ(JsonNumber(states[7], "question"), 4) << "and on to the result";
-  EXPECT_TRUE(Drew(r, "Your priorities in life are: "));
+  EXPECT_TRUE(DrewStart(r, "Your priorities in life are: "));
   for (const char* word : {"1) Career", "1) Love", "1) Money", "1) Pride", "1) Family"})
-    EXPECT_FALSE(Drew(r, word)) << "no animal holds rank 1 any more";
-  EXPECT_TRUE(Drew(r, "2) Career ")) << "the first of the two animals ranked 2";
-  EXPECT_TRUE(Drew(r, "3) Money "));
+    EXPECT_FALSE(DrewStart(r, word)) << "no animal holds rank 1 any more";
+  EXPECT_TRUE(DrewStart(r, "2) Career ")) << "the first of the two animals ranked 2";
+  EXPECT_TRUE(DrewStart(r, "3) Money "));
 }
 
 TEST(GamesFlowTest, ThePrioritiesOfTheDefaultOrder) {
@@ -76,33 +71,33 @@ TEST(GamesFlowTest, ThePrioritiesOfTheDefaultOrder) {
   EXPECT_EQ(JsonNumber(states[0], "test"), 4);
   EXPECT_EQ(JsonNumber(states[1], "question"), 2);
   for (const char* line : {"1st) Family ", "2nd) Sex ", "3rd) Wealth ", "4th) Friends & Relatives ", "5th) Career & Job "})
-    EXPECT_TRUE(Drew(r, line)) << line;
+    EXPECT_TRUE(DrewStart(r, line)) << line;
   EXPECT_EQ(JsonNumber(states[2], "question"), 2) << "the result page has no way back or on";
 }
 
 TEST(GamesFlowTest, AnimalsForYourselfOrForAnother) {
   TempFolder home;
   const RunResult first = RunScript("240x320", Game(5) + kNext + "text\nstate\n", home.path());
-  EXPECT_TRUE(Drew(first, "HOW YOU FEEL ABOUT"));
-  EXPECT_TRUE(Drew(first, "You feel that you are"));
+  EXPECT_TRUE(DrewStart(first, "HOW YOU FEEL ABOUT"));
+  EXPECT_TRUE(DrewStart(first, "You feel that you are"));
   TempFolder other;
   const RunResult second = RunScript("240x320", Game(5) + "tap 105 170\ntap 15 250\n" + kNext + "text\n", other.path());
-  EXPECT_TRUE(Drew(second, "WHAT YOU FEEL ABOUT"));
-  EXPECT_TRUE(Drew(second, "You care for this person"));
+  EXPECT_TRUE(DrewStart(second, "WHAT YOU FEEL ABOUT"));
+  EXPECT_TRUE(DrewStart(second, "You care for this person"));
 }
 
 TEST(GamesFlowTest, TypedGamesEchoTheirAnswers) {
   TempFolder home;
   const RunResult funeral = RunScript("240x320", Game(7) + kNext + "text\n", home.path());
-  EXPECT_TRUE(Drew(funeral, "YOUR ANSWER: "));
-  EXPECT_TRUE(Drew(funeral, "Answer here "));
+  EXPECT_TRUE(DrewStart(funeral, "YOUR ANSWER: "));
+  EXPECT_TRUE(DrewStart(funeral, "Answer here "));
   TempFolder order;
   const RunResult animals = RunScript(
       "240x320", Game(8) + "tap 100 206\n" + TypeInto("Cat - playful") + "state\n" + kOk + "tap 100 206\n" +
                      TypeInto("Cat") + kNext + "text\n",
       order.path());
-  EXPECT_TRUE(Drew(animals, "1st ANIMAL: Cat "));
-  EXPECT_TRUE(Drew(animals, "2nd ANIMAL: animal 2 "));
+  EXPECT_TRUE(DrewStart(animals, "1st ANIMAL: Cat "));
+  EXPECT_TRUE(DrewStart(animals, "2nd ANIMAL: animal 2 "));
   const auto states = States(animals);
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(JsonNumber(states[0], "panel"), 0) << "the keyboard keeps 12 of the 13 characters, within 16";
@@ -149,13 +144,13 @@ TEST(GamesFlowTest, ThePaintTestReadsEachObjectsPaint) {
   const auto states = States(r);
   ASSERT_EQ(states.size(), 5u);
   EXPECT_EQ(JsonNumber(states[0], "question"), 1);
-  EXPECT_TRUE(Drew(r, "Please answer this question!"));
+  EXPECT_TRUE(DrewStart(r, "Please answer this question!"));
   EXPECT_EQ(JsonNumber(states[1], "question"), 7);
-  EXPECT_TRUE(Drew(r, "HOUSE: "));
-  EXPECT_TRUE(Drew(r, " You have a strong")) << "paint 1 of the house: the first finance paragraph";
+  EXPECT_TRUE(DrewStart(r, "HOUSE: "));
+  EXPECT_TRUE(DrewStart(r, " You have a strong")) << "paint 1 of the house: the first finance paragraph";
   EXPECT_EQ(JsonNumber(states[2], "question"), 8);
-  EXPECT_TRUE(Drew(r, "CAR: "));
-  EXPECT_TRUE(Drew(r, " Always searching")) << "paint 3 of the car: the third possessions paragraph";
+  EXPECT_TRUE(DrewStart(r, "CAR: "));
+  EXPECT_TRUE(DrewStart(r, " Always searching")) << "paint 3 of the car: the third possessions paragraph";
   EXPECT_EQ(JsonNumber(states[3], "question"), 8) << "Next on the last page does nothing";
   EXPECT_EQ(JsonNumber(states[4], "question"), 7) << "from the results there is no way back to the painting";
 }
@@ -165,7 +160,7 @@ TEST(GamesFlowTest, TheImageTestShowsThePicturesParagraph) {
   const RunResult r = RunScript("240x320", Game(2) + "tap 100 150\nstate\ntext\n", home.path());
   ASSERT_EQ(States(r).size(), 1u);
   EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2);
-  EXPECT_TRUE(Drew(r, "You take charge of"));
+  EXPECT_TRUE(DrewStart(r, "You take charge of"));
   for (auto [y, page] : {std::pair{235, 2L}, std::pair{236, 1L}}) {
     TempFolder square;
     // 240 x 240: the lowest row of pictures spans y 168 to 235.
@@ -199,8 +194,8 @@ TEST(UpdatesGamesTest, AnUntouchedChineseTestEchoesItsPlaceholders) {
   ASSERT_EQ(states.size(), 3u);
   EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
   EXPECT_EQ(JsonNumber(states[1], "question"), 4);
-  EXPECT_TRUE(Drew(r, "The person YOU LOVE is: name "));
-  EXPECT_TRUE(Drew(r, "You LUCKY NUMBER is: number "));
+  EXPECT_TRUE(DrewStart(r, "The person YOU LOVE is: name "));
+  EXPECT_TRUE(DrewStart(r, "You LUCKY NUMBER is: number "));
   EXPECT_EQ(JsonNumber(states[2], "screen"), 9) << "abandoning returns to the UPDATES menu";
   EXPECT_EQ(JsonNumber(states[2], "test"), 0);
 }
@@ -220,9 +215,9 @@ TEST(UpdatesGamesTest, TheChineseTestChecksNumbersAndEmptyFields) {
   ASSERT_EQ(states.size(), 4u);
   EXPECT_EQ(JsonNumber(states[0], "panel"), 0) << "\"abc\" is accepted as a number";
   EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
-  EXPECT_TRUE(Drew(r, "Number only!"));
+  EXPECT_TRUE(DrewStart(r, "Number only!"));
   EXPECT_EQ(JsonNumber(states[2], "question"), 1);
-  EXPECT_TRUE(Drew(r, "Write in all fields."));
+  EXPECT_TRUE(DrewStart(r, "Write in all fields."));
   EXPECT_EQ(JsonNumber(states[3], "question"), 2) << "the placeholders return together";
 }
 
@@ -242,7 +237,7 @@ TEST(UpdatesGamesTest, ColourSwatchesAnswerOnlyInsideThemselves) {
     const RunResult r = RunScript("240x320", UpdatesGame(3) + c.tap + "state\ntext\n", home.path());
     ASSERT_EQ(States(r).size(), 1u) << c.tap;
     EXPECT_EQ(JsonNumber(States(r)[0], "question"), c.page) << c.tap;
-    EXPECT_TRUE(Drew(r, c.text)) << c.tap;
+    EXPECT_TRUE(DrewStart(r, c.text)) << c.tap;
   }
   TempFolder wide;
   // 320 x 240: Home lies outside every swatch and only asks to abandon.
@@ -266,7 +261,7 @@ TEST(UpdatesGamesTest, EachSymbolAreaOpensItsText) {
     const RunResult r = RunScript("240x320", UpdatesGame(4) + tap + "state\ntext\n", home.path());
     ASSERT_EQ(States(r).size(), 1u) << c.text;
     EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2) << c.text;
-    EXPECT_TRUE(Drew(r, c.text)) << c.text;
+    EXPECT_TRUE(DrewStart(r, c.text)) << c.text;
   }
 }
 
@@ -279,8 +274,8 @@ TEST(UpdatesGamesTest, StressPicturesPageBackAndForthWithinTheirFive) {
   EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "nothing before the introduction";
   EXPECT_EQ(JsonNumber(states[1], "question"), 5) << "Next on the last picture does nothing";
   EXPECT_EQ(JsonNumber(states[2], "question"), 4);
-  EXPECT_TRUE(Drew(r, "Stress Picture 4:"));
-  EXPECT_TRUE(Drew(r, "The slower the pictures move,"));
+  EXPECT_TRUE(DrewStart(r, "Stress Picture 4:"));
+  EXPECT_TRUE(DrewStart(r, "The slower the pictures move,"));
 }
 
 TEST(UpdatesGamesTest, TheSymbolPictureIsDoubledOnLargeScreens) {
@@ -316,9 +311,9 @@ TEST(StoriesTest, LunaParkTakesItsPlaceholdersAndEchoesThem) {
   EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
   EXPECT_EQ(JsonNumber(states[1], "question"), 2) << "the placeholder is an answer";
   EXPECT_EQ(JsonNumber(states[2], "question"), 5);
-  EXPECT_TRUE(Drew(r, "YOU SAID: answer 1"));
-  EXPECT_TRUE(Drew(r, "YOU SAID: screamed"));
-  EXPECT_TRUE(Drew(r, "YOU SAID: answer 4"));
+  EXPECT_TRUE(DrewStart(r, "YOU SAID: answer 1"));
+  EXPECT_TRUE(DrewStart(r, "YOU SAID: screamed"));
+  EXPECT_TRUE(DrewStart(r, "YOU SAID: answer 4"));
   EXPECT_EQ(JsonNumber(states[3], "screen"), 7);
   EXPECT_EQ(JsonNumber(states[3], "substate"), 0) << "back to the first page of the games menu";
 }
@@ -349,7 +344,7 @@ TEST(StoriesTest, TheMountainShortensItsTitleOnLowScreens) {
   for (const auto& c : cases) {
     TempFolder home;
     const RunResult r = RunScript(c.screen, c.script, home.path());
-    EXPECT_TRUE(Drew(r, c.title)) << c.screen;
+    EXPECT_TRUE(DrewStart(r, c.title)) << c.screen;
   }
 }
 
@@ -360,7 +355,7 @@ TEST(StoriesTest, APictureStoryPreselectsTheFirstReaction) {
   const auto states = States(r);
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(JsonNumber(states[0], "question"), 2);
-  EXPECT_TRUE(Drew(r, "You have the tendency to "));
+  EXPECT_TRUE(DrewStart(r, "You have the tendency to "));
   EXPECT_EQ(JsonNumber(states[1], "screen"), 7);
   EXPECT_EQ(JsonNumber(states[1], "substate"), 1) << "back to the More... page";
 }

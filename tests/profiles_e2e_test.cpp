@@ -24,11 +24,7 @@ profiles::PrefsRecord StoredPrefs(const TempFolder& home) {
   return p;
 }
 
-std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
 
-bool Drew(const RunResult& r, const std::string& text) {
-  return !LinesStartingWith(r.out, "{\"text\":\"" + text + "\"").empty();
-}
 
 // 240 x 320: the home screen's profile row, then the Profiles screen with
 // its table at (10, 140).

@@ -23,7 +23,6 @@ float StoredScore(const TempFolder& home, int profile, int slot) {
   return g.ScoreTable[profile - 1][slot];
 }
 
-std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
 
 std::string Repeat(const std::string& line, int times) {
   std::string out;

@@ -163,4 +163,12 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines
   return found;
 }
 
+std::vector<std::string> States(const RunResult& r) { return LinesStartingWith(r.out, "{\"screen\""); }
+
+bool Drew(const RunResult& r, const std::string& text) { return DrewStart(r, text + "\""); }
+
+bool DrewStart(const RunResult& r, const std::string& start) {
+  return !LinesStartingWith(r.out, "{\"text\":\"" + start).empty();
+}
+
 }  // namespace testing_support

@@ -60,5 +60,10 @@ bool FileExists(const std::string& path);
 long JsonNumber(const std::string& line, const std::string& field);
 // Lines that start with the given prefix, e.g. "{\"text\":".
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+// The state lines a scripted run printed.
+std::vector<std::string> States(const RunResult& r);
+// Whether the run drew a text line that reads exactly this, or begins so.
+bool Drew(const RunResult& r, const std::string& text);
+bool DrewStart(const RunResult& r, const std::string& start);
 
 }  // namespace testing_support
