@@ -12,6 +12,7 @@
 #include "conclusions/conclusions.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
+#include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
 #include "profiles/keyboard.h"
@@ -98,6 +99,15 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
   state.counters["ratio"] = state.iterations() ? total / static_cast<double>(state.iterations()) / copy : 0;
 }
 
+// A game page, with every answer slot at its longest.
+void ShowGame(int game, int page) {
+  machine.ScreenId = 8;
+  machine.SubState = 1;
+  games::GameIndex() = game;
+  games::GamePage() = page;
+  for (int slot = 1; slot <= games::kAnswerSlotCount; ++slot) games::SetSlot(slot, std::u16string(39, u'W'));
+}
+
 struct Case {
   const char* name;
   std::function<void()> show;  // sets the state that is painted
@@ -135,6 +145,14 @@ const std::vector<Case>& FullPaintCases() {
          questionnaires::state.CurrentTest = 1;
          machine.RepaintUnderneath = 0;
        }},
+      {"games_menu", [] { machine.ScreenId = 7; machine.SubState = 0; }},
+      {"stories_menu", [] { machine.ScreenId = 7; machine.SubState = 1; }},
+      {"updates_menu", [] { machine.ScreenId = 9; machine.SubState = 0; }},
+      {"birthday", [] { machine.ScreenId = 10; machine.SubState = 0; games::GameIndex() = 0; }},
+      {"game_paint_test", [] { ShowGame(1, 1); }},
+      {"game_picture_story", [] { ShowGame(22, 1); }},
+      {"game_camel_result", [] { ShowGame(24, 5); }},
+      {"game_stress_picture", [] { ShowGame(36, 2); }},
       {"panel_keyboard",
        [] {
          machine.ScreenId = 2;
@@ -186,6 +204,15 @@ void RegisterPartialRepaints() {
       const POINT k{profiles::entry.KeyboardOrigin.x, profiles::entry.KeyboardOrigin.y + 60};
       Measure(state, size, [] { machine.PanelOnlyRepaint = 1; },
               [k] { shell::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
+    });
+    benchmark::RegisterBenchmark(("partial/radio_buttons/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      HWND window = Prepare(size);
+      ShowGame(22, 1);
+      FullPaint(window);
+      Measure(state, size, [] {}, [] {
+        for (int k = 1; k <= 4; ++k)
+          shell::InvalidateLogicalRect(6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16);
+      });
     });
     benchmark::RegisterBenchmark(("partial/text_scroll/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
