@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "draw/text.h"
+#include "draw/widgets.h"
+#include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
 #include "profiles/keyboard.h"
@@ -65,6 +67,10 @@ std::string BrokenInvariant() {
   if (e.EntryLength < 0 || e.EntryLength > profiles::kEntryMaxLength || e.EntryText[e.EntryLength] != 0)
     return "the entry text";
   if (draw::PageTextBuffer.View().size() >= draw::PageTextBuffer.capacity()) return "the page text buffer";
+  if (games::runner.GameTextBuffer.View().size() >= games::runner.GameTextBuffer.capacity())
+    return "the game text buffer";
+  for (const auto& slot : games::runner.AnswerSlot)
+    if (!Terminated(slot)) return "an unterminated answer slot";
   if (draw::textBox.ScrollLine < 0 || draw::textBox.ScrollLine > std::max(0, draw::textBox.ScrollMax))
     return "ScrollLine " + std::to_string(draw::textBox.ScrollLine);
   return {};
@@ -115,6 +121,17 @@ class MonkeyBackend : public Backend {
     std::vector<DrawnText> texts = TakeTextLog();
     for (DrawnText& t : texts) recent_.push_back(t.rect);
     if (recent_.size() > 200) recent_.erase(recent_.begin(), recent_.end() - 200);
+    const shell::ScreenStateMachine& m = shell::machine;
+    const bool onHome = m.ScreenId == shell::screen_id::kHome && m.PageId == 0 && m.PanelId == 0;
+    // The home screen's rows are pictures, not text: aim at their column.
+    if (onHome && Pick(3) == 0)
+      return POINT{s.width * 3 / 10 + Pick(std::max(1, s.width * 2 / 5)), s.height / 2 + Pick(std::max(1, s.height * 2 / 5))};
+    // The push buttons a screen's painter placed last (Home, Next, Previous).
+    if (!onHome && Pick(10) == 0) {
+      const POINT buttons[] = {draw::buttons.ButtonPos1, draw::buttons.ButtonPos2, draw::buttons.ButtonPos3};
+      const POINT b = shell::ToDevice(buttons[Pick(3)], shell::Placement::Screen);
+      return POINT{std::clamp<LONG>(b.x + Pick(32), 0, s.width - 1), std::clamp<LONG>(b.y + Pick(28), 0, s.height - 1)};
+    }
     if (!recent_.empty() && Pick(10) < 6) {
       const RECT& r = recent_[static_cast<std::size_t>(Pick(static_cast<int>(recent_.size())))];
       const int w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, std::min<LONG>(r.bottom - r.top, 40));
