@@ -376,3 +376,20 @@ TEST(StoriesTest, BlueBirdRowsRiseOnLowScreens) {
     EXPECT_EQ(JsonNumber(States(r)[0], "edit"), c.chosen) << c.y;
   }
 }
+
+TEST(StoriesTest, EveryStoryRunsFromItsRowToItsResult) {
+  // Menu rows 0-12 are GameIndex 20-32; the interactive stories take four
+  // Nexts to their result, the picture stories one.
+  for (int row = 0; row <= 12; ++row) {
+    const int game = 20 + row;
+    const bool interactive = game == 20 || game == 21 || game == 24 || game == 29;
+    TempFolder home;
+    const RunResult r = RunScript("240x320", Story(row) + Repeat(kNext, interactive ? 4 : 1) + "state\ntext\n",
+                                  home.path());
+    ASSERT_EQ(States(r).size(), 1u) << game;
+    EXPECT_EQ(JsonNumber(States(r)[0], "test"), game);
+    EXPECT_EQ(JsonNumber(States(r)[0], "question"), interactive ? 5 : 2) << game;
+    EXPECT_TRUE(DrewStart(r, "User Profile:")) << game;
+    EXPECT_TRUE(DrewStart(r, "INTERPRETATION:")) << game;
+  }
+}

@@ -96,6 +96,8 @@ TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
       {"story: no back from the result", 21, 5, [] {}, false, 5, nullptr},
       {"picture story: on", 27, 1, [] {}, true, 2, nullptr},
       {"picture story: no back", 27, 2, [] {}, false, 2, nullptr},
+      {"story: no next on the result", 20, 5, [] {}, true, 5, nullptr},
+      {"picture story: no next on the result", 32, 2, [] {}, true, 2, nullptr},
       {"stress: back", 36, 5, [] {}, false, 4, nullptr},
   };
   for (const Case& c : cases) {
