@@ -48,6 +48,22 @@ int CentreShift() {
   return mode == 2 || mode == 4 || mode == 7 ? 40 : 0;
 }
 
+bool TallScreen() {
+  const int mode = shell::display.DisplayMode;
+  return mode == 1 || mode == 3 || mode == 7;
+}
+
+void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int weight, int alignment,
+                  int height) {
+  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
+}
+
+void DrawRadioButton(HDC dc, int x, int y, bool on) {
+  static constexpr draw::BitmapPair kOn{465, 458, 19, 16, 38, 32};
+  static constexpr draw::BitmapPair kOff{463, 464, 19, 16, 38, 32};
+  draw::DrawPairTransparent(dc, on ? kOn : kOff, x, y, draw::kPinkKey, Placement::Screen);
+}
+
 bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 void RepaintWholeWindow() {

@@ -53,6 +53,16 @@ std::u16string_view RunnerEntry(std::u16string_view text);
 void AbandonConfirmed();
 
 // Shared pieces of the game pages.
+inline constexpr platform::COLORREF kBlack = platform::RGB(0, 0, 0);
+inline constexpr platform::COLORREF kWhite = platform::RGB(255, 255, 255);
+inline constexpr platform::COLORREF kRed = platform::RGB(255, 0, 0);
+// Screens 320 units high (DisplayMode 1, 3, 7); the others are 240 high.
+bool TallScreen();
+// Text in its own font, transparent, wrapped in the rectangle.
+void DrawGameText(platform::HDC dc, std::u16string_view text, platform::COLORREF colour, const platform::RECT& r,
+                  int weight = 700, int alignment = draw::kAlignLeft, int height = 15);
+// A radio button with its top left at (x, y), in the size of the mode.
+void DrawRadioButton(platform::HDC dc, int x, int y, bool on);
 void RepaintWholeWindow();
 void ShowMessage(std::u16string_view message);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "content/content.h"
-#include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/games.h"
@@ -20,33 +19,18 @@ namespace games {
 using namespace platform;
 using profiles::entry;
 using shell::machine;
-using shell::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr draw::BitmapPair kRadioOn{465, 458, 19, 16, 38, 32};
-constexpr draw::BitmapPair kRadioOff{463, 464, 19, 16, 38, 32};
 
 int Mode() { return shell::display.DisplayMode; }
-bool Tall() { return Mode() == 1 || Mode() == 3 || Mode() == 7; }
 bool Square() { return Mode() == 5 || Mode() == 6; }
-
-void Text(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int height = 15, int weight = 700) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, draw::kAlignLeft);
-}
 
 std::u16string_view File(const char* name, int n = 0) {
   char path[64];
   if (n) std::snprintf(path, sizeof path, "games/%s-%d.txt", name, n);
   else std::snprintf(path, sizeof path, "games/%s.txt", name);
   return content::Text(path);
-}
-
-void Radio(HDC dc, int x, int y, bool on) {
-  draw::DrawPairTransparent(dc, on ? kRadioOn : kRadioOff, x, y, draw::kPinkKey, Placement::Screen);
 }
 
 // --- Choose an animal, choose a colour -------------------------------------------
@@ -61,7 +45,7 @@ void RedLines(HDC dc, std::array<const char16_t*, 3> lines) {
   const bool wide = Mode() == 2 || Mode() == 4;
   const int tops[] = {wide ? 38 : 44, wide ? 56 : 64, wide ? 74 : 84};
   const int bottoms[] = {100, 100, 104};
-  for (int i = 0; i < 3; ++i) Text(dc, lines[i], kRed, {10, tops[i], 230, bottoms[i]});
+  for (int i = 0; i < 3; ++i) DrawGameText(dc, lines[i], kRed, {10, tops[i], 230, bottoms[i]});
 }
 
 void PaintChoice(HDC dc) {
@@ -90,18 +74,18 @@ void PaintChoice(HDC dc) {
     entry.EditField = 1;
     if (animal) SetSlot(1, u"1");
   }
-  const int offset = runner.FieldOffset = Tall() ? 25 : 0;
-  for (int k = 0; k < 7; ++k) Radio(dc, 10, offset + 100 + 20 * k, entry.EditField == k + 1);
+  const int offset = runner.FieldOffset = TallScreen() ? 25 : 0;
+  for (int k = 0; k < 7; ++k) DrawRadioButton(dc, 10, offset + 100 + 20 * k, entry.EditField == k + 1);
   if (animal) {
-    Radio(dc, 100, offset + 120, SlotText(1) == u"1");
-    Radio(dc, 100, offset + 140, SlotText(1) == u"2");
+    DrawRadioButton(dc, 100, offset + 120, SlotText(1) == u"1");
+    DrawRadioButton(dc, 100, offset + 140, SlotText(1) == u"2");
   }
   const auto& captions = animal ? kAnimals : kColours;
   for (int k = 0; k < 7; ++k)
-    Text(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, 15, 900);
+    DrawGameText(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, 900);
   if (animal) {
-    Text(dc, u"It is for myself.", kBlack, {120, offset + 120, 230, offset + 140});
-    Text(dc, u"It is for another person close to me. (Think of one)", kBlack, {120, offset + 140, 230, offset + 300});
+    DrawGameText(dc, u"It is for myself.", kBlack, {120, offset + 120, 230, offset + 140});
+    DrawGameText(dc, u"It is for another person close to me. (Think of one)", kBlack, {120, offset + 140, 230, offset + 300});
   }
 }
 
@@ -141,7 +125,7 @@ void ChoiceNext() {
 // --- The funeral question ---------------------------------------------------------
 
 RECT FuneralAnswerBox() {
-  const int offset = Tall() ? 40 : 0;
+  const int offset = TallScreen() ? 40 : 0;
   return {10, offset + 210, 230 + 2 * CentreShift(), offset + 230};
 }
 
@@ -159,15 +143,15 @@ void PaintFuneral(HDC dc) {
   }
   if (GamePage() != 1) return;
   draw::DrawGameFrame(dc, u"Funeral:", 20, false, 1, 1, true, true);
-  runner.FieldOffset = Tall() ? 40 : 0;
-  Text(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, {10, 58, 230, 190});
+  runner.FieldOffset = TallScreen() ? 40 : 0;
+  DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, {10, 58, 230, 190});
   if (SlotText(1).empty()) {
     SetSlot(1, u"Answer here");
     entry.EditField = 1;
   }
   DrawAnswerField(dc, 1, FuneralAnswerBox(), entry.EditField == 1);
-  Text(dc, u"This is a story about a girl:", kRed, {10, 40, 230, 60});
-  Text(dc, u"What was her motive?", kRed, Tall() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, 13, 700);
+  DrawGameText(dc, u"This is a story about a girl:", kRed, {10, 40, 230, 60});
+  DrawGameText(dc, u"What was her motive?", kRed, TallScreen() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, 700, draw::kAlignLeft, 13);
 }
 
 void FuneralPenDown(int x, int y) {
@@ -181,7 +165,7 @@ void FuneralPenDown(int x, int y) {
 // --- The animal order -------------------------------------------------------------
 
 RECT AnimalOrderBox(int k) {
-  const int offset = Tall() ? 50 : 10;
+  const int offset = TallScreen() ? 50 : 10;
   return {50, offset + 146 + 22 * (k - 1), 210, offset + 166 + 22 * (k - 1)};
 }
 
@@ -200,7 +184,7 @@ void PaintAnimalOrder(HDC dc) {
   }
   if (GamePage() != 1) return;
   draw::DrawGameFrame(dc, u"Animal Order:", 20, false, 1, 1, true, true);
-  const int offset = runner.FieldOffset = Tall() ? 50 : 10;
+  const int offset = runner.FieldOffset = TallScreen() ? 50 : 10;
   struct Line {
     const char16_t* text;
     RECT box;
@@ -220,9 +204,9 @@ void PaintAnimalOrder(HDC dc) {
                                    {u"characterizations that come", {10, 116, 230, 144}},
                                    {u"spontaneously in your mind.", {10, 134, 230, 164}}};
   const std::span<const Line> lines = Square() ? std::span<const Line>(kSquare)
-                                      : Tall() ? std::span<const Line>(kTall)
+                                      : TallScreen() ? std::span<const Line>(kTall)
                                                : std::span<const Line>(kWide);
-  for (const Line& l : lines) Text(dc, l.text, kRed, l.box);
+  for (const Line& l : lines) DrawGameText(dc, l.text, kRed, l.box);
   if (SlotText(1).empty()) {
     SetSlot(1, u"animal 1");
     SetSlot(2, u"animal 2");
@@ -230,9 +214,9 @@ void PaintAnimalOrder(HDC dc) {
     entry.EditField = 1;
   }
   for (int k = 1; k <= 3; ++k) DrawAnswerField(dc, k, AnimalOrderBox(k), entry.EditField == k);
-  Text(dc, u"E.g: Cat - playful", kBlack, Tall() ? RECT{10, 170, 230, 190} : RECT{10, 130, 230, 150});
+  DrawGameText(dc, u"E.g: Cat - playful", kBlack, TallScreen() ? RECT{10, 170, 230, 190} : RECT{10, 130, 230, 150});
   static constexpr const char16_t* kOrdinals[] = {u"1st:", u"2nd:", u"3rd:"};
-  for (int k = 0; k < 3; ++k) Text(dc, kOrdinals[k], kBlack, {10, offset + 150 + 20 * k, 100, offset + 170 + 20 * k});
+  for (int k = 0; k < 3; ++k) DrawGameText(dc, kOrdinals[k], kBlack, {10, offset + 150 + 20 * k, 100, offset + 170 + 20 * k});
 }
 
 void AnimalOrderPenDown(int x, int y) {

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "content/content.h"
-#include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/games.h"
@@ -22,22 +21,10 @@ namespace games {
 using namespace platform;
 using profiles::entry;
 using shell::machine;
-using shell::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr draw::BitmapPair kRadioOn{465, 458, 19, 16, 38, 32};
-constexpr draw::BitmapPair kRadioOff{463, 464, 19, 16, 38, 32};
 
-int Mode() { return shell::display.DisplayMode; }
-bool Tall() { return Mode() == 1 || Mode() == 3 || Mode() == 7; }
-
-void Text(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int weight = 700) {
-  draw::DrawFontText(dc, text, 15, weight, colour, kWhite, r, true, draw::kAlignLeft);
-}
 
 std::u16string_view StoryText(const char* story, const char* part) {
   char path[64];
@@ -117,9 +104,9 @@ void PaintInteractiveStory(HDC dc) {
   if (GamePage() == kStoryResultPage) return DrawResultPage(dc, ComposeStoryResult);
   if (!OnScenePage()) return;
   const int p = GamePage();
-  draw::DrawGameFrame(dc, Tall() ? story->title : story->shortTitle, story->tabWidth, true, p, kScenes, true, true);
+  draw::DrawGameFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, true, p, kScenes, true, true);
   runner.FieldOffset = story->fieldOffset[p - 1];
-  if (p == 1) Text(dc, StoryText(story->name, "intro"), kRed, story->introduction);
+  if (p == 1) DrawGameText(dc, StoryText(story->name, "intro"), kRed, story->introduction);
   if (SlotText(p).empty()) {
     char16_t placeholder[16];
     wsprintfW(placeholder, u"answer %d", p);
@@ -129,10 +116,10 @@ void PaintInteractiveStory(HDC dc) {
   DrawAnswerField(dc, p, AnswerBox(), entry.EditField == 1);
   char16_t number[4];
   wsprintfW(number, u"%d)", p);
-  Text(dc, number, kBlack, story->number[p - 1], 900);
+  DrawGameText(dc, number, kBlack, story->number[p - 1], 900);
   char part[16];
   std::snprintf(part, sizeof part, "question-%d", p);
-  Text(dc, StoryText(story->name, part), kBlack, story->question[p - 1]);
+  DrawGameText(dc, StoryText(story->name, part), kBlack, story->question[p - 1]);
 }
 
 // Scene pages have no text box; a single field opens the keyboard at once.
@@ -240,21 +227,20 @@ void PaintPictureStory(HDC dc) {
   if (!story) return;
   if (GamePage() == 2) return DrawResultPage(dc, ComposePictureResult);
   if (GamePage() != 1) return;
-  const int offset = runner.FieldOffset = Tall() ? 0 : 40;
+  const int offset = runner.FieldOffset = TallScreen() ? 0 : 40;
   draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
   runner.GameTextBuffer.Clear();
   runner.GameTextBuffer.Append(StoryText(story->name, "scene"));
-  ShowGameText(dc, Tall() ? story->tallLines : story->shortLines, 40);
+  ShowGameText(dc, TallScreen() ? story->tallLines : story->shortLines, 40);
   if (machine.SubState == 0) {
     entry.EditField = 1;
     machine.SubState = 1;
   }
   for (int k = 1; k <= 4; ++k) {
     runner.OptionRowY[k] = story->rows[k - 1] - offset;
-    draw::DrawPairTransparent(dc, entry.EditField == k ? kRadioOn : kRadioOff, 6, runner.OptionRowY[k],
-                              draw::kPinkKey, Placement::Screen);
+    DrawRadioButton(dc, 6, runner.OptionRowY[k], entry.EditField == k);
   }
-  for (const Caption& c : story->captions) Text(dc, c.text, kRed, {36, c.y - offset, c.right, c.y - offset + 20});
+  for (const Caption& c : story->captions) DrawGameText(dc, c.text, kRed, {36, c.y - offset, c.right, c.y - offset + 20});
 }
 
 void PictureStoryPenDown(int x, int y) {

@@ -22,22 +22,13 @@ using shell::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 int Mode() { return shell::display.DisplayMode; }
-bool Tall() { return Mode() == 1 || Mode() == 3 || Mode() == 7; }
 bool Wide() { return Mode() == 2 || Mode() == 4 || Mode() == 7; }
 // The layouts that sit higher on screens 240 units high.
 bool Raised() { return Mode() == 2 || Mode() == 4 || Mode() == 5 || Mode() == 6; }
 
 int& Choice() { return questionnaires::state.AnswerSheet[1]; }
-
-void Text(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int alignment = draw::kAlignLeft,
-          int weight = 700) {
-  draw::DrawFontText(dc, text, 15, weight, colour, kWhite, r, true, alignment);
-}
 
 // The evaluation page of the colour and symbol tests, composed in
 // PageTextBuffer from the text file of the chosen option.
@@ -51,7 +42,7 @@ void DrawEvaluationPage(HDC dc, const char* family) {
   b.Append(content::Text(name));
   draw::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(b.View());
-  draw::GameTextBox(dc, Tall() ? 11 : 9, 10, 44, 220 + 2 * CentreShift());
+  draw::GameTextBox(dc, TallScreen() ? 11 : 9, 10, 44, 220 + 2 * CentreShift());
   b.Clear();
 }
 
@@ -170,14 +161,14 @@ void PaintChinese(HDC dc) {
   if (!page) return;
   draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, false);
   runner.FieldOffset = page->fieldOffset;
-  Text(dc, page->instruction, kRed, page->instructionBox);
+  DrawGameText(dc, page->instruction, kRed, page->instructionBox);
   if (SlotText(page->firstSlot).empty()) {
     for (int k = 0; k < page->fields; ++k) SetSlot(page->firstSlot + k, page->placeholders[k]);
     entry.EditField = 1;
   }
   for (int k = 1; k <= page->fields; ++k)
     DrawAnswerField(dc, page->firstSlot + k - 1, ChineseField(*page, k), entry.EditField == k);
-  for (int k = 0; k < page->fields; ++k) Text(dc, page->labelTexts[k], kBlack, page->labels[k], draw::kAlignLeft, 900);
+  for (int k = 0; k < page->fields; ++k) DrawGameText(dc, page->labelTexts[k], kBlack, page->labels[k], 900);
 }
 
 void ChinesePenDown(int x, int y) {
@@ -247,8 +238,8 @@ void PaintColourTest(HDC dc) {
   draw::DrawGameFrame(dc, u"Choose a Color:", 24, false, 1, 1, true, false);
   const int t = Raised() ? 10 : 0;
   const int cs = CentreShift();
-  Text(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
-       draw::kAlignCentre);
+  DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
+       700, draw::kAlignCentre);
   for (int n = 1; n <= kColourCount; ++n) {
     if (n == kWhiteSwatch) continue;
     const RECT r = Swatch(n);
@@ -300,14 +291,14 @@ void PaintSymbolTest(HDC dc) {
   const int cs = CentreShift();
   switch (Mode()) {
     case 5:
-    case 6: Text(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, draw::kAlignCentre); break;
+    case 6: DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, 700, draw::kAlignCentre); break;
     case 2:
     case 4:
-      Text(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, draw::kAlignCentre);
+      DrawGameText(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, 700, draw::kAlignCentre);
       break;
     default:
-      Text(dc, u"Choose the symbol you like best.\nMake a quick and simple choice.", kBlack,
-           {cs + 10, 44, cs + 230, 110}, draw::kAlignCentre);
+      DrawGameText(dc, u"Choose the symbol you like best.\nMake a quick and simple choice.", kBlack,
+           {cs + 10, 44, cs + 230, 110}, 700, draw::kAlignCentre);
   }
 }
 
@@ -354,10 +345,10 @@ void PaintStressIntroduction(HDC dc) {
       {u"stress a person can handle.", false, 80, 110},  {u"The slower the pictures move,", true, 100, 120},
       {u"the better your ability of", true, 118, 140},   {u"handling stress.", true, 136, 180},
   };
-  const int d = Tall() ? 40 : 30;
+  const int d = TallScreen() ? 40 : 30;
   const int cs = CentreShift();
   for (const Line& l : kLines)
-    Text(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, draw::kAlignCentre);
+    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, 700, draw::kAlignCentre);
 }
 
 void PaintStressPictures(HDC dc) {
