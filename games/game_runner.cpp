@@ -134,15 +134,16 @@ void DrawResultPage(HDC dc, void (*compose)()) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
   runner.GameTextBuffer.Clear();
   compose();
-  const int mode = shell::display.DisplayMode;
-  ShowGameText(dc, mode == 1 || mode == 3 || mode == 7 ? 11 : 9, 44);
-}
-
-void ShowGameText(HDC dc, int visibleLines, int top) {
-  draw::textBox.TextBoxSource.clear();
-  draw::SetTextBoxText(runner.GameTextBuffer.View());
-  draw::GameTextBox(dc, visibleLines, 10, top, 220 + 2 * CentreShift());
+  ShowInGameTextBox(dc, runner.GameTextBuffer.View(), ResultPageLines(), 44);
   runner.GameTextBuffer.Clear();
 }
+
+void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top) {
+  draw::textBox.TextBoxSource.clear();
+  draw::SetTextBoxText(text);
+  draw::GameTextBox(dc, visibleLines, 10, top, 220 + 2 * CentreShift());
+}
+
+int ResultPageLines() { return TallScreen() ? 11 : 9; }
 
 }  // namespace games

@@ -69,8 +69,10 @@ void ShowMessage(std::u16string_view message);
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
 // The result page: "User Profile:" and the text compose() appends to GameTextBuffer.
 void DrawResultPage(platform::HDC dc, void (*compose)());
-// Shows GameTextBuffer in the game text box at (10, top), then empties it.
-void ShowGameText(platform::HDC dc, int visibleLines, int top);
+// Shows the text in the game text box at (10, top), as wide as the layout.
+void ShowInGameTextBox(platform::HDC dc, std::u16string_view text, int visibleLines, int top);
+// The result pages' visible lines: 11 on screens 320 units high, else 9.
+int ResultPageLines();
 bool Inside(int x, int y, const platform::RECT& r);
 int CentreShift();
 

@@ -229,9 +229,7 @@ void PaintPictureStory(HDC dc) {
   if (GamePage() != 1) return;
   const int offset = runner.FieldOffset = TallScreen() ? 0 : 40;
   draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
-  runner.GameTextBuffer.Clear();
-  runner.GameTextBuffer.Append(StoryText(story->name, "scene"));
-  ShowGameText(dc, TallScreen() ? story->tallLines : story->shortLines, 40);
+  ShowInGameTextBox(dc, StoryText(story->name, "scene"), TallScreen() ? story->tallLines : story->shortLines, 40);
   if (machine.SubState == 0) {
     entry.EditField = 1;
     machine.SubState = 1;

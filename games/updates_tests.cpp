@@ -40,9 +40,7 @@ void DrawEvaluationPage(HDC dc, const char* family) {
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));
-  draw::textBox.TextBoxSource.clear();
-  draw::SetTextBoxText(b.View());
-  draw::GameTextBox(dc, TallScreen() ? 11 : 9, 10, 44, 220 + 2 * CentreShift());
+  ShowInGameTextBox(dc, b.View(), ResultPageLines(), 44);
   b.Clear();
 }
 
