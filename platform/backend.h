@@ -62,6 +62,13 @@ class Backend {
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
 
+// For a host that drives the program from its own events instead of a
+// blocking loop (the browser). DispatchPendingMessages handles every posted
+// message and paint that is due, then presents the screen; DeliverEvent hands
+// one event to the program first. Both return false once the program quit.
+bool DispatchPendingMessages();
+bool DeliverEvent(const InputEvent& event);
+
 // The text of every DrawTextW call since the last TakeTextLog, for scripted
 // runs: the text and the device rectangle it was drawn into.
 struct DrawnText {

@@ -328,27 +328,39 @@ BOOL ShowWindow(HWND window, int) {
   return TRUE;
 }
 
+namespace {
+
+// The next message that needs no waiting: posted ones first, then the quit,
+// then a paint of a visible window with something to update.
+bool TakePendingMessage(MSG& msg) {
+  WindowManager& m = Manager();
+  if (!m.queue.empty()) {
+    msg = m.queue.front();
+    m.queue.pop_front();
+    return true;
+  }
+  if (m.quitPosted) {
+    m.quitPosted = false;
+    msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
+    return true;
+  }
+  if (m.window && m.window->visible && !m.window->update.Empty()) {
+    msg = MSG{m.window.get(), WM_PAINT, 0, 0};
+    return true;
+  }
+  if (m.ended) {
+    msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
   WindowManager& m = Manager();
   for (;;) {
-    if (!m.queue.empty()) {
-      *msg = m.queue.front();
-      m.queue.pop_front();
-      return msg->message == WM_QUIT ? FALSE : TRUE;
-    }
-    if (m.quitPosted) {
-      m.quitPosted = false;
-      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
-      return FALSE;
-    }
-    if (m.window && m.window->visible && !m.window->update.Empty()) {
-      *msg = MSG{m.window.get(), WM_PAINT, 0, 0};
-      return TRUE;
-    }
-    if (m.ended) {
-      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0};
-      return FALSE;
-    }
+    if (TakePendingMessage(*msg)) return msg->message == WM_QUIT ? FALSE : TRUE;
     Present();
     Backend* backend = detail::GetCore().backend;
     if (!backend) {
@@ -357,6 +369,24 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
     }
     TranslateEvent(backend->WaitEvent(detail::InstanceServerFd()));
   }
+}
+
+bool DispatchPendingMessages() {
+  MSG msg;
+  while (TakePendingMessage(msg)) {
+    if (msg.message == WM_QUIT) {
+      Present();
+      return false;
+    }
+    DispatchMessageW(&msg);
+  }
+  Present();
+  return true;
+}
+
+bool DeliverEvent(const InputEvent& event) {
+  TranslateEvent(event);
+  return DispatchPendingMessages();
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

@@ -105,7 +105,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int WinMain(HINSTANCE instance, int showCommand) {
+int StartProgram(HINSTANCE instance, int showCommand) {
   const int caption = GetSystemMetrics(SM_CYCAPTION);
   display.ExtraOffset = POINT{0, 0};
   app.Instance = instance;
@@ -139,7 +139,12 @@ int WinMain(HINSTANCE instance, int showCommand) {
   profiles::LoadState();
   Sleep(50);
   ShowWindow(app.MainWindow, showCommand);
+  return kStarted;
+}
 
+int WinMain(HINSTANCE instance, int showCommand) {
+  const int early = StartProgram(instance, showCommand);
+  if (early != kStarted) return early;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0)) {
     TranslateMessage(&msg);

@@ -21,6 +21,11 @@ extern AppShell app;
 inline constexpr char16_t kClassName[] = u"Mindmirror";
 inline constexpr char16_t kWindowTitle[] = u"Mindmirror Pro";
 
+// Everything before the message loop: the screen check, the single
+// instance, the window and the saved state. Returns kStarted when the
+// window is up, otherwise the program's exit code.
+inline constexpr int kStarted = -1;
+int StartProgram(platform::HINSTANCE instance, int showCommand);
 // Starts the program and runs its message loop; returns the exit code.
 int WinMain(platform::HINSTANCE instance, int showCommand);
 platform::LRESULT WindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,

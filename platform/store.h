@@ -1,0 +1,25 @@
+// Where the registry's text lives: one whole text per user, read whole and
+// replaced whole. The desktop keeps it in a file, the browser in its
+// storage; the registry calls above it are the same.
+#pragma once
+
+#include <string>
+
+namespace platform::store {
+
+// False when the store cannot be used at all (for example its folder can
+// neither be created nor written).
+bool Open();
+
+enum class ReadResult { Missing, Read, Failed };
+ReadResult Read(std::string& bytes);
+
+// Keeps an unreadable store aside under a new name, never overwriting it;
+// false when it cannot.
+bool KeepAside();
+
+// Replaces the whole store in one step: afterwards it is either the old
+// text or the new one. False when it could not be written.
+bool Replace(const std::string& bytes);
+
+}  // namespace platform::store
