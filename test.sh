@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds Mindmirror with AddressSanitizer and UndefinedBehaviorSanitizer
 # (first run: installs what the build needs) and runs every test, then
-# builds the Debian package and checks it (tools/package-check.sh).
+# builds the Debian package and checks it (tools/package-check.sh), then
+# builds the web site and tests it in headless Chromium (tools/browser-test.sh).
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
@@ -10,3 +11,4 @@ tools/setup.sh $BUILD_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES
 cmake --build build/test --parallel "$(nproc)"
 (cd build/test && ctest --output-on-failure --parallel "$(nproc)")
 tools/package-check.sh
+tools/browser-test.sh

@@ -2,3 +2,5 @@
 BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev librsvg2-bin fonts-wine libsdl2-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 PACKAGE_PACKAGES="lintian desktop-file-utils appstream dpkg-dev"
+WEB_PACKAGES="emscripten nodejs"
+BROWSER_TEST_PACKAGES="npm chromium"

@@ -1,0 +1,243 @@
+// Mindmirror in the browser: picks the device screen that fits the page,
+// shows it crisp on the canvas, hands pointer, key and page events to the
+// program, and lets only one tab of the origin run it.
+"use strict";
+
+(() => {
+  // The device screens the program supports, by the viewport's shape.
+  const SIZES = {
+    portrait: [[240, 320], [240, 400], [480, 640], [480, 800]],
+    landscape: [[320, 240], [400, 240], [640, 480], [800, 480]],
+    square: [[240, 240], [320, 320], [480, 480]],
+  };
+  // The program's event codes (shell/web_main.cpp) and virtual keys.
+  const EVENT = { penDown: 0, penUp: 1, keyDown: 2, keyUp: 3, character: 4, resize: 5, activate: 6, deactivate: 7 };
+  const KEYS = { ArrowUp: 0x26, ArrowDown: 0x28, Backspace: 0x08, Enter: 0x0d };
+  const LOCK = "mindmirror";
+
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  let program = null;
+  let running = false;
+  let device = null;
+  let penPointer = null;
+  let painted = false;
+
+  function setStatus(state) {
+    document.body.dataset.state = state;
+  }
+
+  function viewport() {
+    return [window.innerWidth, window.innerHeight];
+  }
+
+  function shapeOf(width, height) {
+    return width > height ? "landscape" : width < height ? "portrait" : "square";
+  }
+
+  // The largest supported screen of the viewport's shape that fits it in
+  // CSS pixels; a square one when none does; the smallest when nothing fits.
+  function chooseSize(width, height) {
+    const largest = (sizes) => sizes
+      .filter(([w, h]) => w <= width && h <= height)
+      .reduce((best, size) => (!best || size[0] * size[1] > best[0] * best[1] ? size : best), null);
+    return largest(SIZES[shapeOf(width, height)]) || largest(SIZES.square) || [240, 240];
+  }
+
+  // Whole device pixels per screen pixel, centred on whole device pixels,
+  // so that no pixel is blurred or unevenly wide.
+  function placeCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const [width, height] = viewport();
+    const fit = Math.min((width * ratio) / canvas.width, (height * ratio) / canvas.height);
+    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    const shownWidth = canvas.width * scale;
+    const shownHeight = canvas.height * scale;
+    canvas.style.width = `${shownWidth / ratio}px`;
+    canvas.style.height = `${shownHeight / ratio}px`;
+    canvas.style.left = `${Math.max(0, Math.floor((width * ratio - shownWidth) / 2)) / ratio}px`;
+    canvas.style.top = `${Math.max(0, Math.floor((height * ratio - shownHeight) / 2)) / ratio}px`;
+  }
+
+  function resizeCanvas(width, height) {
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width;
+    canvas.height = height;
+    placeCanvas();
+  }
+
+  // Called by the program whenever it has painted.
+  function presentScreen(rgba, width, height) {
+    resizeCanvas(width, height);
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (!painted) {
+      painted = true;
+      performance.mark("mindmirror-first-paint");
+      setStatus("running");
+    }
+  }
+
+  // A notice of the page's own, drawn on the canvas in place of the screen.
+  function showNotice(lines) {
+    resizeCanvas(device ? device[0] : 240, device ? device[1] : 320);
+    context.fillStyle = "#ffffff";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = "#000000";
+    context.textAlign = "center";
+    context.textBaseline = "middle";
+    const size = Math.round(canvas.width / 16);
+    lines.forEach((line, i) => {
+      context.font = `${i === 0 ? "bold " : ""}${size}px sans-serif`;
+      context.fillText(line, canvas.width / 2, canvas.height / 2 + (i - (lines.length - 1) / 2) * size * 1.8,
+        canvas.width - 16);
+    });
+  }
+
+  function send(code, x = 0, y = 0, key = 0) {
+    if (!running) return;
+    running = program._mm_event(code, x, y, key) === 1;
+    if (!running) programEnded();
+  }
+
+  function programEnded() {
+    setStatus("ended");
+    showNotice(["Mindmirror has closed.", "Tap to start it again."]);
+    canvas.addEventListener("pointerdown", () => location.reload(), { once: true });
+  }
+
+  // --- Input ---------------------------------------------------------------
+
+  function devicePoint(event) {
+    const box = canvas.getBoundingClientRect();
+    const clamp = (value, limit) => Math.min(Math.max(value, 0), limit - 1);
+    return [
+      clamp(Math.floor(((event.clientX - box.left) * canvas.width) / box.width), canvas.width),
+      clamp(Math.floor(((event.clientY - box.top) * canvas.height) / box.height), canvas.height),
+    ];
+  }
+
+  // One pointer at a time is the pen: touch, pen or the left mouse button.
+  function onPointerDown(event) {
+    if (!running || penPointer !== null || !event.isPrimary || event.button !== 0) return;
+    event.preventDefault();
+    canvas.focus({ preventScroll: true });
+    penPointer = event.pointerId;
+    try {
+      canvas.setPointerCapture(event.pointerId);  // the pen-up may land off the canvas
+    } catch {
+      // a pointer the browser does not track (a synthetic event) needs none
+    }
+    send(EVENT.penDown, ...devicePoint(event));
+  }
+
+  function onPointerUp(event) {
+    if (event.pointerId !== penPointer) return;
+    event.preventDefault();
+    penPointer = null;
+    send(EVENT.penUp, ...devicePoint(event));
+  }
+
+  // Up and Down scroll the text pages; typing reaches the program's keyboard.
+  function onKey(event) {
+    if (!running || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    const down = event.type === "keydown";
+    const key = KEYS[event.key];
+    if (key) {
+      event.preventDefault();
+      send(down ? EVENT.keyDown : EVENT.keyUp, 0, 0, key);
+    } else if (down && [...event.key].length === 1) {
+      event.preventDefault();
+      for (let i = 0; i < event.key.length; ++i) send(EVENT.character, 0, 0, event.key.charCodeAt(i));
+    }
+  }
+
+  // A rotation or a resize of the page is the device changing its screen.
+  function onViewportChange() {
+    if (running) {
+      const next = chooseSize(...viewport());
+      if (next[0] !== device[0] || next[1] !== device[1]) {
+        device = next;
+        send(EVENT.resize, next[0], next[1]);
+      }
+    }
+    placeCanvas();
+  }
+
+  // Hiding the tab is another program taking the foreground; the state is
+  // saved then, as a closing desktop window saves it, since a hidden tab may
+  // never come back.
+  function onVisibilityChange() {
+    if (!running) return;
+    if (document.visibilityState === "hidden") {
+      send(EVENT.deactivate);
+      if (running) program._mm_save();
+    } else {
+      send(EVENT.activate);
+    }
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", onPointerDown);
+    canvas.addEventListener("pointerup", onPointerUp);
+    canvas.addEventListener("pointercancel", onPointerUp);
+    canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+    document.addEventListener("keydown", onKey);
+    document.addEventListener("keyup", onKey);
+    window.addEventListener("resize", onViewportChange);
+    document.addEventListener("visibilitychange", onVisibilityChange);
+    window.addEventListener("pagehide", () => {
+      if (running) program._mm_save();
+    });
+  }
+
+  // --- Start ---------------------------------------------------------------
+
+  async function run() {
+    device = chooseSize(...viewport());
+    try {
+      program = await createMindmirror({ presentScreen });
+    } catch (error) {
+      setStatus("failed");
+      showNotice(["Mindmirror cannot start here.", "This browser lacks WebAssembly."]);
+      throw error;
+    }
+    listen();
+    running = program._mm_start(device[0], device[1]) === 1;
+    if (!running) programEnded();
+  }
+
+  // The page's read-only view of the program, for its tests.
+  window.mindmirror = {
+    state: () => (program ? JSON.parse(program.UTF8ToString(program._mm_state())) : null),
+    logText: (enabled) => program && program._mm_log_text(enabled ? 1 : 0),
+    text: () => (program ? JSON.parse(program.UTF8ToString(program._mm_text())) : []),
+    device: () => device && [...device],
+  };
+
+  // Only the tab holding the origin's lock runs the program: two would each
+  // save over the other's state. A later tab waits and starts when the lock
+  // is released, reading the state the first tab left.
+  function claimTab() {
+    if (!navigator.locks) {
+      run();
+      return;
+    }
+    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+      if (lock) return run().then(() => new Promise(() => {}));
+      setStatus("other-tab");
+      device = chooseSize(...viewport());
+      showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
+      placeCanvas();
+      navigator.locks.request(LOCK, () => run().then(() => new Promise(() => {})));
+      return undefined;
+    });
+  }
+
+  setStatus("loading");
+  placeCanvas();
+  claimTab();
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+})();

@@ -1,0 +1,15 @@
+# Writes the site's service worker from its template: the cache version is a
+# hash of every other file of the site.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digest "")
+set(SITE_FILES "")
+foreach(file ${files})
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND digest ${hash})
+  string(APPEND SITE_FILES "  \"${file}\",\n")
+endforeach()
+string(SHA256 SITE_VERSION "${digest}")
+string(SUBSTRING ${SITE_VERSION} 0 16 SITE_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

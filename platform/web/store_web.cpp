@@ -1,0 +1,83 @@
+// The store in the browser: the same registry text as the desktop's file,
+// kept whole in one localStorage item of the page's origin. setItem
+// replaces the item in one step, so a save is either all there or not.
+#include <emscripten/emscripten.h>
+
+#include "platform/store.h"
+
+// The page-side halves, in JavaScript.
+// clang-format off
+EM_JS(int, StoreUsable, (), {
+  try {
+    const probe = "mindmirror.probe";
+    localStorage.setItem(probe, "1");
+    localStorage.removeItem(probe);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// The UTF-8 length of the stored text; -1 when there is none, -2 when the
+// storage cannot be read.
+EM_JS(int, StoreLength, (), {
+  try {
+    const text = localStorage.getItem("mindmirror.registry");
+    return text === null ? -1 : lengthBytesUTF8(text);
+  } catch (e) {
+    return -2;
+  }
+});
+
+EM_JS(void, StoreCopy, (char* out, int size), {
+  stringToUTF8(localStorage.getItem("mindmirror.registry") || "", out, size + 1);
+});
+
+EM_JS(int, StoreWrite, (const char* bytes, int size), {
+  try {
+    localStorage.setItem("mindmirror.registry", UTF8ToString(bytes, size));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// Moves the unreadable text to a new item named after the moment, never
+// over an earlier one.
+EM_JS(int, StoreKeepAside, (), {
+  try {
+    const text = localStorage.getItem("mindmirror.registry");
+    if (text === null) return 1;
+    const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+    let name = "mindmirror.registry.corrupt-" + stamp;
+    for (let n = 1; localStorage.getItem(name) !== null; ++n)
+      name = "mindmirror.registry.corrupt-" + stamp + "-" + n;
+    localStorage.setItem(name, text);
+    localStorage.removeItem("mindmirror.registry");
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+// clang-format on
+
+namespace platform::store {
+
+bool Open() { return StoreUsable() != 0; }
+
+ReadResult Read(std::string& bytes) {
+  const int length = StoreLength();
+  if (length == -1) return ReadResult::Missing;
+  if (length < 0) return ReadResult::Failed;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  StoreCopy(text.data(), length);
+  text.resize(static_cast<std::size_t>(length));
+  bytes = std::move(text);
+  return ReadResult::Read;
+}
+
+bool KeepAside() { return StoreKeepAside() != 0; }
+
+bool Replace(const std::string& bytes) { return StoreWrite(bytes.data(), static_cast<int>(bytes.size())) != 0; }
+
+}  // namespace platform::store

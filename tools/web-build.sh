@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds the web site (build/web/site): first the native generators in
+# build/host, then the program with Debian's Emscripten. Installs what the
+# build needs when it is missing (see tools/setup.sh).
+set -eu
+cd "$(dirname "$0")/.."
+. tools/packages.sh
+tools/setup.sh $BUILD_PACKAGES $WEB_PACKAGES
+# Debian's emcc runs its JavaScript tools with the system Node.js, which
+# finds Debian's node modules only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+# Emscripten builds its system libraries once into its cache; a user who
+# cannot write Debian's keeps one of their own.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
+fi
+[ -f build/host/CMakeCache.txt ] ||
+  cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
+cmake --build build/host --parallel "$(nproc)" --target fontgen bitmapgen embedtext
+[ -f build/web/CMakeCache.txt ] ||
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF \
+    -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
+cmake --build build/web --parallel "$(nproc)"
