@@ -22,7 +22,7 @@ const PORTRAIT = {  // 240x400: the portrait layout moved down by 40
   profilesRow: [60, 210], row2Edit: [180, 220], nameField: [150, 97], entryField: [120, 215],
   shift: [14, 342], keyM: [190, 342], keyI: [178, 262], setupClose: [227, 50], back: [20, 340],
 };
-const LANDSCAPE = { testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200] };  // 400x240
+const LANDSCAPE = { testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8] };  // 400x240
 
 function startServer() {
   const server = spawn(process.execPath, [join(here, "../../tools/web-serve.mjs"), site, "0"],
@@ -217,6 +217,35 @@ async function landscapePhone(browser, url, results) {
   return problems;
 }
 
+// An unreadable store is kept aside and the program starts afresh; the home
+// screen's close box saves and ends the program, and a tap starts it again.
+async function storeAndClose(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.setItem("mindmirror.registry", "not a registry");
+  });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(url);
+  await waitState(page, "running");
+  const kept = await page.evaluate(() => Object.keys(localStorage)
+    .filter((key) => key.startsWith("mindmirror.registry.corrupt-")).map((key) => localStorage.getItem(key)));
+  assert.deepEqual(kept, ["not a registry"], "the unreadable text is kept aside");
+
+  await click(page, LANDSCAPE.closeBox);
+  await waitState(page, "ended");
+  await shot(page, "landscape-closed");
+  const saved = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+  assert.match(saved, /"GameStatus"=hex:/, "closing saved the state");
+  await page.mouse.click(10, 10);  // anywhere on the page
+  await waitState(page, "running");
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -226,7 +255,8 @@ const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["
 const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
-  const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results))];
+  const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
+    ...(await storeAndClose(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {

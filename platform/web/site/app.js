@@ -103,7 +103,7 @@
   function programEnded() {
     setStatus("ended");
     showNotice(["Mindmirror has closed.", "Tap to start it again."]);
-    canvas.addEventListener("pointerdown", () => location.reload(), { once: true });
+    document.addEventListener("pointerdown", () => location.reload(), { once: true });
   }
 
   // --- Input ---------------------------------------------------------------
