@@ -114,8 +114,9 @@ const std::vector<std::uint32_t>& OpaquePixels(const resources::Bitmap& b) {
   if (found != cache.end()) return found->second;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(b.width) * b.height);
   const COLORREF under = b.keyed ? b.key : RGB(255, 255, 255);
+  const unsigned char* rgba = resources::BitmapPixels(b);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const unsigned char* p = b.rgba + i * 4;
+    const unsigned char* p = rgba + i * 4;
     const int a = p[3];
     auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
     pixels[i] = (static_cast<std::uint32_t>(mix(p[0], GetRValue(under))) << 16) |
@@ -153,12 +154,13 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
   if (found != cache.end()) return found->second;
   KeyedRows rows;
   const std::uint32_t key = ToPixel(b.key);
+  const unsigned char* rgba = resources::BitmapPixels(b);
   for (int y = 0; y < b.height; ++y) {
     rows.rowStart.push_back(rows.spans.size());
     int x = 0;
     while (x < b.width) {
       auto kind = [&](int at) {
-        const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + at) * 4;
+        const unsigned char* p = rgba + (static_cast<std::size_t>(y) * b.width + at) * 4;
         const std::uint32_t colour =
             (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
         if (p[3] == 0 || (p[3] == 255 && colour == key)) return 0;  // left out
@@ -176,12 +178,12 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
 }
 
 // The source columns [from, to) of bitmap row sy drawn transparent by its
-// own key at screen columns starting at destX.
-void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::uint32_t* opaque, long sy, long from,
-                   long to, LONG destX) {
+// own key at screen columns starting at destX; pixels holds its RGBA bytes.
+void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const unsigned char* pixels,
+                   const std::uint32_t* opaque, long sy, long from, long to, LONG destX) {
   const KeyedRows& rows = KeyedSpans(b);
   const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
-  const unsigned char* rgba = b.rgba + static_cast<std::size_t>(sy) * b.width * 4;
+  const unsigned char* rgba = pixels + static_cast<std::size_t>(sy) * b.width * 4;
   for (std::size_t i = rows.rowStart[sy]; i < rows.rowStart[sy + 1]; ++i) {
     const Span& span = rows.spans[i];
     const long start = std::max<long>(span.start, from);
@@ -200,11 +202,12 @@ void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::ui
 }
 
 // One destination row of a transfer: pixels [x0, x1) of the screen row
-// from the bitmap row, with source columns given by column(x).
+// from the bitmap row, with source columns given by column(x); pixels holds
+// the bitmap's RGBA bytes.
 template <typename Column>
-void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& b, const std::uint32_t* opaque,
-                 long sy, Column column, Transfer mode, std::uint32_t keyPixel) {
-  const unsigned char* rgba = b.rgba + static_cast<std::size_t>(sy) * b.width * 4;
+void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& b, const unsigned char* pixels,
+                 const std::uint32_t* opaque, long sy, Column column, Transfer mode, std::uint32_t keyPixel) {
+  const unsigned char* rgba = pixels + static_cast<std::size_t>(sy) * b.width * 4;
   const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
   for (LONG x = x0; x < x1; ++x) {
     const long sx = column(x);
@@ -237,6 +240,7 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   const bool unscaled = destW == srcW && destH == srcH;
   const std::uint32_t keyPixel = ToPixel(key);
   const std::uint32_t* opaque = OpaquePixels(b).data();
+  const unsigned char* pixels = resources::BitmapPixels(b);
   for (const RECT& clip : dc.clip.Rects()) {
     RECT r = IntersectRect(dest, clip);
     if (IsRectEmpty(r)) continue;
@@ -256,14 +260,14 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       }
       if (unscaled && mode == Transfer::KeyedByAlpha) {
         const long from = srcX + (r.left - dest.left);
-        BlendKeyedRow(row, b, opaque, sy, from, from + (r.right - r.left), r.left);
+        BlendKeyedRow(row, b, pixels, opaque, sy, from, from + (r.right - r.left), r.left);
         continue;
       }
       if (unscaled)
-        TransferRow(row, r.left, r.right, b, opaque, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; }, mode,
-                    keyPixel);
+        TransferRow(row, r.left, r.right, b, pixels, opaque, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; },
+                    mode, keyPixel);
       else
-        TransferRow(row, r.left, r.right, b, opaque, sy,
+        TransferRow(row, r.left, r.right, b, pixels, opaque, sy,
                     [&](LONG x) { return srcX + static_cast<long>(x - dest.left) * srcW / destW; }, mode, keyPixel);
     }
   }

@@ -1,7 +1,9 @@
 // The program's embedded resources: bitmaps by id and the glyph tables of
-// its one typeface. The tables are generated at build time (tools/).
+// its one typeface. The tables are generated at build time (tools/), their
+// pixel and coverage bytes stored deflated and decoded on first use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -9,17 +11,23 @@
 
 namespace platform::resources {
 
-// A bitmap as straight (not premultiplied) RGBA bytes, row by row. A keyed
-// bitmap is drawn transparent with its key colour: its transparent pixels
-// have alpha 0, its anti-aliased edges partial alpha.
+// A bitmap, embedded as its PNG-filtered rows of straight (not
+// premultiplied) RGBA bytes, deflated. A keyed bitmap is drawn transparent
+// with its key colour: its transparent pixels have alpha 0, its anti-aliased
+// edges partial alpha.
 struct Bitmap {
   int id;
   int width;
   int height;
   bool keyed;
   COLORREF key;
-  const unsigned char* rgba;
+  const unsigned char* deflated;
+  std::size_t deflatedSize;
 };
+
+// The bitmap's RGBA bytes, row by row, width x height x 4 of them: decoded
+// on first use and kept for the life of the process.
+const unsigned char* BitmapPixels(const Bitmap& b);
 
 const Bitmap* FindBitmap(int id);
 std::span<const Bitmap> AllBitmaps();
@@ -47,6 +55,18 @@ struct Face {
 };
 
 std::span<const Face> AllFaces();
+// The coverage bytes of every glyph (Glyph::offset points into them),
+// decoded on the first call.
 const unsigned char* GlyphCoverage();
+
+// Embedded bytes as the generators store them: deflated, with their size
+// before and after decoding.
+struct DeflatedBytes {
+  const unsigned char* bytes;
+  std::size_t size;
+  std::size_t inflatedSize;
+};
+// The glyph coverage as embedded; GlyphCoverage() decodes it.
+DeflatedBytes DeflatedCoverage();
 
 }  // namespace platform::resources

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "draw/bitmaps.h"
 #include "platform/resources.h"
@@ -45,7 +46,7 @@ std::map<int, CatalogueSize> Catalogue() {
 
 
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
-  const unsigned char* p = b.rgba + (static_cast<std::size_t>(y) * b.width + x) * 4;
+  const unsigned char* p = resources::BitmapPixels(b) + (static_cast<std::size_t>(y) * b.width + x) * 4;
   alpha = p[3];
   return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
 }
@@ -64,6 +65,20 @@ TEST(BitmapCatalogueTest, EveryBitmapHasTheCataloguedSize) {
   }
   ASSERT_NE(resources::ProgramIcon(), nullptr);
   EXPECT_EQ(resources::ProgramIcon()->width, resources::ProgramIcon()->height);
+}
+
+TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
+  std::vector<const resources::Bitmap*> bitmaps;
+  for (const resources::Bitmap& b : resources::AllBitmaps()) bitmaps.push_back(&b);
+  bitmaps.push_back(resources::ProgramIcon());
+  for (const resources::Bitmap* b : bitmaps) {
+    const unsigned char* pixels = resources::BitmapPixels(*b);
+    ASSERT_NE(pixels, nullptr) << "bitmap " << b->id;
+    EXPECT_EQ(resources::BitmapPixels(*b), pixels) << "bitmap " << b->id;
+  }
+  const unsigned char* coverage = resources::GlyphCoverage();
+  ASSERT_NE(coverage, nullptr);
+  EXPECT_EQ(resources::GlyphCoverage(), coverage);
 }
 
 TEST(BitmapCatalogueTest, SharedHomeAndAboutBitmapsExist) {

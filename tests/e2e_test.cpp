@@ -305,7 +305,7 @@ TEST(StartupTest, TheWindowCoversTheWholeScreen) {
   const platform::resources::Bitmap* background = platform::resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
   auto expected = [&](int x, int y) {
-    const unsigned char* p = background->rgba + (static_cast<std::size_t>(y) * background->width + x) * 4;
+    const unsigned char* p = platform::resources::BitmapPixels(*background) + (static_cast<std::size_t>(y) * background->width + x) * 4;
     char rgb[8];
     std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", p[0], p[1], p[2]);
     return std::string(rgb);

@@ -1,5 +1,6 @@
 // bitmapgen: embeds the program's bitmaps, rendered from their SVG sources
-// to PNG files, as RGBA tables under their resource ids.
+// to PNG files, as RGBA tables under their resource ids. Each table is
+// stored as PNG-filtered rows, deflated (platform/inflate.h decodes it).
 //
 //   bitmapgen OUT.cpp MANIFEST PNG_FOLDER
 // The manifest has one line per bitmap: id width height key source.svg,
@@ -7,14 +8,17 @@
 // Id 431 is the program icon. The PNG of id N is PNG_FOLDER/N.png.
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/deflate.h"
 #include "tools/literal.h"
 
 namespace {
@@ -25,7 +29,7 @@ struct Entry {
   int id, width, height;
   bool keyed;
   unsigned key;  // 0xRRGGBB
-  std::string pixels;
+  std::string deflated;  // the filtered rows
 };
 
 [[noreturn]] void Die(const std::string& message) {
@@ -44,6 +48,71 @@ std::string ReadRgba(const std::string& path, int width, int height) {
   std::string pixels(PNG_IMAGE_SIZE(image), '\0');
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) Die("cannot decode " + path);
   return pixels;
+}
+
+constexpr std::size_t kRgbaBytes = 4;
+
+// The PNG predictor: of left, above and upper left, the one closest to
+// left + above - upper left, ties going in that order.
+int Paeth(int left, int above, int upperLeft) {
+  const int estimate = left + above - upperLeft;
+  const int toLeft = std::abs(estimate - left);
+  const int toAbove = std::abs(estimate - above);
+  const int toUpperLeft = std::abs(estimate - upperLeft);
+  if (toLeft <= toAbove && toLeft <= toUpperLeft) return left;
+  return toAbove <= toUpperLeft ? above : upperLeft;
+}
+
+// A row under PNG filter type 0 None, 1 Sub, 2 Up, 3 Average or 4 Paeth;
+// `above` is the previous row, zeros for the first.
+std::string FilterRow(int type, const unsigned char* row, const unsigned char* above, std::size_t size) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    const int left = i >= kRgbaBytes ? row[i - kRgbaBytes] : 0;
+    const int upperLeft = i >= kRgbaBytes ? above[i - kRgbaBytes] : 0;
+    const int predicted = type == 1   ? left
+                          : type == 2 ? above[i]
+                          : type == 3 ? (left + above[i]) / 2
+                          : type == 4 ? Paeth(left, above[i], upperLeft)
+                                      : 0;
+    out[i] = static_cast<char>(static_cast<unsigned char>(row[i] - predicted));
+  }
+  return out;
+}
+
+// PNG's choice heuristic: the smaller the filtered bytes, read as signed
+// numbers, the better the row deflates.
+long Cost(const std::string& filtered) {
+  long sum = 0;
+  for (char c : filtered) sum += std::abs(static_cast<int>(static_cast<std::int8_t>(c)));
+  return sum;
+}
+
+// Each row as its filter type byte and its bytes under the cheapest filter.
+std::string FilterRows(const std::string& pixels, int width, int height) {
+  const std::size_t stride = static_cast<std::size_t>(width) * kRgbaBytes;
+  const std::string zeros(stride, '\0');
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
+  std::string out;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = bytes + static_cast<std::size_t>(y) * stride;
+    const unsigned char* above = y ? row - stride : reinterpret_cast<const unsigned char*>(zeros.data());
+    int best = 0;
+    std::string bestRow = FilterRow(0, row, above, stride);
+    long bestCost = Cost(bestRow);
+    for (int type = 1; type <= 4; ++type) {
+      std::string filtered = FilterRow(type, row, above, stride);
+      const long cost = Cost(filtered);
+      if (cost < bestCost) {
+        best = type;
+        bestRow = std::move(filtered);
+        bestCost = cost;
+      }
+    }
+    out += static_cast<char>(best);
+    out += bestRow;
+  }
+  return out;
 }
 
 }  // namespace
@@ -69,7 +138,11 @@ int main(int argc, char** argv) {
       if (key.size() != 6 || *end) Die("manifest line " + std::to_string(number) + ": bad key colour");
     }
     if (entries.count(e.id)) Die("bitmap " + std::to_string(e.id) + " is listed twice");
-    e.pixels = ReadRgba(std::string(argv[3]) + "/" + std::to_string(e.id) + ".png", e.width, e.height);
+    const std::string pixels =
+        ReadRgba(std::string(argv[3]) + "/" + std::to_string(e.id) + ".png", e.width, e.height);
+    std::optional<std::string> deflated = tools::Deflate(FilterRows(pixels, e.width, e.height));
+    if (!deflated) Die("cannot compress bitmap " + std::to_string(e.id));
+    e.deflated = std::move(*deflated);
     entries[e.id] = std::move(e);
   }
 
@@ -80,16 +153,16 @@ int main(int argc, char** argv) {
                "resources/bitmaps/; do not edit.\n#include \"platform/resources.h\"\n\n"
                "namespace platform::resources {\n\nnamespace {\n\n");
   for (const auto& [id, e] : entries) {
-    std::fprintf(out, "const unsigned char kPixels%d[] =\n", id);
-    tools::WriteByteLiteral(out, e.pixels);
+    std::fprintf(out, "const unsigned char kDeflated%d[] =\n", id);
+    tools::WriteByteLiteral(out, e.deflated);
     std::fprintf(out, ";\n\n");
   }
   auto row = [&](const Entry& e) {
     const unsigned key = e.keyed ? e.key : 0;
     // COLORREF keeps red in the low byte.
     const unsigned colorref = ((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16);
-    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, kPixels%d},\n", e.id, e.width, e.height,
-                 e.keyed ? "true" : "false", colorref, e.id);
+    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, kDeflated%d, %zu},\n", e.id, e.width, e.height,
+                 e.keyed ? "true" : "false", colorref, e.id, e.deflated.size());
   };
   std::fprintf(out, "constexpr Bitmap kBitmaps[] = {\n");
   for (const auto& [id, e] : entries)

@@ -1,6 +1,8 @@
 // fontgen: renders the program's typeface at the cell heights it uses into
 // an embedded glyph table, with FreeType's hinting and anti-aliasing, so
 // every back-end draws the same pixels without a font library at run time.
+// The coverage bytes of all glyphs are stored deflated (platform/inflate.h
+// decodes them).
 //
 //   fontgen OUT.cpp REGULAR.ttf BOLD.ttf HEIGHT...
 #include <ft2build.h>
@@ -11,9 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/deflate.h"
 #include "tools/literal.h"
 
 namespace {
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
     RenderFace(bold, height, true, glyphs, faces, coverage);
   }
 
+  const std::optional<std::string> deflated = tools::Deflate(coverage);
+  if (!deflated) Die("cannot compress the coverage bytes");
+
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) Die(std::string("cannot write ") + argv[1]);
   std::fprintf(out,
@@ -123,16 +130,17 @@ int main(int argc, char** argv) {
   for (const GlyphOut& g : glyphs)
     std::fprintf(out, "    {0x%04x, %d, %d, %d, %d, %d, %zu},\n", g.code, g.left, g.top, g.width, g.height,
                  g.advance, g.offset);
-  std::fprintf(out, "};\n\nconst unsigned char kCoverage[] =\n");
-  tools::WriteByteLiteral(out, coverage);
+  std::fprintf(out, "};\n\nconst unsigned char kDeflatedCoverage[] =\n");
+  tools::WriteByteLiteral(out, *deflated);
   std::fprintf(out, ";\n\nconstexpr Face kFaces[] = {\n");
   for (const FaceOut& f : faces)
     std::fprintf(out, "    {%d, %s, %d, %d, std::span<const Glyph>(kGlyphs + %zu, %zu)},\n", f.height,
                  f.bold ? "true" : "false", f.ascent, f.descent, f.first, f.count);
   std::fprintf(out,
                "};\n\n}  // namespace\n\nstd::span<const Face> AllFaces() { return kFaces; }\n"
-               "const unsigned char* GlyphCoverage() { return kCoverage; }\n\n"
-               "}  // namespace platform::resources\n");
+               "DeflatedBytes DeflatedCoverage() { return {kDeflatedCoverage, %zu, %zu}; }\n\n"
+               "}  // namespace platform::resources\n",
+               deflated->size(), coverage.size());
   if (std::fclose(out) != 0) Die("cannot finish the output");
   FT_Done_FreeType(library);
   return 0;

@@ -24,7 +24,7 @@ void SetIcon(SDL_Window* window) {
   const resources::Bitmap* icon = resources::ProgramIcon();
   if (!icon) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<unsigned char*>(icon->rgba), icon->width, icon->height, 32, icon->width * 4,
+      const_cast<unsigned char*>(resources::BitmapPixels(*icon)), icon->width, icon->height, 32, icon->width * 4,
       SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);

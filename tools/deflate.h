@@ -1,0 +1,31 @@
+// Compresses the tables of the generated sources with zlib at its best
+// level, as raw DEFLATE streams (no zlib header or checksum), which
+// platform/inflate.h decodes at run time.
+#pragma once
+
+#include <zlib.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// The bytes as one raw DEFLATE stream, or nothing when zlib fails.
+inline std::optional<std::string> Deflate(std::string_view bytes) {
+  z_stream stream{};
+  // Window bits -15: the largest window, and a raw stream.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (!done) return std::nullopt;
+  return out;
+}
+
+}  // namespace tools
