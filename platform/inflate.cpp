@@ -337,7 +337,7 @@ int Paeth(int left, int above, int upperLeft) {
   const int toAbove = std::abs(left - upperLeft);
   const int toUpperLeft = std::abs(left + above - 2 * upperLeft);
   const int aboveOrUpperLeft = toAbove <= toUpperLeft ? above : upperLeft;
-  return (toLeft <= toAbove) & (toLeft <= toUpperLeft) ? left : aboveOrUpperLeft;
+  return ((toLeft <= toAbove) & (toLeft <= toUpperLeft)) ? left : aboveOrUpperLeft;
 }
 
 // Adds to each filtered byte the prediction made from the reconstructed

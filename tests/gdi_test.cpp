@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/backend.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -94,6 +95,44 @@ TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
   ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, WM_PAINT);
   DispatchMessageW(&msg);  // the default procedure validates
+}
+
+// A back-end that only keeps what it was asked to show.
+struct RecordingBackend : Backend {
+  std::vector<std::uint32_t> shownFirstPixels;
+  InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
+  void Present(const Framebuffer& screen) override { shownFirstPixels.push_back(screen.pixels[0]); }
+  int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
+  void RaiseWindow() override {}
+};
+
+TEST(PaintingTest, ADeliveredEventIsHandledPaintedAndShownBeforeTheCallReturns) {
+  TestWindow(240, 320);
+  RecordingBackend recorder;
+  InstallBackend(&recorder, 240, 320);
+  std::vector<UINT> seen;
+  LPARAM penAt = 0;
+  SetHandler([&](HWND w, UINT message, WPARAM, LPARAM lParam) {
+    seen.push_back(message);
+    if (message == WM_LBUTTONDOWN) {
+      penAt = lParam;
+      InvalidateRect(w, nullptr, FALSE);
+    }
+    if (message == WM_LBUTTONUP) PostQuitMessage(0);
+    if (message == WM_PAINT) {
+      PAINTSTRUCT ps;
+      Fill(BeginPaint(w, &ps), {0, 0, 240, 320}, RGB(255, 0, 0));
+      EndPaint(w, &ps);
+    }
+  });
+  EXPECT_TRUE(DeliverEvent(InputEvent{.kind = EventKind::PenDown, .x = 5, .y = 6}));
+  EXPECT_EQ(penAt, MAKELPARAM(5, 6));
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_PAINT}));
+  EXPECT_EQ(recorder.shownFirstPixels, std::vector<std::uint32_t>{kRed}) << "shown once, after the paint";
+
+  EXPECT_FALSE(DeliverEvent(InputEvent{.kind = EventKind::PenUp, .x = 5, .y = 6})) << "the program quit";
+  EXPECT_EQ(seen.back(), static_cast<UINT>(WM_LBUTTONUP));
+  TestWindow(240, 320);  // back on the fixture's back-end
 }
 
 TEST(RasterizerTest, RectangleWithNullPenFillsRightAndBottomExclusive) {

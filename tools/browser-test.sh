@@ -5,7 +5,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 . tools/packages.sh
-if ! tools/setup.sh $BUILD_PACKAGES $WEB_PACKAGES $BROWSER_TEST_PACKAGES; then
+# Node.js from other sources brings its own npm, which Debian's conflicts with.
+needed="$BUILD_PACKAGES $WEB_PACKAGES $BROWSER_TEST_PACKAGES"
+command -v npm >/dev/null 2>&1 || needed="$needed npm"
+if ! tools/setup.sh $needed; then
   echo "browser test skipped: the packages above are needed" >&2
   exit 0
 fi

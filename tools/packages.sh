@@ -3,4 +3,4 @@ BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev 
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 PACKAGE_PACKAGES="lintian desktop-file-utils appstream dpkg-dev"
 WEB_PACKAGES="emscripten nodejs"
-BROWSER_TEST_PACKAGES="npm chromium"
+BROWSER_TEST_PACKAGES="chromium"  # and npm, when no npm came with Node.js

@@ -22,7 +22,9 @@ const PORTRAIT = {  // 240x400: the portrait layout moved down by 40
   profilesRow: [60, 210], row2Edit: [180, 220], nameField: [150, 97], entryField: [120, 215],
   shift: [14, 342], keyM: [190, 342], keyI: [178, 262], setupClose: [227, 50], back: [20, 340],
 };
-const LANDSCAPE = { testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8] };  // 400x240
+const LANDSCAPE = {  // 400x240: the landscape layout moved right by 40
+  testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8], helpArea: [150, 222],
+};
 
 function startServer() {
   const server = spawn(process.execPath, [join(here, "../../tools/web-serve.mjs"), site, "0"],
@@ -242,6 +244,12 @@ async function storeAndClose(browser, url) {
   assert.match(saved, /"GameStatus"=hex:/, "closing saved the state");
   await page.mouse.click(10, 10);  // anywhere on the page
   await waitState(page, "running");
+
+  // The arrow keys scroll a text page.
+  await click(page, LANDSCAPE.helpArea);
+  await expectState(page, { page: 5, scroll: 0 }, "Help");
+  for (const key of ["ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
+  await expectState(page, { scroll: 1 }, "down, down, up");
   await context.close();
   return problems;
 }

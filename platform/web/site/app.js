@@ -103,7 +103,9 @@
   function programEnded() {
     setStatus("ended");
     showNotice(["Mindmirror has closed.", "Tap to start it again."]);
-    document.addEventListener("pointerdown", () => location.reload(), { once: true });
+    // Listening from the next task on: the tap that closed the program may
+    // still be on its way up to the document.
+    setTimeout(() => document.addEventListener("pointerdown", () => location.reload(), { once: true }), 0);
   }
 
   // --- Input ---------------------------------------------------------------
