@@ -18,9 +18,9 @@ const out = resolve(outArg ?? join(here, "../../build/web/browser-test"));
 mkdirSync(out, { recursive: true });
 
 // Device pixels of the steps below, checked against the program's state.
-const PORTRAIT = {  // 240x400: the portrait layout moved down by 40
-  profilesRow: [60, 210], row2Edit: [180, 220], nameField: [150, 97], entryField: [120, 215],
-  shift: [14, 342], keyM: [190, 342], keyI: [178, 262], setupClose: [227, 50], back: [20, 340],
+const PORTRAIT = {  // 480x800: the doubled portrait layout moved down by 2 x 40
+  profilesRow: [120, 420], row2Edit: [360, 440], nameField: [300, 194], entryField: [240, 430],
+  shift: [28, 684], keyM: [380, 684], keyI: [356, 524], setupClose: [454, 100], back: [40, 680],
 };
 const LANDSCAPE = {  // 400x240: the landscape layout moved right by 40
   testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8], helpArea: [150, 222],
@@ -114,7 +114,8 @@ async function portraitPhone(browser, url, results) {
   results.portraitFirstPaintMs = await page.evaluate(
     () => performance.getEntriesByName("mindmirror-first-paint")[0].startTime);
   results.portraitLoadWallMs = Date.now() - started;
-  await expectState(page, { screen: 0, mode: 1, extra: [0, 40] }, "a 360x740 phone shows the 240x400 screen");
+  // 1080x2220 display pixels: 480x800 at 2 shows as large as 240x400 at 4, and finer.
+  await expectState(page, { screen: 0, mode: 3, extra: [0, 40] }, "a 360x740 phone shows the 480x800 screen");
   await expectCrisp(page);
   await shot(page, "portrait-home");
 
@@ -161,8 +162,8 @@ async function portraitPhone(browser, url, results) {
 
   // Rotating the phone re-classifies the screen.
   await second.setViewportSize({ width: 740, height: 360 });
-  await second.waitForFunction(() => window.mindmirror.device()[0] === 400, null, { timeout: 5000 });
-  await expectState(second, { screen: 0, mode: 2, extra: [40, 0] }, "rotated to 400x240");
+  await second.waitForFunction(() => window.mindmirror.device()[0] === 800, null, { timeout: 5000 });
+  await expectState(second, { screen: 0, mode: 4, extra: [40, 0] }, "rotated to 800x480");
   await expectCrisp(second);
   await shot(second, "rotated-home");
 

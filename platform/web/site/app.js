@@ -35,21 +35,33 @@
     return width > height ? "landscape" : width < height ? "portrait" : "square";
   }
 
-  // The largest supported screen of the viewport's shape that fits it in
-  // CSS pixels; a square one when none does; the smallest when nothing fits.
-  function chooseSize(width, height) {
+  // Whole display pixels per screen pixel for a screen of width x height in
+  // the viewport; below 1 when it does not fit.
+  function scaleIn(width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const [viewWidth, viewHeight] = viewport();
+    return Math.min(Math.floor(viewWidth * ratio) / width, Math.floor(viewHeight * ratio) / height);
+  }
+
+  // The supported screen of the viewport's shape that shows largest at a
+  // whole scale, and of those the one with the most pixels (a doubled screen
+  // at half the scale looks finer); a square one when none fits, the
+  // smallest when nothing does.
+  function chooseSize() {
     const largest = (sizes) => sizes
-      .filter(([w, h]) => w <= width && h <= height)
-      .reduce((best, size) => (!best || size[0] * size[1] > best[0] * best[1] ? size : best), null);
+      .map(([w, h]) => ({ size: [w, h], shown: w * h * Math.floor(scaleIn(w, h)) ** 2, own: w * h }))
+      .filter((c) => c.shown > 0)
+      .sort((a, b) => b.shown - a.shown || b.own - a.own)[0]?.size;
+    const [width, height] = viewport();
     return largest(SIZES[shapeOf(width, height)]) || largest(SIZES.square) || [240, 240];
   }
 
-  // Whole device pixels per screen pixel, centred on whole device pixels,
-  // so that no pixel is blurred or unevenly wide.
+  // Shown at a whole number of display pixels per screen pixel, on whole
+  // display pixels, so that no pixel is blurred or unevenly wide.
   function placeCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const [width, height] = viewport();
-    const fit = Math.min((width * ratio) / canvas.width, (height * ratio) / canvas.height);
+    const fit = scaleIn(canvas.width, canvas.height);
     const scale = fit >= 1 ? Math.floor(fit) : fit;
     const shownWidth = canvas.width * scale;
     const shownHeight = canvas.height * scale;
@@ -157,7 +169,7 @@
   // A rotation or a resize of the page is the device changing its screen.
   function onViewportChange() {
     if (running) {
-      const next = chooseSize(...viewport());
+      const next = chooseSize();
       if (next[0] !== device[0] || next[1] !== device[1]) {
         device = next;
         send(EVENT.resize, next[0], next[1]);
@@ -196,7 +208,7 @@
   // --- Start ---------------------------------------------------------------
 
   async function run() {
-    device = chooseSize(...viewport());
+    device = chooseSize();
     try {
       program = await createMindmirror({ presentScreen });
     } catch (error) {
@@ -228,7 +240,7 @@
     navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
       if (lock) return run().then(() => new Promise(() => {}));
       setStatus("other-tab");
-      device = chooseSize(...viewport());
+      device = chooseSize();
       showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
       placeCanvas();
       navigator.locks.request(LOCK, () => run().then(() => new Promise(() => {})));
