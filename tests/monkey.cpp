@@ -104,10 +104,10 @@ class MonkeyBackend : public Backend {
   std::string Coverage() const {
     std::string out = "screens";
     for (int i = 0; i <= 10; ++i)
-      if (visited_[i]) out += " " + std::to_string(i);
+      if (visited_[i]) out.append(" ").append(std::to_string(i));
     out += ", pages";
     for (int i = 1; i <= 5; ++i)
-      if (visitedPages_[i]) out += " " + std::to_string(i);
+      if (visitedPages_[i]) out.append(" ").append(std::to_string(i));
     return out;
   }
 
