@@ -255,6 +255,25 @@ async function storeAndClose(browser, url) {
   return problems;
 }
 
+// Where the browser has no Web Locks, the tabs agree on a broadcast channel.
+async function oneTabWithoutLocks(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { value: undefined }));
+  const first = await context.newPage();
+  watch(first, problems);
+  await first.goto(url);
+  await waitState(first, "running");
+  const second = await context.newPage();
+  watch(second, problems);
+  await second.goto(url);
+  await waitState(second, "other-tab");
+  await first.close();
+  await waitState(second, "running");
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -265,7 +284,7 @@ const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
   const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
-    ...(await storeAndClose(browser, url))];
+    ...(await storeAndClose(browser, url)), ...(await oneTabWithoutLocks(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {

@@ -229,23 +229,71 @@
     device: () => device && [...device],
   };
 
+  function showOtherTab() {
+    setStatus("other-tab");
+    device = chooseSize();
+    showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
+    placeCanvas();
+  }
+
   // Only the tab holding the origin's lock runs the program: two would each
   // save over the other's state. A later tab waits and starts when the lock
   // is released, reading the state the first tab left.
-  function claimTab() {
-    if (!navigator.locks) {
-      run();
-      return;
-    }
+  function claimByLock() {
+    const runHeld = () => run().then(() => new Promise(() => {}));
     navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-      if (lock) return run().then(() => new Promise(() => {}));
-      setStatus("other-tab");
-      device = chooseSize();
-      showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
-      placeCanvas();
-      navigator.locks.request(LOCK, () => run().then(() => new Promise(() => {})));
+      if (lock) return runHeld();
+      showOtherTab();
+      navigator.locks.request(LOCK, runHeld);
       return undefined;
     });
+  }
+
+  // Without Web Locks (a page served neither over HTTPS nor from localhost)
+  // the tabs ask each other on a broadcast channel: the tab that runs the
+  // program answers "busy", and of two tabs asking at once the one with the
+  // lower number goes on. A closing tab says so, and the waiting ones ask
+  // again then, and every two seconds.
+  function claimByChannel() {
+    const channel = new BroadcastChannel(LOCK);
+    const id = Math.random();
+    let state = "asking";
+    let blocked = false;
+    const decide = () => {
+      if (blocked) {
+        state = "waiting";
+        showOtherTab();
+        setTimeout(() => state === "waiting" && ask(), 2000);  // a tab that died says nothing
+        return;
+      }
+      state = "running";
+      window.addEventListener("pagehide", () => channel.postMessage({ type: "closed" }));
+      // Back from the page cache, another tab may have taken over meanwhile.
+      window.addEventListener("pageshow", (event) => event.persisted && location.reload());
+      run();
+    };
+    const ask = () => {
+      state = "asking";
+      blocked = false;
+      channel.postMessage({ type: "ask", id });
+      setTimeout(decide, 250);
+    };
+    channel.onmessage = ({ data }) => {
+      if (data.type === "ask" && (state === "running" || (state === "asking" && data.id > id))) {
+        channel.postMessage({ type: "busy" });
+      } else if (data.type === "busy" && state === "asking") {
+        blocked = true;
+      } else if (data.type === "closed" && state === "waiting") {
+        ask();
+      }
+    };
+    ask();
+  }
+
+  function claimTab() {
+    if (navigator.locks) claimByLock();
+    else if (typeof BroadcastChannel === "function") claimByChannel();
+    else run();
   }
 
   setStatus("loading");
