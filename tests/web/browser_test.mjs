@@ -274,6 +274,38 @@ async function oneTabWithoutLocks(browser, url) {
   return problems;
 }
 
+// Seeded random taps, keys and typing, with the viewport changing between
+// phone and desktop shapes: the program must never stop on an error (an
+// abort in WebAssembly is a page error). Starts it again if a tap closed it.
+async function randomInput(browser, url, events) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(url);
+  await waitState(page, "running");
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const views = [[740, 360], [500, 500], [1280, 720], [800, 1280], [360, 740]];
+  for (let i = 0; i < events; ++i) {
+    if ((await page.evaluate(() => document.body.dataset.state)) === "ended") {
+      await page.mouse.click(1, 1);
+      await waitState(page, "running");
+    }
+    if (i % 100 === 99) {
+      const [width, height] = views[Math.floor(i / 100) % views.length];
+      await page.setViewportSize({ width, height });
+    }
+    const box = await page.locator("#screen").boundingBox();
+    const choice = random();
+    if (choice < 0.85) await page.mouse.click(box.x + random() * box.width, box.y + random() * box.height);
+    else if (choice < 0.95) await page.keyboard.press(["ArrowUp", "ArrowDown", "Backspace", "Enter"][Math.floor(random() * 4)]);
+    else await page.keyboard.type("ab1");
+  }
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -284,7 +316,8 @@ const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
   const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
-    ...(await storeAndClose(browser, url)), ...(await oneTabWithoutLocks(browser, url))];
+    ...(await storeAndClose(browser, url)), ...(await oneTabWithoutLocks(browser, url)),
+    ...(await randomInput(browser, url, 500))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {
