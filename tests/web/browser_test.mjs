@@ -55,6 +55,14 @@ function watch(page, problems) {
   });
 }
 
+// A new tab of the context on the site, watched for problems.
+async function openPage(context, url, problems) {
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(url);
+  return page;
+}
+
 async function waitState(page, state) {
   await page.waitForFunction((wanted) => document.body.dataset.state === wanted, state, { timeout: 15000 });
 }
@@ -106,10 +114,8 @@ async function portraitPhone(browser, url, results) {
   const context = await browser.newContext({
     viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
-  const page = await context.newPage();
-  watch(page, problems);
   const started = Date.now();
-  await page.goto(url);
+  const page = await openPage(context, url, problems);
   await waitState(page, "running");
   results.portraitFirstPaintMs = await page.evaluate(
     () => performance.getEntriesByName("mindmirror-first-paint")[0].startTime);
@@ -151,9 +157,7 @@ async function portraitPhone(browser, url, results) {
   await touch(page, p.back);
 
   // A second tab waits and says so; it takes over when the first closes.
-  const second = await context.newPage();
-  watch(second, problems);
-  await second.goto(url);
+  const second = await openPage(context, url, problems);
   await waitState(second, "other-tab");
   await shot(second, "portrait-other-tab");
   await page.close();
@@ -180,9 +184,7 @@ async function portraitPhone(browser, url, results) {
 async function landscapePhone(browser, url, results) {
   const problems = [];
   const context = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  watch(page, problems);
-  await page.goto(url);
+  const page = await openPage(context, url, problems);
   await waitState(page, "running");
   results.landscapeFirstPaintMs = await page.evaluate(
     () => performance.getEntriesByName("mindmirror-first-paint")[0].startTime);
@@ -230,9 +232,7 @@ async function storeAndClose(browser, url) {
     sessionStorage.setItem("seeded", "1");
     localStorage.setItem("mindmirror.registry", "not a registry");
   });
-  const page = await context.newPage();
-  watch(page, problems);
-  await page.goto(url);
+  const page = await openPage(context, url, problems);
   await waitState(page, "running");
   const kept = await page.evaluate(() => Object.keys(localStorage)
     .filter((key) => key.startsWith("mindmirror.registry.corrupt-")).map((key) => localStorage.getItem(key)));
@@ -260,13 +260,9 @@ async function oneTabWithoutLocks(browser, url) {
   const problems = [];
   const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
   await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { value: undefined }));
-  const first = await context.newPage();
-  watch(first, problems);
-  await first.goto(url);
+  const first = await openPage(context, url, problems);
   await waitState(first, "running");
-  const second = await context.newPage();
-  watch(second, problems);
-  await second.goto(url);
+  const second = await openPage(context, url, problems);
   await waitState(second, "other-tab");
   await first.close();
   await waitState(second, "running");
@@ -280,9 +276,7 @@ async function oneTabWithoutLocks(browser, url) {
 async function randomInput(browser, url, events) {
   const problems = [];
   const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 });
-  const page = await context.newPage();
-  watch(page, problems);
-  await page.goto(url);
+  const page = await openPage(context, url, problems);
   await waitState(page, "running");
   let seed = 7;
   const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
