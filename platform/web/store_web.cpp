@@ -7,11 +7,11 @@
 
 // The page-side halves, in JavaScript.
 // clang-format off
+// Whether the page may use its storage at all (a browser can refuse it);
+// a write that fails is told by the write itself.
 EM_JS(int, StoreUsable, (), {
   try {
-    const probe = "mindmirror.probe";
-    localStorage.setItem(probe, "1");
-    localStorage.removeItem(probe);
+    localStorage.getItem("mindmirror.registry");
     return 1;
   } catch (e) {
     return 0;
