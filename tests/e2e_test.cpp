@@ -258,14 +258,50 @@ TEST(ScriptTest, RotationReclassifiesTheScreen) {
 }
 
 TEST(ScriptTest, BadLinesStopTheRunWithExitCode2) {
-  const char* scripts[] = {"jump 1 2\n", "tap 10\n", "tap 10 x\n", "screen 480by640\n", "key left\n", "state now\n"};
-  for (const char* script : scripts) {
+  const std::string longest(65536, 'a');
+  const std::string refused = "line longer than 65536 bytes: '" + longest.substr(0, 80) + "'...";
+  struct Case {
+    std::string script;
+    int line;             // the bad line
+    std::size_t states;   // "state" lines before it
+    std::string error;
+  };
+  const Case cases[] = {
+      {"jump 1 2\n", 1, 0, "unknown command 'jump'"},
+      {"TAP 1 2\n", 1, 0, "unknown command 'TAP'"},
+      {"screenx 1\n", 1, 0, "unknown command 'screenx'"},
+      {"State\n", 1, 0, "unknown command 'State'"},
+      {"tap 10\n", 1, 0, "expected two pixel coordinates: 'tap 10'"},
+      {"tap 10 x\n", 1, 0, "expected two pixel coordinates: 'tap 10 x'"},
+      {"screen 480by640\n", 1, 0, "expected a size WIDTHxHEIGHT: 'screen 480by640'"},
+      {"key left\n", 1, 0, "expected \"key up\", \"key down\", \"key backspace\" or \"key return\": 'key left'"},
+      {"state now\n", 1, 0, "unexpected arguments: 'state now'"},
+      {"close now # soon\n", 1, 0, "unexpected arguments: 'close now # soon'"},
+      {"type\n", 1, 0, "expected text to type: 'type'"},
+      {std::string("state\ntap\0 1 2\n", 15), 2, 1, "unknown command 'tap\\x00'"},
+      {"state\n\x1B[2J\x07 it's\\\n", 2, 1, "unknown command '\\x1B[2J\\x07'"},
+      {"# it's\\\nstate\ntap 1 2 3'\\\n", 3, 1, "expected two pixel coordinates: 'tap 1 2 3\\'\\\\'"},
+      {"state\ntap 1 " + std::string(200, '9') + "\n", 2, 1, "expected two pixel coordinates: 'tap 1 " + std::string(74, '9') + "'..."},
+      {"state\n" + std::string(1 << 20, 'a'), 2, 1, refused},  // no line end
+      {"state\n#\n" + std::string(70000, 'a') + "\nstate\n", 3, 1, refused},
+      {longest + "a\nstate\n", 1, 0, refused},
+  };
+  for (const Case& c : cases) {
+    const std::string start = c.script.substr(0, 30);
     TempFolder home;
-    const RunResult r = RunScript("240x320", std::string(script) + "state\n", home.path());
-    EXPECT_EQ(r.exitCode, 2) << script;
-    EXPECT_NE(r.err.find("script line 1"), std::string::npos) << script;
-    EXPECT_TRUE(LastState(r).empty()) << script;
+    // A "state" after the bad line must not run.
+    const RunResult r = RunScript("240x320", c.script.back() == '\n' ? c.script + "state\n" : c.script, home.path());
+    EXPECT_EQ(r.exitCode, 2) << start;
+    EXPECT_EQ(r.err, "mindmirror: script line " + std::to_string(c.line) + ": " + c.error + "\n") << start;
+    EXPECT_EQ(States(r).size(), c.states) << "the lines before ran, the bad one and those after did not: " << start;
   }
+}
+
+TEST(ScriptTest, ALineOfTheLimitRuns) {
+  TempFolder home;
+  const RunResult r = RunScript("240x320", "#" + std::string(65535, 'a') + "\nstate\n", home.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(States(r).size(), 1u);
 }
 
 TEST(ScriptTest, PixelAndShotReportTheScreen) {

@@ -72,7 +72,15 @@ std::string JsonString(std::string_view utf8) {
 }
 
 HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stateReport)
-    : scriptFd_(scriptFd), stateReport_(std::move(stateReport)), scriptEnded_(scriptFd < 0) {}
+    : scriptFd_(scriptFd),
+      stateReport_(std::move(stateReport)),
+      reader_([scriptFd](char* into, std::size_t size) -> long {
+        if (scriptFd < 0) return 0;
+        for (;;) {
+          const ssize_t got = read(scriptFd, into, size);
+          if (got >= 0 || errno != EINTR) return got;
+        }
+      }) {}
 
 int HeadlessBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {
   Emit("{\"messagebox\":" + JsonString(ToUtf8(text)) +
@@ -84,36 +92,32 @@ void HeadlessBackend::RaiseWindow() { Emit("{\"event\":\"foreground\"}"); }
 
 HeadlessBackend::LineRead HeadlessBackend::ReadLine(int watchFd, std::string& line) {
   for (;;) {
-    const std::size_t newline = buffer_.find('\n');
-    if (newline != std::string::npos) {
-      line = buffer_.substr(0, newline);
-      buffer_.erase(0, newline + 1);
-      return LineRead::Line;
+    std::string_view next;
+    switch (reader_.Next(next)) {
+      case ScriptReader::Status::Line: line.assign(next); return LineRead::Line;
+      case ScriptReader::Status::End: return LineRead::End;
+      case ScriptReader::Status::TooLong: return LineRead::TooLong;
+      case ScriptReader::Status::NeedBytes: break;
     }
-    if (scriptEnded_) {
-      if (buffer_.empty()) return LineRead::End;
-      line.swap(buffer_);
-      buffer_.clear();
-      return LineRead::Line;
-    }
+    if (!WaitForScript(watchFd)) return LineRead::Wakeup;
+    reader_.Fill();
+  }
+}
+
+bool HeadlessBackend::WaitForScript(int watchFd) {
+  if (scriptFd_ < 0) return true;
+  for (;;) {
     pollfd fds[2] = {{scriptFd_, POLLIN, 0}, {watchFd, POLLIN, 0}};
     const int n = poll(fds, watchFd >= 0 ? 2 : 1, -1);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      scriptEnded_ = true;
-      continue;
-    }
-    if (watchFd >= 0 && (fds[1].revents & POLLIN)) return LineRead::Wakeup;
-    char chunk[4096];
-    const ssize_t got = read(scriptFd_, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) scriptEnded_ = true;
-    else buffer_.append(chunk, static_cast<std::size_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    // A failed poll leaves it to the read to end the script.
+    if (n > 0 && watchFd >= 0 && (fds[1].revents & POLLIN)) return false;
+    return true;
   }
 }
 
 InputEvent HeadlessBackend::Fail(const std::string& message) {
-  std::cerr << "mindmirror: script line " << lineNumber_ << ": " << message << '\n';
+  std::cerr << "mindmirror: script line " << reader_.LineNumber() << ": " << message << '\n';
   return InputEvent{.kind = EventKind::End, .exitCode = 2};
 }
 
@@ -123,9 +127,11 @@ InputEvent HeadlessBackend::WaitEvent(int watchFd) {
     switch (ReadLine(watchFd, line)) {
       case LineRead::End: return InputEvent{.kind = EventKind::End, .exitCode = 0};
       case LineRead::Wakeup: return InputEvent{.kind = EventKind::Wakeup};
+      case LineRead::TooLong:
+        return Fail("line longer than " + std::to_string(ScriptReader::kMaxLineBytes) +
+                    " bytes: " + QuoteForMessage(reader_.RefusedStart()));
       case LineRead::Line: break;
     }
-    ++lineNumber_;
     if (!RunLine(line)) return Fail(error_);
   }
   InputEvent next = pending_.front();
@@ -139,8 +145,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (w.empty()) return true;
   const std::string& command = w[0];
   auto fail = [&](const std::string& message) {
-    error_ = message;
-    error_.append(": \"").append(raw).append("\"");
+    error_ = message + ": " + QuoteForMessage(raw);
     return false;
   };
   auto point = [&](EventKind kind1, EventKind kind2, bool both) {
@@ -152,6 +157,15 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
     if (both) pending_.push_back(InputEvent{.kind = kind2, .x = x, .y = y});
     return true;
   };
+  // Commands without arguments that queue one event.
+  static const std::pair<const char*, EventKind> kBareEvents[] = {
+      {"activate", EventKind::Activate}, {"deactivate", EventKind::Deactivate}, {"close", EventKind::Close}};
+  for (const auto& [name, kind] : kBareEvents) {
+    if (command != name) continue;
+    if (w.size() != 1) return fail("unexpected arguments");
+    pending_.push_back(InputEvent{.kind = kind});
+    return true;
+  }
   if (command == "tap") return point(EventKind::PenDown, EventKind::PenUp, true);
   if (command == "down") return point(EventKind::PenDown, EventKind::PenDown, false);
   if (command == "up") return point(EventKind::PenUp, EventKind::PenUp, false);
@@ -180,19 +194,6 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
     pending_.push_back(InputEvent{.kind = EventKind::Resize, .x = width, .y = height});
     return true;
   }
-  if (w.size() != 1 && command != "shot" && command != "pixel") return fail("unexpected arguments");
-  if (command == "activate") {
-    pending_.push_back(InputEvent{.kind = EventKind::Activate});
-    return true;
-  }
-  if (command == "deactivate") {
-    pending_.push_back(InputEvent{.kind = EventKind::Deactivate});
-    return true;
-  }
-  if (command == "close") {
-    pending_.push_back(InputEvent{.kind = EventKind::Close});
-    return true;
-  }
   if (command == "shot") {
     if (w.size() != 2) return fail("expected a file name");
     const Framebuffer& s = DeviceScreen();
@@ -212,15 +213,18 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
     return true;
   }
   if (command == "state") {
+    if (w.size() != 1) return fail("unexpected arguments");
     Emit(stateReport_ ? stateReport_() : "{}");
     return true;
   }
   if (command == "text") {
+    if (w.size() != 1) return fail("unexpected arguments");
     for (const DrawnText& t : TakeTextLog())
       Emit("{\"text\":" + JsonString(ToUtf8(t.text)) + ",\"rect\":" + RectJson(t.rect) + "}");
     return true;
   }
-  return fail("unknown command");
+  error_ = "unknown command " + QuoteForMessage(command);
+  return false;
 }
 
 }  // namespace platform::headless

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/headless/script_reader.h"
 
 namespace platform::headless {
 
@@ -24,8 +25,10 @@ class HeadlessBackend : public Backend {
   void Pause(DWORD) override {}
 
  private:
-  enum class LineRead { Line, End, Wakeup };
+  enum class LineRead { Line, End, Wakeup, TooLong };
   LineRead ReadLine(int watchFd, std::string& line);
+  // Waits until the script can be read (true) or watchFd wakes (false).
+  bool WaitForScript(int watchFd);
   // Runs one script line: queues its events or answers its query. False
   // when the line is not a valid command.
   bool RunLine(const std::string& line);
@@ -33,9 +36,7 @@ class HeadlessBackend : public Backend {
 
   int scriptFd_;
   std::function<std::string()> stateReport_;
-  std::string buffer_;
-  bool scriptEnded_ = false;
-  int lineNumber_ = 0;
+  ScriptReader reader_;
   std::string error_;
   std::deque<InputEvent> pending_;
 };
