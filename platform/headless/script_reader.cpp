@@ -12,9 +12,9 @@ ScriptReader::Status ScriptReader::Next(std::string_view& line) {
   if (refused_) return Status::TooLong;
   const char* base = buffer_.data();
   std::size_t lineEnd = end_;
-  if (const void* newline = std::memchr(base + scanned_, '\n', end_ - scanned_))
+  if (const void* newline = std::memchr(base + scanned_, '\n', end_ - scanned_)) {
     lineEnd = static_cast<std::size_t>(static_cast<const char*>(newline) - base);
-  else if (!ended_ && end_ - start_ <= kMaxLineBytes) {
+  } else if (!ended_ && end_ - start_ <= kMaxLineBytes) {
     scanned_ = end_;
     return Status::NeedBytes;
   } else if (start_ == end_) {
