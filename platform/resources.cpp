@@ -20,7 +20,9 @@ namespace {
   std::abort();
 }
 
-std::vector<unsigned char> DecodeBitmap(const Bitmap& b) {
+}  // namespace
+
+std::vector<unsigned char> DecodeBitmapPixels(const Bitmap& b) {
   const std::size_t stride = static_cast<std::size_t>(b.width) * 4;
   const std::size_t height = static_cast<std::size_t>(b.height);
   std::vector<unsigned char> rows((stride + 1) * height);
@@ -30,22 +32,22 @@ std::vector<unsigned char> DecodeBitmap(const Bitmap& b) {
   return pixels;
 }
 
-}  // namespace
+std::vector<unsigned char> DecodeGlyphCoverage() {
+  const DeflatedBytes embedded = DeflatedCoverage();
+  std::vector<unsigned char> bytes(embedded.inflatedSize);
+  if (!Inflate({embedded.bytes, embedded.size}, bytes)) AbortOnCorruptTable("glyph coverage table");
+  return bytes;
+}
 
 const unsigned char* BitmapPixels(const Bitmap& b) {
   static std::unordered_map<const Bitmap*, std::vector<unsigned char>> decoded;
   auto found = decoded.find(&b);
-  if (found == decoded.end()) found = decoded.emplace(&b, DecodeBitmap(b)).first;
+  if (found == decoded.end()) found = decoded.emplace(&b, DecodeBitmapPixels(b)).first;
   return found->second.data();
 }
 
 const unsigned char* GlyphCoverage() {
-  static const std::vector<unsigned char> coverage = [] {
-    const DeflatedBytes embedded = DeflatedCoverage();
-    std::vector<unsigned char> bytes(embedded.inflatedSize);
-    if (!Inflate({embedded.bytes, embedded.size}, bytes)) AbortOnCorruptTable("glyph coverage table");
-    return bytes;
-  }();
+  static const std::vector<unsigned char> coverage = DecodeGlyphCoverage();
   return coverage.data();
 }
 

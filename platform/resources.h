@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -28,6 +29,8 @@ struct Bitmap {
 // The bitmap's RGBA bytes, row by row, width x height x 4 of them: decoded
 // on first use and kept for the life of the process.
 const unsigned char* BitmapPixels(const Bitmap& b);
+// The same bytes decoded anew on every call, without that cache.
+std::vector<unsigned char> DecodeBitmapPixels(const Bitmap& b);
 
 const Bitmap* FindBitmap(int id);
 std::span<const Bitmap> AllBitmaps();
@@ -58,6 +61,8 @@ std::span<const Face> AllFaces();
 // The coverage bytes of every glyph (Glyph::offset points into them),
 // decoded on the first call.
 const unsigned char* GlyphCoverage();
+// The same bytes decoded anew on every call.
+std::vector<unsigned char> DecodeGlyphCoverage();
 
 // Embedded bytes as the generators store them: deflated, with their size
 // before and after decoding.
