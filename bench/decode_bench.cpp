@@ -24,9 +24,9 @@ void BM_DecodeEveryBitmap(benchmark::State& state) {
   std::int64_t bytes = 0;
   for (auto _ : state)
     for (const resources::Bitmap* b : bitmaps) {
-      const std::vector<unsigned char> pixels = resources::DecodeBitmapPixels(*b);
-      benchmark::DoNotOptimize(pixels.data());
-      bytes += static_cast<std::int64_t>(pixels.size());
+      const resources::DecodedPixels pixels = resources::DecodeBitmapPixels(*b);
+      benchmark::DoNotOptimize(pixels.get());
+      bytes += std::int64_t{b->width} * b->height * 4;
     }
   state.SetBytesProcessed(bytes);
 }

@@ -7,7 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/inflate.h"
+// The PNG and zlib decoders of stb_image, private to this file.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb_image.h>
 
 namespace platform::resources {
 
@@ -15,35 +22,42 @@ namespace {
 
 // The embedded tables are built with the program: one that does not decode
 // is a fault of the build, not something to run on.
-[[noreturn]] void AbortOnCorruptTable(const std::string& table) {
-  std::fprintf(stderr, "mindmirror: the embedded %s does not decode; the build is broken\n", table.c_str());
+[[noreturn]] void AbortOnCorruptTable(const std::string& table, const char* why) {
+  std::fprintf(stderr, "mindmirror: the embedded %s does not decode (%s); the build is broken\n", table.c_str(), why);
   std::abort();
 }
 
+constexpr int kRgba = 4;
+
 }  // namespace
 
-std::vector<unsigned char> DecodeBitmapPixels(const Bitmap& b) {
-  const std::size_t stride = static_cast<std::size_t>(b.width) * 4;
-  const std::size_t height = static_cast<std::size_t>(b.height);
-  std::vector<unsigned char> rows((stride + 1) * height);
-  std::vector<unsigned char> pixels(stride * height);
-  if (!Inflate({b.deflated, b.deflatedSize}, rows) || !UnfilterRgbaRows(rows, b.width, b.height, pixels))
-    AbortOnCorruptTable("bitmap " + std::to_string(b.id));
+void FreeDecodedPixels::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+
+DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
+  int width = 0, height = 0, channels = 0;
+  DecodedPixels pixels(
+      stbi_load_from_memory(b.png, static_cast<int>(b.pngSize), &width, &height, &channels, kRgba));
+  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
+  if (width != b.width || height != b.height) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
   return pixels;
 }
 
 std::vector<unsigned char> DecodeGlyphCoverage() {
   const DeflatedBytes embedded = DeflatedCoverage();
   std::vector<unsigned char> bytes(embedded.inflatedSize);
-  if (!Inflate({embedded.bytes, embedded.size}, bytes)) AbortOnCorruptTable("glyph coverage table");
+  const int decoded =
+      stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                              reinterpret_cast<const char*>(embedded.bytes), static_cast<int>(embedded.size));
+  if (decoded < 0) AbortOnCorruptTable("glyph coverage table", stbi_failure_reason());
+  if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable("glyph coverage table", "too short");
   return bytes;
 }
 
 const unsigned char* BitmapPixels(const Bitmap& b) {
-  static std::unordered_map<const Bitmap*, std::vector<unsigned char>> decoded;
+  static std::unordered_map<const Bitmap*, DecodedPixels> decoded;
   auto found = decoded.find(&b);
   if (found == decoded.end()) found = decoded.emplace(&b, DecodeBitmapPixels(b)).first;
-  return found->second.data();
+  return found->second.get();
 }
 
 const unsigned char* GlyphCoverage() {

@@ -1,10 +1,12 @@
 // The program's embedded resources: bitmaps by id and the glyph tables of
 // its one typeface. The tables are generated at build time (tools/), their
-// pixel and coverage bytes stored deflated and decoded on first use.
+// pixels stored as PNG files and their coverage bytes as a zlib stream,
+// each decoded on first use.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,25 +14,30 @@
 
 namespace platform::resources {
 
-// A bitmap, embedded as its PNG-filtered rows of straight (not
-// premultiplied) RGBA bytes, deflated. A keyed bitmap is drawn transparent
-// with its key colour: its transparent pixels have alpha 0, its anti-aliased
-// edges partial alpha.
+// A bitmap, embedded as a PNG file of straight (not premultiplied) RGBA
+// pixels. A keyed bitmap is drawn transparent with its key colour: its
+// transparent pixels have alpha 0, its anti-aliased edges partial alpha.
 struct Bitmap {
   int id;
   int width;
   int height;
   bool keyed;
   COLORREF key;
-  const unsigned char* deflated;
-  std::size_t deflatedSize;
+  const unsigned char* png;
+  std::size_t pngSize;
 };
 
 // The bitmap's RGBA bytes, row by row, width x height x 4 of them: decoded
 // on first use and kept for the life of the process.
 const unsigned char* BitmapPixels(const Bitmap& b);
+
+// Pixels as the image decoder allocates them.
+struct FreeDecodedPixels {
+  void operator()(unsigned char* pixels) const;
+};
+using DecodedPixels = std::unique_ptr<unsigned char[], FreeDecodedPixels>;
 // The same bytes decoded anew on every call, without that cache.
-std::vector<unsigned char> DecodeBitmapPixels(const Bitmap& b);
+DecodedPixels DecodeBitmapPixels(const Bitmap& b);
 
 const Bitmap* FindBitmap(int id);
 std::span<const Bitmap> AllBitmaps();
@@ -64,7 +71,7 @@ const unsigned char* GlyphCoverage();
 // The same bytes decoded anew on every call.
 std::vector<unsigned char> DecodeGlyphCoverage();
 
-// Embedded bytes as the generators store them: deflated, with their size
+// Embedded bytes as the generators store them: a zlib stream, with its size
 // before and after decoding.
 struct DeflatedBytes {
   const unsigned char* bytes;

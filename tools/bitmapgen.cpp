@@ -1,6 +1,7 @@
 // bitmapgen: embeds the program's bitmaps, rendered from their SVG sources
-// to PNG files, as RGBA tables under their resource ids. Each table is
-// stored as PNG-filtered rows, deflated (platform/inflate.h decodes it).
+// to PNG files, under their resource ids. Each is stored as a PNG file of
+// its straight RGBA pixels, re-encoded at the best compression without the
+// renderer's extra chunks, which the program decodes on first use.
 //
 //   bitmapgen OUT.cpp MANIFEST PNG_FOLDER
 // The manifest has one line per bitmap: id width height key source.svg,
@@ -13,12 +14,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/deflate.h"
 #include "tools/literal.h"
 
 namespace {
@@ -29,7 +28,7 @@ struct Entry {
   int id, width, height;
   bool keyed;
   unsigned key;  // 0xRRGGBB
-  std::string deflated;  // the filtered rows
+  std::string png;
 };
 
 [[noreturn]] void Die(const std::string& message) {
@@ -37,10 +36,13 @@ struct Entry {
   std::exit(1);
 }
 
-std::string ReadRgba(const std::string& path, int width, int height) {
+// The RGBA pixels of a PNG file, or of a PNG file's bytes when `bytes` is given.
+std::string ReadRgba(const std::string& path, int width, int height, const std::string* bytes = nullptr) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) Die("cannot read " + path);
+  const bool begun = bytes ? png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())
+                           : png_image_begin_read_from_file(&image, path.c_str());
+  if (!begun) Die("cannot read " + path);
   if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height)
     Die(path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) + ", expected " +
         std::to_string(width) + " x " + std::to_string(height));
@@ -50,69 +52,31 @@ std::string ReadRgba(const std::string& path, int width, int height) {
   return pixels;
 }
 
-constexpr std::size_t kRgbaBytes = 4;
-
-// The PNG predictor: of left, above and upper left, the one closest to
-// left + above - upper left, ties going in that order.
-int Paeth(int left, int above, int upperLeft) {
-  const int estimate = left + above - upperLeft;
-  const int toLeft = std::abs(estimate - left);
-  const int toAbove = std::abs(estimate - above);
-  const int toUpperLeft = std::abs(estimate - upperLeft);
-  if (toLeft <= toAbove && toLeft <= toUpperLeft) return left;
-  return toAbove <= toUpperLeft ? above : upperLeft;
+// Writes libpng's output into a string.
+void AppendToString(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
-// A row under PNG filter type 0 None, 1 Sub, 2 Up, 3 Average or 4 Paeth;
-// `above` is the previous row, zeros for the first.
-std::string FilterRow(int type, const unsigned char* row, const unsigned char* above, std::size_t size) {
-  std::string out(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    const int left = i >= kRgbaBytes ? row[i - kRgbaBytes] : 0;
-    const int upperLeft = i >= kRgbaBytes ? above[i - kRgbaBytes] : 0;
-    const int predicted = type == 1   ? left
-                          : type == 2 ? above[i]
-                          : type == 3 ? (left + above[i]) / 2
-                          : type == 4 ? Paeth(left, above[i], upperLeft)
-                                      : 0;
-    out[i] = static_cast<char>(static_cast<unsigned char>(row[i] - predicted));
-  }
-  return out;
-}
-
-// PNG's choice heuristic: the smaller the filtered bytes, read as signed
-// numbers, the better the row deflates.
-long Cost(const std::string& filtered) {
-  long sum = 0;
-  for (char c : filtered) sum += std::abs(static_cast<int>(static_cast<std::int8_t>(c)));
-  return sum;
-}
-
-// Each row as its filter type byte and its bytes under the cheapest filter.
-std::string FilterRows(const std::string& pixels, int width, int height) {
-  const std::size_t stride = static_cast<std::size_t>(width) * kRgbaBytes;
-  const std::string zeros(stride, '\0');
-  const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
-  std::string out;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = bytes + static_cast<std::size_t>(y) * stride;
-    const unsigned char* above = y ? row - stride : reinterpret_cast<const unsigned char*>(zeros.data());
-    int best = 0;
-    std::string bestRow = FilterRow(0, row, above, stride);
-    long bestCost = Cost(bestRow);
-    for (int type = 1; type <= 4; ++type) {
-      std::string filtered = FilterRow(type, row, above, stride);
-      const long cost = Cost(filtered);
-      if (cost < bestCost) {
-        best = type;
-        bestRow = std::move(filtered);
-        bestCost = cost;
-      }
-    }
-    out += static_cast<char>(best);
-    out += bestRow;
-  }
-  return out;
+// The pixels as an 8-bit RGBA PNG file with no ancillary chunks, compressed
+// at zlib's best level under libpng's per-row choice of filter.
+std::string EncodePng(const std::string& pixels, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) Die("out of memory");
+  std::string file;
+  if (setjmp(png_jmpbuf(png))) Die("cannot encode a bitmap");
+  png_set_write_fn(png, &file, AppendToString, nullptr);
+  png_set_compression_level(png, 9);
+  png_set_compression_mem_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + static_cast<std::size_t>(y) * stride));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
 }
 
 }  // namespace
@@ -140,9 +104,9 @@ int main(int argc, char** argv) {
     if (entries.count(e.id)) Die("bitmap " + std::to_string(e.id) + " is listed twice");
     const std::string pixels =
         ReadRgba(std::string(argv[3]) + "/" + std::to_string(e.id) + ".png", e.width, e.height);
-    std::optional<std::string> deflated = tools::Deflate(FilterRows(pixels, e.width, e.height));
-    if (!deflated) Die("cannot compress bitmap " + std::to_string(e.id));
-    e.deflated = std::move(*deflated);
+    e.png = EncodePng(pixels, e.width, e.height);
+    if (ReadRgba("the encoded bitmap " + std::to_string(e.id), e.width, e.height, &e.png) != pixels)
+      Die("bitmap " + std::to_string(e.id) + " does not decode to its pixels");
     entries[e.id] = std::move(e);
   }
 
@@ -153,16 +117,16 @@ int main(int argc, char** argv) {
                "resources/bitmaps/; do not edit.\n#include \"platform/resources.h\"\n\n"
                "namespace platform::resources {\n\nnamespace {\n\n");
   for (const auto& [id, e] : entries) {
-    std::fprintf(out, "const unsigned char kDeflated%d[] =\n", id);
-    tools::WriteByteLiteral(out, e.deflated);
+    std::fprintf(out, "const unsigned char kPng%d[] =\n", id);
+    tools::WriteByteLiteral(out, e.png);
     std::fprintf(out, ";\n\n");
   }
   auto row = [&](const Entry& e) {
     const unsigned key = e.keyed ? e.key : 0;
     // COLORREF keeps red in the low byte.
     const unsigned colorref = ((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16);
-    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, kDeflated%d, %zu},\n", e.id, e.width, e.height,
-                 e.keyed ? "true" : "false", colorref, e.id, e.deflated.size());
+    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, kPng%d, %zu},\n", e.id, e.width, e.height,
+                 e.keyed ? "true" : "false", colorref, e.id, e.png.size());
   };
   std::fprintf(out, "constexpr Bitmap kBitmaps[] = {\n");
   for (const auto& [id, e] : entries)

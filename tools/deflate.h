@@ -1,6 +1,5 @@
 // Compresses the tables of the generated sources with zlib at its best
-// level, as raw DEFLATE streams (no zlib header or checksum), which
-// platform/inflate.h decodes at run time.
+// level, as zlib streams, which platform/resources.cpp decodes at run time.
 #pragma once
 
 #include <zlib.h>
@@ -11,11 +10,14 @@
 
 namespace tools {
 
-// The bytes as one raw DEFLATE stream, or nothing when zlib fails.
+// The bytes as one zlib stream (header, DEFLATE data, Adler-32 checksum), or
+// nothing when zlib fails.
 inline std::optional<std::string> Deflate(std::string_view bytes) {
   z_stream stream{};
-  // Window bits -15: the largest window, and a raw stream.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  // Window bits 15: the largest window. The checksum after the data also
+  // gives stb_image's decoder the bytes it reads ahead: it fails on a code
+  // read with fewer than 16 bits of input left.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
   std::string out(deflateBound(&stream, bytes.size()), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());

@@ -1,8 +1,8 @@
 // fontgen: renders the program's typeface at the cell heights it uses into
 // an embedded glyph table, with FreeType's hinting and anti-aliasing, so
 // every back-end draws the same pixels without a font library at run time.
-// The coverage bytes of all glyphs are stored deflated (platform/inflate.h
-// decodes them).
+// The coverage bytes of all glyphs are stored deflated (tools/deflate.h;
+// platform/resources.cpp decodes them).
 //
 //   fontgen OUT.cpp REGULAR.ttf BOLD.ttf HEIGHT...
 #include <ft2build.h>
