@@ -1,5 +1,5 @@
-// Writes images as PNG files (uncompressed deflate blocks), so the program
-// needs no image library at run time.
+// Writes images as PNG files with stb_image_write, compiled into the
+// program, so it needs no image library at run time.
 #pragma once
 
 #include <cstdint>
