@@ -30,6 +30,15 @@ bool StoreIsWhole(const TempFolder& home) {
          status->data.size() == sizeof(profiles::GameStatusRecord);
 }
 
+// The temporary files beside the store: a save killed between writing its
+// temporary file and renaming it over the store leaves one behind.
+int LeftTemporaries(const TempFolder& home) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror"))
+    count += entry.path().filename().string().starts_with("registry.reg.tmp-");
+  return count;
+}
+
 }  // namespace
 
 TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
@@ -54,18 +63,27 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
   TempFolder home;
   RunScript("240x320", "state\n", home.path());
   ASSERT_TRUE(StoreIsWhole(home));
+  ASSERT_EQ(LeftTemporaries(home), 0);
   std::mt19937 random(42);
+  // At least this many kills, and more until enough of them landed inside a
+  // save, which only a kill at the right moment does.
   constexpr int kKills = 40;
-  for (int i = 0; i < kKills; ++i) {
+  constexpr int kKillsInsideASave = 10;
+  constexpr int kMostKills = 400;
+  int kills = 0, insideASave = 0;
+  for (; kills < kKills || (insideASave < kKillsInsideASave && kills < kMostKills); ++kills) {
+    const int left = LeftTemporaries(home);
     Session session("240x320", home.path());
     // Profiles and back to the home screen, which saves, over and over.
     std::string saves;
     for (int n = 0; n < 50; ++n) saves += "tap 60 170\ntap 20 300\n";
     session.Send(saves);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(random)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 61));
     session.Kill();
-    ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << i + 1;
+    ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << kills + 1;
+    insideASave += LeftTemporaries(home) > left;
   }
+  EXPECT_GE(insideASave, kKillsInsideASave) << "of " << kills << " kills";
   const RunResult r = RunScript("240x320", "state\n", home.path());
   EXPECT_EQ(JsonNumber(LinesStartingWith(r.out, "{\"screen\"").back(), "screen"), 0);
   EXPECT_TRUE(LinesStartingWith(r.out, R"({"messagebox")").empty());
