@@ -24,6 +24,7 @@
 #include "shell/app.h"
 #include "shell/display.h"
 #include "shell/screens.h"
+#include "tests/uniform.h"
 
 using namespace platform;
 
@@ -112,7 +113,7 @@ class MonkeyBackend : public Backend {
   }
 
  private:
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Pick(int n) { return testing_support::UniformBelow(random_, n); }
 
   // A point in or near something drawn lately: most buttons, rows and
   // fields carry text.
