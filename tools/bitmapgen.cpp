@@ -9,14 +9,12 @@
 // Id 431 is the program icon. The PNG of id N is PNG_FOLDER/N.png.
 #include <png.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "tools/literal.h"
 
