@@ -61,6 +61,26 @@ class Backend {
 // starts. The back-end must outlive the program's run.
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
+// Whether start-up found the program already running on the same saved
+// state (and so ended without a window of its own).
+bool FoundRunningInstance();
+
+// SIGTERM, SIGINT and SIGHUP from now on end the program promptly: the
+// message loop closes the window (which saves) and quits, and a message box
+// that is up goes away. TerminationSignal tells the signal that came, or 0.
+void CatchTerminationSignals();
+int TerminationSignal();
+
+// While one lives, child processes forked by this process (a toolkit's
+// message box runs in one and is waited for) are killed when a termination
+// signal comes, and any forked after it end at once.
+class HelpersEndOnSignal {
+ public:
+  HelpersEndOnSignal();
+  ~HelpersEndOnSignal();
+  HelpersEndOnSignal(const HelpersEndOnSignal&) = delete;
+  HelpersEndOnSignal& operator=(const HelpersEndOnSignal&) = delete;
+};
 
 // For a host that drives the program from its own events instead of a
 // blocking loop (the browser). DispatchPendingMessages handles every posted

@@ -1,6 +1,8 @@
-// One running instance per user: the first launch holds a lock file and
-// answers later launches on a local socket, both in a folder private to the
-// user. The kernel drops the lock when a process dies, so a crashed instance
+// One running instance per saved state: the first launch holds a lock file
+// and answers later launches on a local socket, both in a folder private to
+// the user and named after the state folder, so that programs with their own
+// state folders never meet. The kernel drops the lock when a process dies,
+// and the lock holder replaces a socket left behind, so a killed instance
 // never blocks the next start.
 #include <fcntl.h>
 #include <poll.h>
@@ -11,11 +13,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/internal.h"
+#include "platform/registry_file.h"
 
 namespace platform::detail {
 
@@ -32,25 +37,68 @@ Instance& State() {
   return instance;
 }
 
-// $XDG_RUNTIME_DIR/mindmirror, or /tmp/mindmirror-<uid>; only used when it
-// is a real folder owned by this user and closed to everyone else.
-std::string RuntimeFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder = runtime && runtime[0] == '/'
-                                 ? std::string(runtime) + "/mindmirror"
-                                 : "/tmp/mindmirror-" + std::to_string(getuid());
+// The path with symbolic links, "." and ".." resolved as far as it exists,
+// so that two spellings of one folder name the same instance.
+std::string CanonicalPath(const std::string& path) {
+  std::string existing = path;
+  std::string rest;
+  char resolved[PATH_MAX];
+  while (!existing.empty() && !realpath(existing.c_str(), resolved)) {
+    const std::size_t slash = existing.rfind('/');
+    if (slash == std::string::npos) return path;
+    rest = existing.substr(slash) + rest;
+    existing.resize(slash);
+  }
+  std::string result = existing.empty() ? std::string() : std::string(resolved);
+  // What does not exist yet is taken as written, minus empty and "." parts.
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t end = rest.find('/', start + 1);
+    if (end == std::string::npos) end = rest.size();
+    const std::string part = rest.substr(start + 1, end - start - 1);
+    if (part == "..") result.resize(result.rfind('/') == std::string::npos ? 0 : result.rfind('/'));
+    else if (!part.empty() && part != ".") result += "/" + part;
+    start = end;
+  }
+  return result.empty() ? "/" : result;
+}
+
+// The instance's name: a hash of the folder that holds the saved state.
+std::string InstanceName() {
+  const std::string store = registry::StorePath();
+  const std::string folder = store.empty() ? std::string() : CanonicalPath(store.substr(0, store.rfind('/')));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : folder) hash = (hash ^ c) * 1099511628211ull;
+  char name[24];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+bool IsPrivateFolder(const std::string& folder) {
   mkdir(folder.c_str(), 0700);
   struct stat info;
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-      (info.st_mode & 077) != 0)
-    return {};
-  return folder;
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR/mindmirror, or /tmp/mindmirror-<uid> when there is no
+// runtime folder or its socket paths would be too long; only a real folder
+// owned by this user and closed to everyone else is used.
+std::string RuntimeFolder() {
+  const std::string longest = "/" + InstanceName() + ".sock";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') {
+    const std::string folder = std::string(runtime) + "/mindmirror";
+    if (folder.size() + longest.size() < sizeof(sockaddr_un::sun_path)) return IsPrivateFolder(folder) ? folder : "";
+  }
+  const std::string folder = "/tmp/mindmirror-" + std::to_string(getuid());
+  return IsPrivateFolder(folder) ? folder : "";
 }
 
 bool SocketAddress(sockaddr_un& address) {
   const std::string folder = RuntimeFolder();
   if (folder.empty()) return false;
-  const std::string path = folder + "/instance.sock";
+  const std::string path = folder + "/" + InstanceName() + ".sock";
   if (path.size() >= sizeof address.sun_path) return false;
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
@@ -94,7 +142,7 @@ bool ClaimInstanceLock() {
   if (s.lockHeld) return true;
   const std::string folder = RuntimeFolder();
   if (folder.empty()) return true;  // no private place: nothing to coordinate through
-  const std::string path = folder + "/instance.lock";
+  const std::string path = folder + "/" + InstanceName() + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

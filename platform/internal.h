@@ -39,4 +39,8 @@ void ServeInstanceRequest(const InstanceRequests& requests);
 // Sends one request line to the running instance; the reply line, or empty.
 std::string AskRunningInstance(const std::string& request);
 
+// What the message loop's wait watches: readable when a termination signal
+// came or a later launch is waiting on the instance socket.
+int WakeFd();
+
 }  // namespace platform::detail

@@ -37,6 +37,7 @@ struct WindowManager {
     w.remote = true;
     return w;
   }();
+  bool remoteFound = false;  // FindWindowW found another instance's window
   std::deque<MSG> queue;
   bool quitPosted = false;
   int quitCode = 0;
@@ -195,6 +196,8 @@ void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
 
 Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
 
+bool FoundRunningInstance() { return Manager().remoteFound; }
+
 HINSTANCE GetModuleHandleW(const char16_t*) {
   static int module;
   return reinterpret_cast<HINSTANCE>(&module);
@@ -210,10 +213,14 @@ int GetSystemMetrics(int index) {
   }
 }
 
+// The text also goes to standard error, where a box may never be seen. A
+// box without a window of the program has nothing behind it; once the
+// program has been told to end, no box holds it up.
 int MessageBoxW(HWND, const char16_t* text, const char16_t* caption, UINT type) {
-  Present();
+  std::fprintf(stderr, "mindmirror: %s\n", ToUtf8(text ? text : u"").c_str());
+  if (Manager().window) Present();
   Backend* backend = detail::GetCore().backend;
-  if (!backend) return IDOK;
+  if (!backend || TerminationSignal()) return IDOK;
   return backend->ShowMessageBox(text ? text : u"", caption ? caption : u"", type);
 }
 
@@ -226,6 +233,7 @@ HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
   // the instance lock. Finding none claims the lock for this process, so
   // that two launches at once cannot both go on to create a window.
   if (detail::ClaimInstanceLock()) return nullptr;
+  m.remoteFound = true;
   return &m.remoteWindow;
 }
 
@@ -355,11 +363,27 @@ bool TakePendingMessage(MSG& msg) {
   return false;
 }
 
+// A termination signal closes the window, which saves, and ends the loop
+// without handling what else is waiting.
+bool EndOnSignal(MSG& msg) {
+  static bool ended = false;
+  if (!TerminationSignal() || ended) return false;
+  ended = true;
+  WindowManager& m = Manager();
+  m.queue.clear();
+  if (m.window) SendMessageW(m.window.get(), WM_CLOSE, 0, 0);
+  m.queue.clear();
+  m.quitPosted = false;
+  msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(128 + TerminationSignal()), 0};
+  return true;
+}
+
 }  // namespace
 
 BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
   WindowManager& m = Manager();
   for (;;) {
+    if (EndOnSignal(*msg)) return FALSE;
     if (TakePendingMessage(*msg)) return msg->message == WM_QUIT ? FALSE : TRUE;
     Present();
     Backend* backend = detail::GetCore().backend;
@@ -367,7 +391,7 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
       m.ended = true;
       continue;
     }
-    TranslateEvent(backend->WaitEvent(detail::InstanceServerFd()));
+    TranslateEvent(backend->WaitEvent(detail::WakeFd()));
   }
 }
 

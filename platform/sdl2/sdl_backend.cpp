@@ -4,6 +4,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -31,9 +33,24 @@ void SetIcon(SDL_Window* window) {
   SDL_FreeSurface(surface);
 }
 
+// Drivers that show nothing on any screen: only taken when asked for by name.
+bool InvisibleDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                  std::strcmp(name, "evdev") == 0);
+}
+
+bool DriverAskedFor(const char* name) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && name && std::strstr(asked, name) != nullptr;
+}
+
+// What the window manager's frame takes until the window is up and the
+// frame can be measured: a title bar and thin borders.
+constexpr Frame kAssumedFrame{48, 8, 8, 8};
+
 }  // namespace
 
-SdlBackend::SdlBackend(int scale) : scale_(scale) {}
+SdlBackend::SdlBackend(int scale) : requestedScale_(scale), frame_(kAssumedFrame) {}
 
 SdlBackend::~SdlBackend() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -45,26 +62,82 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Start() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The program handles the termination signals itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The class the desktop entry's StartupWMClass names, and the Wayland
+  // application id, the desktop entry's name: launchers group the window.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "mindmirror");
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "com.example.Mindmirror");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "mindmirror: cannot open a window: " << SDL_GetError()
               << " (run with --headless where there is no display)\n";
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (InvisibleDriver(driver) && !DriverAskedFor(driver)) {
+    SDL_Quit();
+    std::cerr << "mindmirror: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY name "
+                 "no running display); run with --headless where there is no display\n";
+    return false;
+  }
   return true;
+}
+
+Area SdlBackend::UsableArea() const {
+  const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return Area{0, 0, 0, 0};
+  return Area{r.x, r.y, r.w, r.h};
+}
+
+void SdlBackend::FitWindow(int width, int height) {
+  const Area usable = UsableArea();
+  if (usable.width <= 0 || usable.height <= 0) {
+    scale_ = std::max(1, requestedScale_);
+  } else {
+    scale_ = WindowScale(requestedScale_, width, height, usable, frame_);
+  }
+  if (requestedScale_ > 0 && scale_ < requestedScale_ && scale_ != notedScale_) {
+    std::cerr << "mindmirror: --scale " << requestedScale_ << " does not fit the display; using scale " << scale_
+              << '\n';
+    notedScale_ = scale_;
+  }
+  const int w = width * scale_;
+  const int h = height * scale_;
+  if (!window_) return;
+  SDL_SetWindowSize(window_, w, h);
+  if (usable.width <= 0) return;
+  Position at;
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  at = FittingPosition(at, w, h, usable, frame_);
+  SDL_SetWindowPosition(window_, at.x, at.y);
 }
 
 bool SdlBackend::EnsureWindow(int width, int height) {
   if (!window_) {
-    window_ = SDL_CreateWindow("Mindmirror Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width * scale_, height * scale_, SDL_WINDOW_SHOWN);
+    FitWindow(width, height);
+    const Area usable = UsableArea();
+    const Position at = CentredPosition(width * scale_, height * scale_, usable, frame_);
+    const bool known = usable.width > 0;
+    window_ = SDL_CreateWindow("Mindmirror Pro", known ? at.x : SDL_WINDOWPOS_CENTERED,
+                               known ? at.y : SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_,
+                               SDL_WINDOW_SHOWN);
     if (!window_) return false;
     SetIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return false;
+    // Once the window is up, its frame can be measured: fit it again by that.
+    Frame measured;
+    if (SDL_GetWindowBordersSize(window_, &measured.top, &measured.left, &measured.bottom, &measured.right) == 0 &&
+        (measured.top || measured.left || measured.bottom || measured.right)) {
+      frame_ = measured;
+      FitWindow(width, height);
+    }
+  } else if (width != width_ || height != height_) {
+    FitWindow(width, height);
   }
   if (width == width_ && height == height_ && texture_) return true;
   if (texture_) SDL_DestroyTexture(texture_);
-  SDL_SetWindowSize(window_, width * scale_, height * scale_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   width_ = width;
   height_ = height;
@@ -81,6 +154,9 @@ void SdlBackend::Present(const Framebuffer& screen) {
 
 int SdlBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) {
   const Uint32 flags = (type & MB_ICONWARNING) ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  // SDL shows the box from a child process and waits for it: a termination
+  // signal ends that child, so the box never holds the program up.
+  const HelpersEndOnSignal helpers;
   SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), window_);
   return IDOK;
 }

@@ -1,10 +1,11 @@
-// The desktop back-end: an SDL2 window showing the device screen at an
-// integer scale, the mouse as the stylus.
+// The desktop back-end: an SDL2 window showing the device screen at a whole
+// scale that fits the display, the mouse as the stylus.
 #pragma once
 
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl2/window_fit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,9 +15,11 @@ namespace platform::sdl2 {
 
 class SdlBackend : public Backend {
  public:
+  // scale: the enlargement asked for; 0 for the largest that fits comfortably.
   explicit SdlBackend(int scale);
   ~SdlBackend() override;
-  // False (with a message on standard error) when SDL cannot start.
+  // False (with a message on standard error) when there is no display to
+  // open a window on.
   bool Start();
 
   InputEvent WaitEvent(int watchFd) override;
@@ -26,8 +29,14 @@ class SdlBackend : public Backend {
 
  private:
   bool EnsureWindow(int width, int height);
+  // Sizes and places the window for a device screen of width x height.
+  void FitWindow(int width, int height);
+  Area UsableArea() const;
 
-  int scale_;
+  int requestedScale_;
+  int scale_ = 1;
+  int notedScale_ = 0;  // the lowered scale last reported on standard error
+  Frame frame_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

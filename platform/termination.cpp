@@ -1,0 +1,132 @@
+// SIGTERM, SIGINT and SIGHUP end the program in an orderly way: the handler
+// only notes the signal and writes a byte to a pipe that the message loop's
+// wait watches, so the loop wakes and closes the window (which saves). A
+// child process forked while a message box is up (toolkits show their boxes
+// from one and wait for it) is killed by the handler, so that the wait on it
+// returns at once.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <poll.h>
+#include <sys/epoll.h>
+#endif
+
+#include <cerrno>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t caughtSignal = 0;
+volatile sig_atomic_t watchingHelpers = 0;
+int wakePipe[2] = {-1, -1};
+int helperPipe[2] = {-1, -1};  // the process ids of helpers forked while watched
+
+bool MakePipe(int fds[2]) {
+  if (pipe(fds) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    fcntl(fds[i], F_SETFL, fcntl(fds[i], F_GETFL) | O_NONBLOCK);
+    fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+void KillHelpers() {
+  pid_t pid;
+  while (read(helperPipe[0], &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid))
+    if (pid > 0) kill(pid, SIGKILL);
+}
+
+void OnTerminationSignal(int signal) {
+  const int savedErrno = errno;
+  if (!caughtSignal) caughtSignal = signal;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+  if (watchingHelpers) KillHelpers();
+  errno = savedErrno;
+}
+
+// Runs in every child right after fork. A helper gets the default actions
+// back, so that the signals end it too, and tells the parent its id; it
+// ends at once when the parent was already told to end.
+void InChildAfterFork() {
+  for (int s : kSignals) signal(s, SIG_DFL);
+  if (!watchingHelpers) return;
+  const pid_t self = getpid();
+  [[maybe_unused]] const ssize_t written = write(helperPipe[1], &self, sizeof self);
+#ifndef __EMSCRIPTEN__
+  pollfd wake{wakePipe[0], POLLIN, 0};
+  if (caughtSignal || poll(&wake, 1, 0) > 0) _exit(1);
+#endif
+}
+
+}  // namespace
+
+void CatchTerminationSignals() {
+  if (wakePipe[0] >= 0) return;
+  if (!MakePipe(wakePipe) || !MakePipe(helperPipe)) return;
+  pthread_atfork(nullptr, nullptr, InChildAfterFork);
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESTART;
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+}
+
+int TerminationSignal() { return caughtSignal; }
+
+HelpersEndOnSignal::HelpersEndOnSignal() {
+  pid_t stale;
+  while (helperPipe[0] >= 0 && read(helperPipe[0], &stale, sizeof stale) > 0) {
+  }
+  watchingHelpers = 1;
+}
+
+HelpersEndOnSignal::~HelpersEndOnSignal() {
+  watchingHelpers = 0;
+  pid_t done;
+  while (helperPipe[0] >= 0 && read(helperPipe[0], &done, sizeof done) > 0) {
+  }
+}
+
+namespace detail {
+
+#ifndef __EMSCRIPTEN__
+// One descriptor that is readable when a signal came or a later launch
+// knocks on the instance socket: the back-ends watch a single one.
+int WakeFd() {
+  static int epoll = -1;
+  static int server = -1;
+  if (epoll < 0) {
+    epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (epoll < 0) return InstanceServerFd();
+    if (wakePipe[0] >= 0) {
+      epoll_event e{};
+      e.events = EPOLLIN;
+      e.data.fd = wakePipe[0];
+      epoll_ctl(epoll, EPOLL_CTL_ADD, wakePipe[0], &e);
+    }
+  }
+  if (server < 0 && InstanceServerFd() >= 0) {
+    server = InstanceServerFd();
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = server;
+    epoll_ctl(epoll, EPOLL_CTL_ADD, server, &e);
+  }
+  return epoll;
+}
+#else
+int WakeFd() { return InstanceServerFd(); }
+#endif
+
+}  // namespace detail
+
+}  // namespace platform
