@@ -42,6 +42,7 @@ TEST(StartupTest, UnsupportedScreenWarnsAndExitsCleanly) {
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_FALSE(r.out.empty());
   EXPECT_EQ(r.out[0], R"({"messagebox":"This screen is not supported.","caption":"Warning!"})");
+  EXPECT_EQ(r.err, "mindmirror: This screen is not supported.\n");
   EXPECT_TRUE(LastState(r).empty()) << "no window, no script";
   EXPECT_FALSE(FileExists(StorePath(home)));
 }
@@ -181,7 +182,8 @@ TEST(StartupTest, SecondLaunchRaisesTheFirstAndLeavesTheStateAlone) {
   ASSERT_EQ(stat(StorePath(home).c_str(), &was), 0);
 
   const RunResult second = RunScript("240x320", "state\n", home.path());
-  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.exitCode, 3) << "a scripted run that cannot run is an error";
+  EXPECT_EQ(second.err, "Mindmirror is already running; its window was brought to the front.\n");
   EXPECT_TRUE(second.out.empty()) << "the second launch shows nothing and runs no script";
   EXPECT_EQ(first.ReadLine(), R"({"event":"foreground"})");
 
@@ -193,15 +195,29 @@ TEST(StartupTest, SecondLaunchRaisesTheFirstAndLeavesTheStateAlone) {
   EXPECT_EQ(first.Finish(), 0);
 }
 
-TEST(StartupTest, ACrashedInstanceDoesNotBlockTheNextStart) {
+TEST(StartupTest, AKilledInstanceDoesNotBlockTheNextStart) {
   TempFolder home;
+  auto leftBehind = [&](const char* suffix) {
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/run/mindmirror"))
+      found += entry.path().extension() == suffix;
+    return found;
+  };
   {
-    Session crashed("240x320", home.path());
-    crashed.Send("state");
-    ASSERT_FALSE(crashed.ReadLine().empty());
-  }  // killed without cleaning up
-  const RunResult next = RunScript("240x320", "state\n", home.path());
-  EXPECT_EQ(JsonNumber(LastState(next), "screen"), 0);
+    Session killed("240x320", home.path());
+    killed.Send("state");
+    ASSERT_FALSE(killed.ReadLine().empty());
+    killed.Kill();  // SIGKILL: nothing is cleaned up
+  }
+  ASSERT_EQ(leftBehind(".sock"), 1) << "the socket of the killed instance is still there";
+  ASSERT_EQ(leftBehind(".lock"), 1);
+
+  Session next("240x320", home.path());
+  next.Send("state");
+  EXPECT_EQ(JsonNumber(next.ReadLine(), "screen"), 0) << "the next start runs";
+  const RunResult third = RunScript("240x320", "state\n", home.path());
+  EXPECT_EQ(third.exitCode, 3) << "and holds the instance itself";
+  EXPECT_EQ(next.ReadLine(), R"({"event":"foreground"})") << "answering on the socket it took over";
 }
 
 TEST(SavedStateTest, DesktopCloseSavesBeforeQuitting) {

@@ -80,10 +80,45 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
   return result;
 }
 
-Session::Session(const std::string& screen, const std::string& configHome) {
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  TempFolder work;
+  const std::string outPath = work.path() + "/out.txt";
+  const std::string errPath = work.path() + "/err.txt";
+  std::vector<std::string> argv = {MINDMIRROR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    for (const std::string& change : environment) {
+      const std::size_t equals = change.find('=');
+      if (equals == std::string::npos) unsetenv(change.c_str());
+      else setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  RunResult result;
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::istringstream lines(ReadFile(outPath));
+  for (std::string line; std::getline(lines, line);) result.out.push_back(line);
+  result.err = ReadFile(errPath);
+  return result;
+}
+
+Session::Session(const std::string& screen, const std::string& configHome, const std::string& runtimeFolder) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
-  const std::string runtime = configHome + "/run";
+  const std::string runtime = runtimeFolder.empty() ? configHome + "/run" : runtimeFolder;
   mkdir(runtime.c_str(), 0700);
   pid_ = fork();
   if (pid_ == 0) {
@@ -114,6 +149,10 @@ Session::~Session() {
 void Session::Kill() {
   if (pid_ > 0) kill(pid_, SIGKILL);
   Finish();
+}
+
+void Session::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
 }
 
 void Session::Send(const std::string& line) {

@@ -33,13 +33,20 @@ struct RunResult {
 RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
                     const std::vector<std::string>& extraArgs = {}, long fileSizeLimit = -1);
 
+// Runs the program with these arguments, standard input empty, and the
+// environment changed by "NAME=VALUE" (set) and "NAME" (unset) entries.
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment);
+
 // The program running headless with its script on a pipe, for tests that
-// need it alive while something else happens.
+// need it alive while something else happens. Its runtime folder is
+// configHome/run unless given.
 class Session {
  public:
-  Session(const std::string& screen, const std::string& configHome);
+  Session(const std::string& screen, const std::string& configHome, const std::string& runtime = "");
   // Ends the program at once, as a crash or a power cut would.
   void Kill();
+  // Sends a signal to the program.
+  void Signal(int signal);
   ~Session();
   void Send(const std::string& line);
   // The next line of its standard output; empty after 10 s or at its end.
