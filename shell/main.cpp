@@ -40,10 +40,10 @@ constexpr const char* kUsage =
     "saved state: starting it again brings the running window to the front.\n"
     "\n"
     "Exit status: 0 on a normal end, an unsupported screen, or a second desktop\n"
-    "start; 1 when no window can be opened (no display); 2 for bad options or a\n"
-    "bad script line; 3 when a --headless run finds the program already running\n"
-    "on the same saved state; 128 + N when ended by signal N (SIGTERM, SIGINT,\n"
-    "SIGHUP), after saving.\n";
+    "start; 1 when no window can be opened (no display); 2 for bad options, an\n"
+    "unreadable script or a bad script line; 3 when a --headless run finds the\n"
+    "program already running on the same saved state; 128 + N when ended by\n"
+    "signal N (SIGTERM, SIGINT, SIGHUP), after saving when it was running.\n";
 
 constexpr const char* kAlreadyRunning = "Mindmirror is already running; its window was brought to the front.";
 constexpr int kExitAlreadyRunning = 3;  // a --headless run found another instance
