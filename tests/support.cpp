@@ -107,7 +107,12 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
   }
   RunResult result;
   int status = 0;
-  waitpid(child, &status, 0);
+  // A program that should have ended but runs on is stopped after 30 s.
+  int waited = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (++waited == 3000) kill(child, SIGKILL);
+    usleep(10000);
+  }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::istringstream lines(ReadFile(outPath));
   for (std::string line; std::getline(lines, line);) result.out.push_back(line);

@@ -23,6 +23,7 @@ enum : int {
 };
 
 int Scenario() {
+  alarm(20);  // a wait that never returns ends the scenario as a failure
   platform::CatchTerminationSignals();
   int result = 0;
   {
