@@ -63,14 +63,20 @@ std::string CanonicalPath(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
-// The instance's name: a hash of the folder that holds the saved state.
-std::string InstanceName() {
+// The instance's name: a hash of the folder that holds the saved state,
+// taken once, before the program may create that folder.
+std::string HashedStateFolder() {
   const std::string store = registry::StorePath();
   const std::string folder = store.empty() ? std::string() : CanonicalPath(store.substr(0, store.rfind('/')));
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (unsigned char c : folder) hash = (hash ^ c) * 1099511628211ull;
   char name[24];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+const std::string& InstanceName() {
+  static const std::string name = HashedStateFolder();
   return name;
 }
 
@@ -110,7 +116,7 @@ bool WaitFor(int fd, short events, int milliseconds) {
   pollfd p{fd, events, 0};
   int n;
   do n = poll(&p, 1, milliseconds);
-  while (n < 0 && errno == EINTR);
+  while (n < 0 && errno == EINTR && !TerminationSignal());
   return n > 0;
 }
 
@@ -197,7 +203,7 @@ void ServeInstanceRequest(const InstanceRequests& requests) {
 
 std::string AskRunningInstance(const std::string& request) {
   sockaddr_un address;
-  if (!SocketAddress(address)) return {};
+  if (TerminationSignal() || !SocketAddress(address)) return {};
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return {};
   std::string reply;

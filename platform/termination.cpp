@@ -82,13 +82,9 @@ void CatchTerminationSignals() {
 
 int TerminationSignal() { return caughtSignal; }
 
-HelpersEndOnSignal::HelpersEndOnSignal() {
-  pid_t stale;
-  while (helperPipe[0] >= 0 && read(helperPipe[0], &stale, sizeof stale) > 0) {
-  }
-  watchingHelpers = 1;
-}
+HelpersEndOnSignal::HelpersEndOnSignal() { watchingHelpers = 1; }
 
+// The helpers are gone by now: their ids must not be killed later.
 HelpersEndOnSignal::~HelpersEndOnSignal() {
   watchingHelpers = 0;
   pid_t done;
