@@ -140,7 +140,6 @@ struct Accepted {
 constexpr Accepted kAccepted[] = {
     {2, 3, 17, 21},   // free time alone / free time spent relaxing
     {5, 5, 23, 7},    // saying "I love you" / saying what one wants in bed
-    {22, 30, 24, 16}, // sex as one's own pleasure / sex for pleasure as a principle
     {23, 18, 24, 32}, // regretting one's past / a partner's past
 };
 
