@@ -69,6 +69,13 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 # No service starts inside a chroot.
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
+# Node.js inside trusts what it trusts outside (a proxy on the way to the
+# npm registry may need an extra certificate authority).
+node_ca=""
+if [ -r "${NODE_EXTRA_CA_CERTS:-}" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/node-extra-ca.crt"
+  node_ca=NODE_EXTRA_CA_CERTS=/etc/ssl/node-extra-ca.crt
+fi
 git bundle create "$root/tmp/mindmirror.bundle" "refs/heads/$branch"
 
 mount -t proc proc "$root/proc"
@@ -80,7 +87,7 @@ mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
 echo "== in $root, as root: clone $branch ($(git rev-parse --short "refs/heads/$branch")), then ./test.sh"
 rm -f "$dir/status"
-{ rc=0; chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+{ rc=0; chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin $node_ca \
   /bin/sh -euxc "
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends git
