@@ -73,8 +73,8 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 # npm registry may need an extra certificate authority).
 node_ca=""
 if [ -r "${NODE_EXTRA_CA_CERTS:-}" ]; then
-  cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/node-extra-ca.crt"
-  node_ca=NODE_EXTRA_CA_CERTS=/etc/ssl/node-extra-ca.crt
+  cp "$NODE_EXTRA_CA_CERTS" "$root/etc/node-extra-ca.crt"
+  node_ca=NODE_EXTRA_CA_CERTS=/etc/node-extra-ca.crt
 fi
 git bundle create "$root/tmp/mindmirror.bundle" "refs/heads/$branch"
 
