@@ -4,3 +4,4 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev"
 PACKAGE_PACKAGES="lintian desktop-file-utils appstream dpkg-dev"
 WEB_PACKAGES="emscripten nodejs"
 BROWSER_TEST_PACKAGES="chromium"  # and npm, when no npm came with Node.js
+WINDOW_TEST_PACKAGES="xvfb xdotool python3 python3-xlib"

@@ -1,0 +1,434 @@
+#!/usr/bin/python3
+"""The desktop program in a real X server (Xvfb), driven from outside by
+xdotool's synthetic input: a click on a home-screen row, typing on the
+physical keyboard, Ctrl+R, closing through the window manager's message,
+termination signals, and starting with no display.
+
+    tests/window/window_test.py PROGRAM
+
+What the window shows is compared, pixel for pixel, with what the same
+program draws headless for the same input. Prints one line per check and
+exits 1 when any fails. Each run of the program has its own
+XDG_CONFIG_HOME and XDG_RUNTIME_DIR in a temporary folder, with its
+standard error beside them; the folder is kept when a check fails.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib.error import XError
+
+# Long enough for the sanitizer build on a busy machine; only a program that
+# hangs or ignores the input ever reaches it.
+TIMEOUT = 20
+SIZE = (240, 320)
+# Device pixels of 240 x 320 at scale 1 (the window's own coordinates).
+PROFILES_ROW = (60, 170)
+PROFILE_ROW = {2: (60, 190), 3: (60, 225)}
+EDIT_ROW_2 = (180, 180)
+NAME_FIELD = (150, 57)
+ENTRY_FIELD = (100, 135)  # the keyboard's entry field: selects its text
+SETUP_CLOSE = (227, 10)
+BACK = (20, 300)
+HOME_CLOSE_BOX = (222, 0)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"no {what} after {timeout} s")
+        time.sleep(0.05)
+
+
+def tap_lines(*points):
+    return "".join(f"tap {x} {y}\n" for x, y in points)
+
+
+class Session:
+    """The X server, the program under test and the folders of its runs."""
+
+    def __init__(self, program, work):
+        self.program = os.path.abspath(program)
+        self.work = work
+        self.runs = 0
+        self.frames = {}
+        self.xvfb, self.display_name = self.start_xvfb()
+        try:
+            self.x = xdisplay.Display(self.display_name)
+        except BaseException:
+            self.xvfb.terminate()
+            raise
+        # The window's pixels are read as 32-bit BGRX.
+        if self.x.display.info.image_byte_order != X.LSBFirst or self.x.screen().root_depth != 24:
+            self.close()
+            raise Failure("Xvfb's screen is not 24-bit little-endian")
+
+    def start_xvfb(self):
+        log = open(os.path.join(self.work, "xvfb.log"), "wb")
+        ready, ready_write = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(ready_write,), stdout=log, stderr=log)
+        os.close(ready_write)
+        with os.fdopen(ready, "rb") as pipe:
+            number = pipe.readline().strip()  # empty when Xvfb exits first
+        if not number:
+            xvfb.wait()
+            raise Failure("Xvfb did not start: see " + log.name)
+        return xvfb, ":" + number.decode()
+
+    def close(self):
+        self.x.close()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def new_home(self, name):
+        """A fresh config and runtime folder for one run."""
+        self.runs += 1
+        home = os.path.join(self.work, f"{self.runs:02d}-{name}")
+        os.makedirs(os.path.join(home, "config"))
+        os.makedirs(os.path.join(home, "runtime"), mode=0o700)
+        return home
+
+    def environment(self, home, display_name):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env.update(XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        if display_name:
+            env["DISPLAY"] = display_name
+        return env
+
+    def desktop_command(self):
+        return [self.program, "--screen", f"{SIZE[0]}x{SIZE[1]}", "--scale", "1"]
+
+    def desktop_environment(self, home, display_name):
+        env = self.environment(home, display_name)
+        # The D-Bus and Mesa libraries that SDL loads keep a few blocks to the
+        # end, and Mesa's driver is unloaded before the leak check, so they
+        # cannot be suppressed by name. The headless runs of the test suite
+        # check the program's own code for leaks; every other check stays on.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        return env
+
+    def headless_frame(self, script, size=SIZE):
+        """The screen the headless program shows after the script: its pixels
+        as (width, height, red bytes, green bytes, blue bytes)."""
+        key = (script, size)
+        if key not in self.frames:
+            width, height = size
+            home = self.new_home("headless")
+            queries = "".join(f"pixel {x} {y}\n" for y in range(height) for x in range(width))
+            run = subprocess.run(
+                [self.program, "--headless", "--screen", f"{SIZE[0]}x{SIZE[1]}", "--script", "-"],
+                input=script + queries, capture_output=True, text=True, env=self.environment(home, None),
+                timeout=TIMEOUT * 3)
+            colours = re.findall(r'"rgb":"#([0-9A-F]{6})"', run.stdout)
+            if run.returncode != 0 or len(colours) != width * height:
+                raise Failure(f"headless run failed ({run.returncode}): {run.stderr.strip()}")
+            rgb = bytes.fromhex("".join(colours))
+            self.frames[key] = (width, height, rgb[0::3], rgb[1::3], rgb[2::3])
+        return self.frames[key]
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT,
+                       env={**os.environ, "DISPLAY": self.display_name})
+
+
+class Desktop:
+    """One run of the desktop program on the session's X server; ended, if
+    still running, when its check is done. A sanitizer report on its standard
+    error fails the check."""
+
+    def __init__(self, session, name):
+        self.session = session
+        self.home = session.new_home(name)
+        self.errors = open(os.path.join(self.home, "stderr.txt"), "wb")
+        self.process = subprocess.Popen(
+            session.desktop_command(), env=session.desktop_environment(self.home, session.display_name),
+            stdout=subprocess.DEVNULL, stderr=self.errors)
+        try:
+            self.window = None
+            wait_for("home screen in a window of the program", self.shows_home_screen)
+            # A window manager gives a new window the focus; there is none here.
+            session.xdotool("windowfocus", "--sync", str(self.window.id))
+        except BaseException:
+            self.__exit__(True)
+            raise
+
+    def shows_home_screen(self):
+        # SDL may replace its first window when the renderer starts.
+        try:
+            self.window = self.find_window()
+            return self.window is not None and self.frame() == self.session.headless_frame("")
+        except XError:
+            return False
+
+    def find_window(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended ({self.process.returncode}) before showing a window: "
+                          + self.stderr())
+        x = self.session.x
+        pid_atom = x.intern_atom("_NET_WM_PID")
+        for window in x.screen().root.query_tree().children:
+            try:
+                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                if pid and pid.value[0] == self.process.pid and window.get_attributes().map_state == X.IsViewable:
+                    return window
+            except XError:  # a window of an earlier run, gone since the listing
+                pass
+        return None
+
+    def stderr(self):
+        if not self.errors.closed:
+            self.errors.flush()
+        with open(self.errors.name, encoding="utf-8", errors="replace") as f:
+            return f.read().strip()
+
+    @property
+    def store(self):
+        return os.path.join(self.home, "config", "mindmirror", "registry.reg")
+
+    def size(self):
+        geometry = self.window.get_geometry()
+        return geometry.width, geometry.height
+
+    def frame(self):
+        width, height = self.size()
+        data = self.window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return width, height, data[2::4], data[1::4], data[0::4]  # BGRX
+
+    def expect_frame(self, script, size=SIZE, what="screen"):
+        """Waits until the window shows, pixel for pixel, what the headless
+        program shows after the same script."""
+        expected = self.session.headless_frame(script, size)
+        try:
+            wait_for(what, lambda: self.frame() == expected)
+        except Failure:
+            shown = self.frame()
+            if shown[:2] != expected[:2]:
+                raise Failure(f"the window is {shown[0]}x{shown[1]}, not {expected[0]}x{expected[1]}, "
+                              f"waiting for the {what}")
+            wrong = sum(a != b for c in range(2, 5) for a, b in zip(shown[c], expected[c]))
+            raise Failure(f"{wrong} colour values differ from the {what} after {TIMEOUT} s")
+
+    def click(self, point):
+        self.session.xdotool("mousemove", "--window", str(self.window.id), str(point[0]), str(point[1]),
+                             "click", "1")
+
+    def send_delete_window(self):
+        """What a window manager sends when the user closes the window."""
+        x = self.session.x
+        protocols = x.intern_atom("WM_PROTOCOLS")
+        delete = x.intern_atom("WM_DELETE_WINDOW")
+        if delete not in (self.window.get_wm_protocols() or []):
+            raise Failure("the window does not take WM_DELETE_WINDOW: a window manager would kill it")
+        message = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(message, event_mask=0)
+        x.sync()
+
+    def wait_exit(self, how):
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"still running {TIMEOUT} s after {how}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, failure, *_):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.errors.close()
+        report = re.search(r".*(Sanitizer|runtime error).*", self.stderr())
+        if report and not failure:
+            raise Failure(f"{report[0]} (see {self.errors.name})")
+
+
+def stored_values(path):
+    """The binary values of the registry text file, by name."""
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r",\\\r?\n\s*", ",", f.read())
+    return {m[1]: bytes.fromhex(m[2].replace(",", "")) for m in re.finditer(r'^"(\w+)"=hex:([0-9a-f,]*)$', text, re.M)}
+
+
+def stored_profiles(path):
+    """(the saved profile names, the saved current profile)."""
+    values = stored_values(path)
+    prefs, status = values.get("Prefs", b""), values.get("GameStatus", b"")
+    if len(prefs) != 242 or len(status) != 416:
+        raise Failure(f"{path} does not hold both records")
+    names = [prefs[2 + 80 * i:2 + 80 * i + 22].decode("utf-16-le").split("\0")[0] for i in range(3)]
+    return names, int.from_bytes(status[16:20], "little")
+
+
+def current_profile(path):
+    return stored_profiles(path)[1] if os.path.exists(path) else None
+
+
+def first_home_screen(program):
+    """The first home screen's paint saved the defaults."""
+    wait_for("saved state", lambda: os.path.exists(program.store))
+    names, current = stored_profiles(program.store)
+    if names[0] != "Nobody" or current != 1:
+        raise Failure(f"the first start saved {names} with profile {current} current")
+
+
+def check_click_opens_row(session):
+    with Desktop(session, "click") as program:
+        if session.headless_frame("") == session.headless_frame(tap_lines(PROFILES_ROW)):
+            raise Failure("the Profiles screen looks like the home screen")
+        program.click(PROFILES_ROW)
+        program.expect_frame(tap_lines(PROFILES_ROW), what="Profiles screen")
+    return "a click on the PROFILE row shows the Profiles screen"
+
+
+def check_typing_reaches_name(session):
+    name = "Mo Ray"
+    with Desktop(session, "typing") as program:
+        first_home_screen(program)
+        taps = [PROFILES_ROW, EDIT_ROW_2, NAME_FIELD, NAME_FIELD, ENTRY_FIELD]
+        for point in taps:
+            program.click(point)
+        program.expect_frame(tap_lines(*taps), what="keyboard with its text selected")
+        session.xdotool("type", "--delay", "30", name + "x")
+        session.xdotool("key", "--delay", "30", "BackSpace", "Return")
+        program.expect_frame(tap_lines(*taps) + f"type {name}x\nkey backspace\nkey return\n",
+                             what="Profile Setup with the typed name")
+        program.click(SETUP_CLOSE)
+        program.click(BACK)
+        wait_for(f"saved name '{name}'", lambda: stored_profiles(program.store)[0][0] == name)
+        program.click(HOME_CLOSE_BOX)
+        status = program.wait_exit("a click on the close box")
+        if status != 0:
+            raise Failure(f"the close box ended the program with status {status}")
+    return f"typed '{name}x', Backspace, Return: the name field saved '{name}' (was 'Nobody')"
+
+
+def check_ctrl_r_rotates(session):
+    with Desktop(session, "rotate") as program:
+        width, height = SIZE
+        script = ""
+        for size in [(height, width), (width, height)]:
+            session.xdotool("key", "ctrl+r")
+            wait_for(f"{size[0]}x{size[1]} window", lambda: program.size() == size)
+            script += f"screen {size[0]}x{size[1]}\n"
+            program.expect_frame(script, size, what=f"{size[0]}x{size[1]} home screen")
+    return "Ctrl+R turned the 240x320 window to 320x240 and back, laid out anew each time"
+
+
+def check_wm_close_saves(session):
+    with Desktop(session, "close") as program:
+        first_home_screen(program)
+        program.click(PROFILES_ROW)
+        program.click(PROFILE_ROW[2])
+        program.expect_frame(tap_lines(PROFILES_ROW, PROFILE_ROW[2]), what="marker on profile 2")
+        if current_profile(program.store) != 1:
+            raise Failure("the choice was saved before the close")
+        program.send_delete_window()
+        status = program.wait_exit("WM_DELETE_WINDOW")
+        if status != 0:
+            raise Failure(f"exit status {status} after WM_DELETE_WINDOW")
+        if current_profile(program.store) != 2:
+            raise Failure(f"closing saved profile {current_profile(program.store)} as current, not 2")
+    return "WM_DELETE_WINDOW on the Profiles screen saved profile 2 as current and ended with status 0"
+
+
+def check_signal_saves(session, number):
+    name = signal.Signals(number).name
+    with Desktop(session, name) as program:
+        first_home_screen(program)
+        program.click(PROFILES_ROW)
+        program.click(PROFILE_ROW[3])
+        program.expect_frame(tap_lines(PROFILES_ROW, PROFILE_ROW[3]), what="marker on profile 3")
+        if current_profile(program.store) != 1:
+            raise Failure("the choice was saved before the signal")
+        program.process.send_signal(number)
+        status = program.wait_exit(name)
+        # 128 + the signal, by exit() or by dying of it once saved: a shell shows both alike.
+        ended = f"status {status}" if status >= 0 else f"death by {signal.Signals(-status).name}"
+        if status not in (128 + number, -number):
+            raise Failure(f"{ended} after {name}, not {128 + number}")
+        if current_profile(program.store) != 3:
+            raise Failure(f"{name} saved profile {current_profile(program.store)} as current, not 3")
+    return f"{name} on the Profiles screen saved profile 3 as current and ended with {ended}"
+
+
+def free_display_number():
+    """A display number no X server listens on."""
+    for number in range(90, 1000):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return number
+    raise Failure("no free display number")
+
+
+def check_no_display(session, display_name):
+    home = session.new_home("no-display")
+    try:
+        run = subprocess.run(session.desktop_command(), env=session.desktop_environment(home, display_name),
+                             capture_output=True, text=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"still running {TIMEOUT} s later, without a window")
+    if run.returncode != 1 or "--headless" not in run.stderr:
+        raise Failure(f"exit status {run.returncode}, standard error: {run.stderr.strip()!r}")
+    left = [os.path.relpath(os.path.join(folder, f), home) for folder, _, files in os.walk(home) for f in files]
+    if left:
+        raise Failure(f"left behind: {', '.join(left)}")
+    return f"exit 1, nothing written: {run.stderr.strip().splitlines()[0]}"
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    work = tempfile.mkdtemp(prefix="mindmirror-window-test-")
+    try:
+        session = Session(sys.argv[1], work)
+    except Failure as failure:
+        print(f"window test: {failure}", file=sys.stderr)
+        return 1
+    checks = [
+        ("click on a home-screen row", check_click_opens_row),
+        ("physical typing into a name field", check_typing_reaches_name),
+        ("Ctrl+R rotates", check_ctrl_r_rotates),
+        ("closing through the window manager saves", check_wm_close_saves),
+        *[(f"{signal.Signals(n).name} saves and exits", lambda s, n=n: check_signal_saves(s, n))
+          for n in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)],
+        ("no display: DISPLAY unset", lambda s: check_no_display(s, None)),
+        ("no display: DISPLAY without a server", lambda s: check_no_display(s, f":{free_display_number()}")),
+    ]
+    failed = 0
+    try:
+        for title, check in checks:
+            try:
+                print(f"ok    {title}: {check(session)}", flush=True)
+            except Exception as failure:  # an Xlib or xdotool error fails the check, not the run
+                failed += 1
+                print(f"FAIL  {title}: {failure}", flush=True)
+    finally:
+        session.close()
+    if failed:
+        print(f"window test: failed; the runs' folders are kept in {work}")
+    else:
+        shutil.rmtree(work)
+        print("window test: passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
