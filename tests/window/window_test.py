@@ -29,8 +29,9 @@ from Xlib.error import XError
 # hangs or ignores the input ever reaches it.
 TIMEOUT = 20
 SIZE = (240, 320)
-# Device pixels of 240 x 320 at scale 1 (the window's own coordinates).
+# Device pixels of 240 x 320 (the window's own at scale 1).
 PROFILES_ROW = (60, 170)
+GAMES_ROW = (60, 212)
 PROFILE_ROW = {2: (60, 190), 3: (60, 225)}
 EDIT_ROW_2 = (180, 180)
 NAME_FIELD = (150, 57)
@@ -53,6 +54,12 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if time.monotonic() > deadline:
             raise Failure(f"no {what} after {timeout} s")
         time.sleep(0.05)
+
+
+def enlarge(channel, width, scale):
+    """One colour channel of an image, each pixel made scale x scale."""
+    rows = (channel[y:y + width] for y in range(0, len(channel), width))
+    return b"".join(bytes(v for v in row for _ in range(scale)) * scale for row in rows)
 
 
 def tap_lines(*points):
@@ -112,8 +119,8 @@ class Session:
             env["DISPLAY"] = display_name
         return env
 
-    def desktop_command(self):
-        return [self.program, "--screen", f"{SIZE[0]}x{SIZE[1]}", "--scale", "1"]
+    def desktop_command(self, scale=1):
+        return [self.program, "--screen", f"{SIZE[0]}x{SIZE[1]}", "--scale", str(scale)]
 
     def desktop_environment(self, home, display_name):
         env = self.environment(home, display_name)
@@ -124,10 +131,15 @@ class Session:
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         return env
 
-    def headless_frame(self, script, size=SIZE):
-        """The screen the headless program shows after the script: its pixels
-        as (width, height, red bytes, green bytes, blue bytes)."""
-        key = (script, size)
+    def headless_frame(self, script, size=SIZE, scale=1):
+        """The screen the headless program shows after the script, enlarged by
+        the scale: its pixels as (width, height, red bytes, green bytes, blue bytes)."""
+        key = (script, size, scale)
+        if scale > 1:
+            if key not in self.frames:
+                width, height, *channels = self.headless_frame(script, size)
+                self.frames[key] = (width * scale, height * scale, *[enlarge(c, width, scale) for c in channels])
+            return self.frames[key]
         if key not in self.frames:
             width, height = size
             home = self.new_home("headless")
@@ -153,12 +165,13 @@ class Desktop:
     still running, when its check is done. A sanitizer report on its standard
     error fails the check."""
 
-    def __init__(self, session, name):
+    def __init__(self, session, name, scale=1):
         self.session = session
+        self.scale = scale
         self.home = session.new_home(name)
         self.errors = open(os.path.join(self.home, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
-            session.desktop_command(), env=session.desktop_environment(self.home, session.display_name),
+            session.desktop_command(scale), env=session.desktop_environment(self.home, session.display_name),
             stdout=subprocess.DEVNULL, stderr=self.errors)
         try:
             self.window = None
@@ -173,7 +186,7 @@ class Desktop:
         # SDL may replace its first window when the renderer starts.
         try:
             self.window = self.find_window()
-            return self.window is not None and self.frame() == self.session.headless_frame("")
+            return self.window is not None and self.frame() == self.session.headless_frame("", scale=self.scale)
         except XError:
             return False
 
@@ -214,7 +227,7 @@ class Desktop:
     def expect_frame(self, script, size=SIZE, what="screen"):
         """Waits until the window shows, pixel for pixel, what the headless
         program shows after the same script."""
-        expected = self.session.headless_frame(script, size)
+        expected = self.session.headless_frame(script, size, self.scale)
         try:
             wait_for(what, lambda: self.frame() == expected)
         except Failure:
@@ -226,8 +239,9 @@ class Desktop:
             raise Failure(f"{wrong} colour values differ from the {what} after {TIMEOUT} s")
 
     def click(self, point):
-        self.session.xdotool("mousemove", "--window", str(self.window.id), str(point[0]), str(point[1]),
-                             "click", "1")
+        """A click on the device pixel, wherever the scale puts it."""
+        x, y = (v * self.scale + self.scale // 2 for v in point)
+        self.session.xdotool("mousemove", "--window", str(self.window.id), str(x), str(y), "click", "1")
 
     def send_delete_window(self):
         """What a window manager sends when the user closes the window."""
@@ -289,13 +303,13 @@ def first_home_screen(program):
         raise Failure(f"the first start saved {names} with profile {current} current")
 
 
-def check_click_opens_row(session):
-    with Desktop(session, "click") as program:
-        if session.headless_frame("") == session.headless_frame(tap_lines(PROFILES_ROW)):
-            raise Failure("the Profiles screen looks like the home screen")
-        program.click(PROFILES_ROW)
-        program.expect_frame(tap_lines(PROFILES_ROW), what="Profiles screen")
-    return "a click on the PROFILE row shows the Profiles screen"
+def check_click_opens_row(session, row, point, screen, scale):
+    with Desktop(session, "click", scale) as program:
+        if session.headless_frame("") == session.headless_frame(tap_lines(point)):
+            raise Failure(f"the {screen} looks like the home screen")
+        program.click(point)
+        program.expect_frame(tap_lines(point), what=screen)
+    return f"at scale {scale}, a click on the {row} row shows the {screen}"
 
 
 def check_typing_reaches_name(session):
@@ -321,15 +335,17 @@ def check_typing_reaches_name(session):
 
 
 def check_ctrl_r_rotates(session):
-    with Desktop(session, "rotate") as program:
+    scale = 2
+    with Desktop(session, "rotate", scale) as program:
         width, height = SIZE
         script = ""
         for size in [(height, width), (width, height)]:
             session.xdotool("key", "ctrl+r")
-            wait_for(f"{size[0]}x{size[1]} window", lambda: program.size() == size)
+            window = (size[0] * scale, size[1] * scale)
+            wait_for(f"{window[0]}x{window[1]} window", lambda: program.size() == window)
             script += f"screen {size[0]}x{size[1]}\n"
             program.expect_frame(script, size, what=f"{size[0]}x{size[1]} home screen")
-    return "Ctrl+R turned the 240x320 window to 320x240 and back, laid out anew each time"
+    return "at scale 2, Ctrl+R turned the 480x640 window to 640x480 and back, laid out anew each time"
 
 
 def check_wm_close_saves(session):
@@ -403,7 +419,8 @@ def main():
         print(f"window test: {failure}", file=sys.stderr)
         return 1
     checks = [
-        ("click on a home-screen row", check_click_opens_row),
+        *[("click on a home-screen row", lambda s, c=c: check_click_opens_row(s, *c))
+          for c in [("PROFILE", PROFILES_ROW, "Profiles screen", 1), ("FUN - GAMES", GAMES_ROW, "games menu", 2)]],
         ("physical typing into a name field", check_typing_reaches_name),
         ("Ctrl+R rotates", check_ctrl_r_rotates),
         ("closing through the window manager saves", check_wm_close_saves),
