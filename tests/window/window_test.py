@@ -282,7 +282,9 @@ def stored_values(path):
 
 
 def stored_profiles(path):
-    """(the saved profile names, the saved current profile)."""
+    """(the saved profile names, the saved current profile). Prefs: two
+    bytes, then three 80-byte profiles, each starting with its 11-unit
+    UTF-16LE name; GameStatus: the current profile in bytes 16-19."""
     values = stored_values(path)
     prefs, status = values.get("Prefs", b""), values.get("GameStatus", b"")
     if len(prefs) != 242 or len(status) != 416:
