@@ -1,5 +1,7 @@
 #include "draw/bitmaps.h"
 
+#include <algorithm>
+
 #include "shell/app.h"
 
 namespace draw {
@@ -63,10 +65,14 @@ void DrawBackground(HDC dc) {
 }
 
 void DrawTiledBackground(HDC dc, int id) {
-  DrawBitmapOpaque(dc, id, 448, 448, 0, 0, Placement::Page);
-  if (!shell::Doubled()) return;
-  for (POINT at : {POINT{224, 0}, POINT{0, 224}, POINT{224, 224}})
-    DrawBitmapOpaque(dc, id, 448, 448, at.x, at.y, Placement::Page);
+  // Tiles of 448 x 448 pixels from the top-left corner over the whole
+  // screen (four of them at least in the doubled modes).
+  const int step = 448 / shell::Scale();
+  const RECT extent = shell::ToDevice(shell::ScreenExtent(), Placement::Screen);
+  const int right = std::max<int>(extent.right, shell::Doubled() ? 896 : 448);
+  const int bottom = std::max<int>(extent.bottom, shell::Doubled() ? 896 : 448);
+  for (int y = 0; y * shell::Scale() < bottom; y += step)
+    for (int x = 0; x * shell::Scale() < right; x += step) DrawBitmapOpaque(dc, id, 448, 448, x, y, Placement::Page);
 }
 
 void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {

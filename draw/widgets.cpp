@@ -1,5 +1,6 @@
 #include "draw/widgets.h"
 
+#include <algorithm>
 #include <string>
 
 #include "draw/bitmaps.h"
@@ -35,19 +36,21 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
   else if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
   else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
   const bool secondRow = shell::Doubled() || (secondRowInMode7 && ModeIn({7}));
+  // The strips from the left edge of the screen to beyond its right one.
+  int stripsLeft = 0;
+  int stripsRight = 480;
   if (WiderScreen()) {
-    FillLogicalRect(dc, kWhite, -40, 0, 0, 240);
-    FillLogicalRect(dc, kWhite, 320, 0, 400, 240);
-    DrawHeaderStrip(dc, -240, -1);
-    if (secondRow) DrawHeaderStrip(dc, -240, 15);
+    const RECT extent = shell::ScreenExtent();
+    FillLogicalRect(dc, kWhite, extent.left, 0, 0, 240);
+    FillLogicalRect(dc, kWhite, 320, 0, extent.right, 240);
+    stripsLeft = -240;
+    stripsRight = std::max<int>(stripsRight, extent.right);
   }
-  DrawHeaderStrip(dc, 0, -1);
-  DrawHeaderStrip(dc, 240, -1);
-  if (secondRow) {
-    DrawHeaderStrip(dc, 0, 15);
-    DrawHeaderStrip(dc, 240, 15);
-    if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
+  for (int x = stripsLeft; x < stripsRight; x += 240) {
+    DrawHeaderStrip(dc, x, -1);
+    if (secondRow) DrawHeaderStrip(dc, x, 15);
   }
+  if (secondRow && ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
   if (shell::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
   else DrawLine(dc, kBlack, 0, 28, 320, 28);
   FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
@@ -63,8 +66,9 @@ void DrawTitleTab(HDC dc, int right) {
 
 void DrawWiderSideBars(HDC dc) {
   if (!WiderScreen()) return;
-  FillLogicalRect(dc, kHeaderGrey, -40, 29, 0, 31);
-  FillLogicalRect(dc, kHeaderGrey, 320, 29, 400, 31);
+  const RECT extent = shell::ScreenExtent();
+  FillLogicalRect(dc, kHeaderGrey, extent.left, 29, 0, 31);
+  FillLogicalRect(dc, kHeaderGrey, 320, 29, extent.right, 31);
 }
 
 void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
@@ -166,21 +170,22 @@ void DrawFramedHeader(HDC dc, int tabRight) {
 
 void FillTallerBands(HDC dc) {
   if (!TallerScreen()) return;
-  static constexpr int kSingle[] = {-65, -33, 320, 352};
-  static constexpr int kDoubled[] = {-49, -33, -17, 320, 336, 352};
-  if (shell::Doubled())
-    for (int y : kDoubled) DrawHeaderStrip(dc, 0, y);
-  else
-    for (int y : kSingle) DrawHeaderStrip(dc, 0, y);
+  // Header strips (32 pixels high) stacked up from the top of the layout and
+  // down from its bottom until they reach the edges of the screen.
+  const int strip = 32 / shell::Scale();
+  const RECT extent = shell::ScreenExtent();
+  for (int y = -1 - strip; y + strip > extent.top; y -= strip) DrawHeaderStrip(dc, 0, y);
+  for (int y = 320; y < extent.bottom; y += strip) DrawHeaderStrip(dc, 0, y);
 }
 
 void FillExtraMargins(HDC dc, COLORREF colour) {
+  const RECT extent = shell::ScreenExtent();
   if (WiderScreen()) {
-    FillLogicalRect(dc, colour, -40, 0, 0, 240);
-    FillLogicalRect(dc, colour, 320, 0, 400, 240);
+    FillLogicalRect(dc, colour, extent.left, 0, 0, 240);
+    FillLogicalRect(dc, colour, 320, 0, extent.right, 240);
   } else if (TallerScreen()) {
-    FillLogicalRect(dc, colour, 0, -40, 240, 0);
-    FillLogicalRect(dc, colour, 0, 320, 240, 400);
+    FillLogicalRect(dc, colour, 0, extent.top, 240, 0);
+    FillLogicalRect(dc, colour, 0, 320, 240, extent.bottom);
   }
 }
 

@@ -207,6 +207,11 @@ void PlaceKeyboard() {
   }
   if (shell::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
   if (shell::display.ExtraOffset == POINT{40, 0}) origin.x += 40;
+  // On a screen larger than its layout the panel still ends at the bottom
+  // edge (and, in landscape, the right edge).
+  const POINT slack = shell::ScreenSlack();
+  if (shell::display.DisplayMode == 2 || shell::display.DisplayMode == 4) origin.x += slack.x;
+  origin.y += slack.y;
   entry.KeyboardOrigin = origin;
 }
 

@@ -35,21 +35,35 @@ struct BandLayout {
   int textWidth;
 };
 
+// The rows of the layouts' own sizes, then moved onto the physical bottom
+// edge and stretched over the whole width of a larger screen.
 BandLayout Band() {
   const POINT e = shell::display.ExtraOffset;
+  BandLayout b;
   switch (shell::display.DisplayMode) {
     case 1:
     case 3:
-      if (e == POINT{0, 40}) return {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
-      return {0, 240, 221, 320, {15, 270}, {15, 253}, 240};
+      if (e == POINT{0, 40}) b = {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
+      else b = {0, 240, 221, 320, {15, 270}, {15, 253}, 240};
+      break;
     case 2:
     case 4:
-      if (e == POINT{40, 0}) return {-40, 360, 141, 240, {55, 190}, {55, 173}, 320};
-      return {0, 320, 141, 240, {55, 190}, {55, 173}, 320};
+      if (e == POINT{40, 0}) b = {-40, 360, 141, 240, {55, 190}, {55, 173}, 320};
+      else b = {0, 320, 141, 240, {55, 190}, {55, 173}, 320};
+      break;
     case 5:
-    case 6: return {0, 240, 141, 240, {15, 190}, {15, 173}, 240};
-    default: return {0, 320, 221, 320, {55, 270}, {55, 253}, 320};
+    case 6: b = {0, 240, 141, 240, {15, 190}, {15, 173}, 240}; break;
+    default: b = {0, 320, 221, 320, {55, 270}, {55, 253}, 320}; break;
   }
+  const RECT extent = shell::ScreenExtent();
+  const int down = shell::ScreenSlack().y;
+  b.x0 = extent.left;
+  b.x1 = extent.right;
+  b.top += down;
+  b.bottom += down;
+  b.message.y += down;
+  b.confirm.y += down;
+  return b;
 }
 
 void DrawBand(HDC dc, const BandLayout& b) {

@@ -18,16 +18,6 @@ namespace {
 
 constexpr DWORD kFullScreenFlags = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;  // 0x2A
 
-int CaptionExtra(int mode) {
-  switch (mode) {
-    case 7: return 4;
-    case 3:
-    case 4:
-    case 6: return 6;
-    default: return 3;
-  }
-}
-
 // Hides the shell's bars over the window and grows it by CaptionAdjust.
 void ReapplyFullScreen(HWND window, int yShift) {
   RECT r;
@@ -114,7 +104,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
     MessageBoxW(nullptr, u"This screen is not supported.", u"Warning!", MB_ICONWARNING);
     return 0;
   }
-  app.CaptionAdjust = caption + CaptionExtra(display.DisplayMode);
+  app.CaptionAdjust = CaptionAdjustFor(caption, display.DisplayMode);
 
   if (HWND running = FindWindowW(kClassName, kWindowTitle)) {
     SetForegroundWindow(running);

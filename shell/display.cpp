@@ -1,5 +1,7 @@
 #include "shell/display.h"
 
+#include <algorithm>
+
 #include "shell/app.h"
 #include "shell/screens.h"
 
@@ -9,52 +11,87 @@ using namespace platform;
 
 Display display;
 
+namespace {
+
+// The largest device width or height the background art covers.
+constexpr int kLargestSide = 800;
+
+// The longer side of a taller or wider screen: room for the 320-unit
+// layout and its 40-unit offset, and no more than the background art.
+bool ServesLongerSide(int side, int scale) { return side >= (320 + 40) * scale && side <= kLargestSide; }
+
+}  // namespace
+
 ScreenClass ClassifyScreen(int w, int h) {
   const POINT taller{0, 40};
   const POINT wider{40, 0};
   auto regular = [](int mode) { return ScreenClass{mode, false, {}}; };
   auto folded = [](int mode, POINT extra) { return ScreenClass{mode, true, extra}; };
-  switch (w) {
-    case 240:
-      if (h == 320) return regular(1);
-      if (h == 240) return regular(5);
-      if (h > 320) return folded(1, taller);
-      return {};
-    case 320:
-      if (h == 240) return regular(2);
-      if (h == 320) return regular(7);
-      return {};
-    case 480:
-      if (h == 640) return regular(3);
-      if (h == 480) return regular(6);
-      if (h == 240) return folded(2, wider);
-      if (h > 640) return folded(3, taller);
-      return {};
-    case 640:
-      if (h == 480) return regular(4);
-      if (h == 240) return folded(2, wider);
-      return {};
-    default:
-      if (w > 320 && h == 240) return folded(2, wider);
-      if (w > 640 && h == 480) return folded(4, wider);
-      return {};
-  }
+  if (w == 240 && h == 320) return regular(1);
+  if (w == 320 && h == 240) return regular(2);
+  if (w == 480 && h == 640) return regular(3);
+  if (w == 640 && h == 480) return regular(4);
+  if (w == 240 && h == 240) return regular(5);
+  if (w == 480 && h == 480) return regular(6);
+  if (w == 320 && h == 320) return regular(7);
+  if (w == 240 && ServesLongerSide(h, 1)) return folded(1, taller);
+  if (w == 480 && ServesLongerSide(h, 2)) return folded(3, taller);
+  if (h == 240 && ServesLongerSide(w, 1)) return folded(2, wider);
+  if (h == 480 && ServesLongerSide(w, 2)) return folded(4, wider);
+  return {};
 }
 
 bool IsDoubledMode(int mode) { return mode == 3 || mode == 4 || mode == 6; }
+
+int CaptionAdjustFor(int captionHeight, int mode) {
+  switch (mode) {
+    case 7: return captionHeight + 4;
+    case 3:
+    case 4:
+    case 6: return captionHeight + 6;
+    default: return captionHeight + 3;
+  }
+}
 
 bool ClassifyAtStartup(int width, int height) {
   const ScreenClass c = ClassifyScreen(width, height);
   display.DisplayMode = c.mode;
   display.ScaleFactor = IsDoubledMode(c.mode) ? 2.0 : 1.0;
+  display.ScreenWidth = width;
+  display.ScreenHeight = height;
   return c.mode != kUnsupportedMode;
 }
 
-void Reclassify() {
-  const ScreenClass c = ClassifyScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  if (c.mode == kUnsupportedMode) return;
+bool Reclassify() {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const ScreenClass c = ClassifyScreen(width, height);
+  if (c.mode == kUnsupportedMode) return false;
+  const Display before = display;
   display.DisplayMode = c.mode;
-  if (c.folded) display.ExtraOffset = c.extra;
+  display.ScaleFactor = IsDoubledMode(c.mode) ? 2.0 : 1.0;
+  display.ExtraOffset = c.extra;
+  display.ScreenWidth = width;
+  display.ScreenHeight = height;
+  app.CaptionAdjust = CaptionAdjustFor(GetSystemMetrics(SM_CYCAPTION), c.mode);
+  return display.DisplayMode != before.DisplayMode || display.ExtraOffset != before.ExtraOffset ||
+         display.ScreenWidth != before.ScreenWidth || display.ScreenHeight != before.ScreenHeight;
+}
+
+RECT ScreenExtent() {
+  const int s = Scale();
+  const POINT e = display.ExtraOffset;
+  return RECT{-e.x, -e.y, (display.ScreenWidth + s - 1) / s - e.x, (display.ScreenHeight + s - 1) / s - e.y};
+}
+
+POINT ScreenSlack() {
+  const POINT e = display.ExtraOffset;
+  const bool landscape = display.DisplayMode == 2 || display.DisplayMode == 4;
+  const bool square = display.DisplayMode == 5 || display.DisplayMode == 6;
+  const int width = (landscape || display.DisplayMode == 7 ? 320 : 240) + 2 * e.x;
+  const int height = (landscape || square ? 240 : 320) + 2 * e.y;
+  const RECT extent = ScreenExtent();
+  return POINT{extent.right - (width - e.x), extent.bottom - (height - e.y)};
 }
 
 POINT ToDevice(POINT p, Placement placement) {
@@ -110,19 +147,20 @@ void InvalidatePageArea(int height) {
 
 RECT PanelArea() {
   const POINT e = display.ExtraOffset;
+  RECT r;
   switch (display.DisplayMode) {
     case 1:
-    case 3:
-      return e == POINT{0, 40} ? RECT{0, 260, 240, 400} : RECT{0, 220, 240, 320};
+    case 3: r = e == POINT{0, 40} ? RECT{0, 260, 240, 400} : RECT{0, 220, 240, 320}; break;
     case 2:
-    case 4:
-      return e == POINT{40, 0} ? RECT{-40, 140, 400, 240} : RECT{0, 140, 320, 240};
+    case 4: r = e == POINT{40, 0} ? RECT{-40, 140, 400, 240} : RECT{0, 140, 320, 240}; break;
     case 5:
-    case 6:
-      return RECT{0, 140, 240, 240};
-    default:
-      return RECT{0, 220, 320, 320};
+    case 6: r = RECT{0, 140, 240, 240}; break;
+    default: r = RECT{0, 220, 320, 320}; break;
   }
+  // The band sits on the physical bottom edge and spans the whole width.
+  const RECT extent = ScreenExtent();
+  const int down = ScreenSlack().y;
+  return RECT{std::min(r.left, extent.left), r.top + down, std::max(r.right, extent.right), r.bottom + down};
 }
 
 void InvalidatePanelArea() {

@@ -18,12 +18,17 @@ struct Display {
   POINT ExtraOffset;          // logical units, each 0 or 40
   int CentreShift = 0;        // logical units, 0 or 40
   POINT LayoutOrigin;         // the current screen's block of controls
+  int ScreenWidth = 0;        // device pixels of the size last classified
+  int ScreenHeight = 0;
 };
 
 extern Display display;
 
 // How a device size is classified: its DisplayMode (8 when unsupported)
 // and, for the taller and wider sizes folded into modes 1-4, their offset.
+// Taller and wider sizes are served from the offset 320-unit layout up to
+// the 800 pixels the background art covers; a shorter excess than the
+// offset would cut the layout off, so those sizes are unsupported too.
 struct ScreenClass {
   int mode = kUnsupportedMode;
   bool folded = false;
@@ -36,11 +41,25 @@ inline bool Doubled() { return IsDoubledMode(display.DisplayMode); }
 // Device pixels per logical unit: 2 in the doubled modes, 1 otherwise.
 inline int Scale() { return Doubled() ? 2 : 1; }
 
+// The caption bar's height plus what the mode's shell adds to it.
+int CaptionAdjustFor(int captionHeight, int mode);
+
 // Start-up: sets DisplayMode and ScaleFactor; false when unsupported.
 bool ClassifyAtStartup(int width, int height);
-// Every paint and every settings or position change: an unsupported size
-// keeps the mode; folded sizes also set ExtraOffset.
-void Reclassify();
+// Every paint and every settings or position change: a supported size sets
+// everything start-up derives from it (DisplayMode, ScaleFactor,
+// CaptionAdjust) and its ExtraOffset (zero for a regular size); an
+// unsupported one keeps all of them. True when the screen changed, so
+// that everything must be laid out and painted again.
+bool Reclassify();
+
+// The whole device screen in screen-placed logical units (rounded out):
+// the area that backgrounds and the bottom panels must reach.
+RECT ScreenExtent();
+// How far the device screen reaches beyond the layout of its mode (with
+// its offset) to the right and below, in logical units: zero for the
+// regular, taller and wider sizes the layouts were drawn for.
+POINT ScreenSlack();
 
 enum class Placement { Screen, Page };
 

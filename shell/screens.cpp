@@ -24,6 +24,21 @@ ScreenStateMachine machine;
 
 namespace {
 
+// The resets of a settings or position change; a changed screen also drops
+// a pending panel-only repaint and asks for the whole window, with every
+// layer, laid out for the new size.
+void ApplyScreenChangeResets(bool screenChanged) {
+  if (machine.PanelId == panel_id::kKeyboard) {
+    profiles::PlaceKeyboard();
+    draw::buttons.ButtonHeld = false;
+    machine.SubState = 0;
+  }
+  ApplyActivationResets();
+  if (!screenChanged) return;
+  machine.PanelOnlyRepaint = 0;
+  InvalidateRect(app.MainWindow, nullptr, FALSE);
+}
+
 void PaintScreen(HDC dc) {
   switch (machine.ScreenId) {
     case screen_id::kHome: PaintHome(dc); break;
@@ -108,9 +123,11 @@ void PanelUp(int x, int y) {
 }  // namespace
 
 void PaintDispatcher(HWND window) {
+  // A screen that changed without a settings message is handled as one,
+  // before the update region is taken, so that this paint is a full one.
+  if (Reclassify()) ApplyScreenChangeResets(true);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  Reclassify();
   if (!machine.PanelOnlyRepaint) {
     if ((machine.PanelId == 0 && machine.PageId == 0) || machine.RepaintUnderneath == 1) {
       PaintScreen(dc);
@@ -165,15 +182,7 @@ void ApplyActivationResets() {
   if (machine.ScreenId == screen_id::kQuestion) questionnaires::state.QuestionFrameDrawn = 0;
 }
 
-void ApplySettingsChangeResets() {
-  Reclassify();
-  if (machine.PanelId == panel_id::kKeyboard) {
-    profiles::PlaceKeyboard();
-    draw::buttons.ButtonHeld = false;
-    machine.SubState = 0;
-  }
-  ApplyActivationResets();
-}
+void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify()); }
 
 void ApplyPositionChangeResets() {
   ApplySettingsChangeResets();
