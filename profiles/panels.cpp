@@ -60,7 +60,7 @@ BandLayout Band() {
   b.x0 = extent.left;
   b.x1 = extent.right;
   b.top += down;
-  b.bottom += down;
+  b.bottom = extent.bottom;
   b.message.y += down;
   b.confirm.y += down;
   return b;

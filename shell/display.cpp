@@ -90,8 +90,9 @@ POINT ScreenSlack() {
   const bool square = display.DisplayMode == 5 || display.DisplayMode == 6;
   const int width = (landscape || display.DisplayMode == 7 ? 320 : 240) + 2 * e.x;
   const int height = (landscape || square ? 240 : 320) + 2 * e.y;
-  const RECT extent = ScreenExtent();
-  return POINT{extent.right - (width - e.x), extent.bottom - (height - e.y)};
+  // Rounded down, so that what is placed at the far edges stays whole.
+  const int s = Scale();
+  return POINT{display.ScreenWidth / s - width, display.ScreenHeight / s - height};
 }
 
 POINT ToDevice(POINT p, Placement placement) {
@@ -160,7 +161,8 @@ RECT PanelArea() {
   // The band sits on the physical bottom edge and spans the whole width.
   const RECT extent = ScreenExtent();
   const int down = ScreenSlack().y;
-  return RECT{std::min(r.left, extent.left), r.top + down, std::max(r.right, extent.right), r.bottom + down};
+  return RECT{std::min(r.left, extent.left), r.top + down, std::max(r.right, extent.right),
+              std::max<LONG>(r.bottom + down, extent.bottom)};
 }
 
 void InvalidatePanelArea() {

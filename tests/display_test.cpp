@@ -131,17 +131,21 @@ TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
 
 TEST(DisplayModeTest, PanelBandSitsAtTheBottomOfThePhysicalScreen) {
   struct Case {
-    int mode;
-    POINT extra;
+    int w, h;
     RECT band;
   };
   const Case cases[] = {
-      {1, {0, 40}, {0, 260, 240, 400}}, {3, {0, 0}, {0, 220, 240, 320}}, {2, {40, 0}, {-40, 140, 400, 240}},
-      {4, {0, 0}, {0, 140, 320, 240}},  {6, {0, 0}, {0, 140, 240, 240}}, {7, {0, 0}, {0, 220, 320, 320}},
+      {240, 400, {0, 260, 240, 400}},  {480, 640, {0, 220, 240, 320}}, {400, 240, {-40, 140, 400, 240}},
+      {640, 480, {0, 140, 320, 240}},  {480, 480, {0, 140, 240, 240}}, {320, 320, {0, 220, 320, 320}},
+      // Beyond the sizes the layouts were drawn for: still the bottom edge and the whole width.
+      {240, 360, {0, 220, 240, 360}},  {240, 800, {0, 660, 240, 800}}, {480, 721, {0, 220, 240, 360}},
+      {800, 240, {-40, 140, 760, 240}}, {723, 480, {-40, 140, 400, 240}},
   };
   for (const Case& c : cases) {
-    display.DisplayMode = c.mode;
-    display.ExtraOffset = c.extra;
-    EXPECT_EQ(shell::PanelArea(), c.band) << "mode " << c.mode;
+    testing_support::TestWindow(c.w, c.h);
+    display = shell::Display{};
+    ASSERT_TRUE(shell::ClassifyAtStartup(c.w, c.h));
+    shell::Reclassify();
+    EXPECT_EQ(shell::PanelArea(), c.band) << c.w << " x " << c.h;
   }
 }

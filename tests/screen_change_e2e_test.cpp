@@ -7,90 +7,23 @@
 #include <map>
 #include <string>
 
-#include "shell/display.h"
+#include "tests/layout_taps.h"
 #include "tests/support.h"
 
 using namespace testing_support;
 
 namespace {
 
-struct Size {
-  int w, h;
-  std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
+using Size = ScreenSize;
 
-// Where the layouts put things on a screen of this size.
-struct Geometry {
-  int mode;
-  platform::POINT extra;
-  int scale;
-  platform::POINT slack;  // how far the screen reaches beyond the layout, right and down
-};
-
-Geometry GeometryOf(Size size) {
-  const shell::ScreenClass c = shell::ClassifyScreen(size.w, size.h);
-  const int s = shell::IsDoubledMode(c.mode) ? 2 : 1;
-  const bool landscape = c.mode == 2 || c.mode == 4;
-  const bool square = c.mode == 5 || c.mode == 6;
-  const int layoutW = (landscape || c.mode == 7 ? 320 : 240) + 2 * c.extra.x;
-  const int layoutH = (landscape || square ? 240 : 320) + 2 * c.extra.y;
-  return {c.mode, c.extra, s, {size.w / s - layoutW, size.h / s - layoutH}};
+std::string At(const char* verb, platform::POINT p) {
+  return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
+std::string Tap(platform::POINT p) { return At("tap", p); }
+std::string Tap(Size size, int x, int y) { return Tap(DevicePoint(size, x, y)); }
 
-// A pen event at a screen-placed logical point.
-std::string At(const char* verb, Size size, int x, int y) {
-  const Geometry g = GeometryOf(size);
-  return std::string(verb) + " " + std::to_string((x + g.extra.x) * g.scale) + " " +
-         std::to_string((y + g.extra.y) * g.scale) + "\n";
-}
-std::string Tap(Size size, int x, int y) { return At("tap", size, x, y); }
-
-platform::POINT HomeMenu(int mode) {
-  switch (mode) {
-    case 2:
-    case 4: return {90, 112};
-    case 5:
-    case 6: return {50, 112};
-    case 7: return {90, 168};
-    default: return {50, 168};
-  }
-}
-
-platform::POINT ProfileTable(int mode) {
-  switch (mode) {
-    case 2:
-    case 4: return {50, 100};
-    case 5:
-    case 6: return {10, 100};
-    case 7: return {50, 140};
-    default: return {10, 140};
-  }
-}
-
-// The first button of the confirmation panel, on the physical bottom band.
-platform::POINT ConfirmButton(Size size) {
-  const Geometry g = GeometryOf(size);
-  platform::POINT p;
-  switch (g.mode) {
-    case 2:
-    case 4: p = {55, 173}; break;
-    case 5:
-    case 6: p = {15, 173}; break;
-    case 7: p = {55, 253}; break;
-    default: p = g.extra.y ? platform::POINT{15, 293} : platform::POINT{15, 253}; break;
-  }
-  return {p.x, p.y + g.slack.y};
-}
-
-std::string ToProfiles(Size size) {
-  const platform::POINT o = HomeMenu(GeometryOf(size).mode);
-  return Tap(size, o.x + 10, o.y + 8);
-}
-
-std::string ToProfileSetup(Size size) {
-  const platform::POINT t = ProfileTable(GeometryOf(size).mode);
-  return ToProfiles(size) + Tap(size, t.x + 180, t.y + 10);
-}
+std::string ToProfiles(Size size) { return Tap(HomeRow(size, 0)); }
+std::string ToProfileSetup(Size size) { return ToProfiles(size) + Tap(ProfileTablePoint(size, 180, 10)); }
 
 // A state to reach, and a step after the change of size that repaints only
 // a part of the screen (or, on the home screen, switches to another).
@@ -102,24 +35,13 @@ struct State {
 
 const State kStates[] = {
     {"home", [](Size) { return std::string(); }, ToProfiles},
-    {"profiles, a row chosen", ToProfiles,
-     [](Size s) {
-       const platform::POINT t = ProfileTable(GeometryOf(s).mode);
-       return Tap(s, t.x + 50, t.y + 34 + 15);
-     }},
-    {"help page, scrolled", [](Size s) {
-       const platform::POINT o = HomeMenu(GeometryOf(s).mode);
-       return Tap(s, o.x + 30, o.y + 110) + "key down\n";
-     },
+    {"profiles, a row chosen", ToProfiles, [](Size s) { return Tap(ProfileTablePoint(s, 50, 34 + 15)); }},
+    {"help page, scrolled", [](Size s) { return Tap(HomeHelp(s)) + "key down\n"; },
      [](Size) { return std::string("key down\n"); }},
-    {"confirmation panel",
-     [](Size s) {
-       const platform::POINT t = ProfileTable(GeometryOf(s).mode);
-       return ToProfiles(s) + Tap(s, t.x + 180, t.y + 25);
-     },
+    {"confirmation panel", [](Size s) { return ToProfiles(s) + Tap(ProfileTablePoint(s, 180, 25)); },
      [](Size s) {
        const platform::POINT b = ConfirmButton(s);
-       return At("down", s, b.x + 100, b.y + 34 + 15);  // "no" shows pressed
+       return At("down", DevicePoint(s, b.x + 100, b.y + 34 + 15));  // "no" shows pressed
      }},
     {"profile setup, a field selected", [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55); },
      [](Size s) { return Tap(s, 100, 82); }},

@@ -1,0 +1,91 @@
+// Where the layouts put what the tests tap, for a screen of any supported
+// size: device points from screen-placed logical ones.
+#pragma once
+
+#include <string>
+
+#include "shell/display.h"
+
+namespace testing_support {
+
+struct ScreenSize {
+  int w, h;
+  std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+
+struct Geometry {
+  int mode;
+  platform::POINT extra;
+  int scale;
+  platform::POINT slack;  // how far the screen reaches beyond the layout, right and down
+};
+
+inline Geometry GeometryOf(ScreenSize size) {
+  const shell::ScreenClass c = shell::ClassifyScreen(size.w, size.h);
+  const int s = shell::IsDoubledMode(c.mode) ? 2 : 1;
+  const bool landscape = c.mode == 2 || c.mode == 4;
+  const bool square = c.mode == 5 || c.mode == 6;
+  const int layoutW = (landscape || c.mode == 7 ? 320 : 240) + 2 * c.extra.x;
+  const int layoutH = (landscape || square ? 240 : 320) + 2 * c.extra.y;
+  return {c.mode, c.extra, s, {size.w / s - layoutW, size.h / s - layoutH}};
+}
+
+inline platform::POINT DevicePoint(ScreenSize size, int x, int y) {
+  const Geometry g = GeometryOf(size);
+  return {(x + g.extra.x) * g.scale, (y + g.extra.y) * g.scale};
+}
+
+// The home screen's menu (its LayoutOrigin); rows 0-4 are 20 units apart,
+// Help and About share the row at 110.
+inline platform::POINT HomeMenu(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {90, 112};
+    case 5:
+    case 6: return {50, 112};
+    case 7: return {90, 168};
+    default: return {50, 168};
+  }
+}
+inline platform::POINT HomeRow(ScreenSize size, int row) {
+  const platform::POINT o = HomeMenu(GeometryOf(size).mode);
+  return DevicePoint(size, o.x + 10, o.y + 8 + 20 * row);
+}
+inline platform::POINT HomeHelp(ScreenSize size) {
+  const platform::POINT o = HomeMenu(GeometryOf(size).mode);
+  return DevicePoint(size, o.x + 30, o.y + 110);
+}
+
+// The Profiles screen's table: rows 34 units apart, Edit and Clear at x 180.
+inline platform::POINT ProfileTable(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {50, 100};
+    case 5:
+    case 6: return {10, 100};
+    case 7: return {50, 140};
+    default: return {10, 140};
+  }
+}
+inline platform::POINT ProfileTablePoint(ScreenSize size, int x, int y) {
+  const platform::POINT t = ProfileTable(GeometryOf(size).mode);
+  return DevicePoint(size, t.x + x, t.y + y);
+}
+
+// The first button of the confirmation panel, on the physical bottom band;
+// the second is 34 units lower.
+inline platform::POINT ConfirmButton(ScreenSize size) {
+  const Geometry g = GeometryOf(size);
+  platform::POINT p;
+  switch (g.mode) {
+    case 2:
+    case 4: p = {55, 173}; break;
+    case 5:
+    case 6: p = {15, 173}; break;
+    case 7: p = {55, 253}; break;
+    default: p = g.extra.y ? platform::POINT{15, 293} : platform::POINT{15, 253}; break;
+  }
+  return {p.x, p.y + g.slack.y};
+}
+
+}  // namespace testing_support
