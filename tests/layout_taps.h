@@ -72,6 +72,40 @@ inline platform::POINT ProfileTablePoint(ScreenSize size, int x, int y) {
   return DevicePoint(size, t.x + x, t.y + y);
 }
 
+// The test chooser's list (its LayoutOrigin): the first test's row is at
+// (81, 60) from it.
+inline platform::POINT TestList(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {58, 0};
+    case 5:
+    case 6: return {18, 0};
+    case 7: return {58, 48};
+    default: return {18, 48};
+  }
+}
+inline platform::POINT FirstTest(ScreenSize size) {
+  const platform::POINT o = TestList(GeometryOf(size).mode);
+  return DevicePoint(size, o.x + 81, o.y + 60);
+}
+
+// The question screen's YES button; MAYBE and NO are 78 and 156 units to
+// its right, all 68 x 40.
+inline platform::POINT AnswerButtons(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {48, 190};
+    case 5:
+    case 6: return {8, 190};
+    case 7: return {48, 220};
+    default: return {8, 220};
+  }
+}
+inline platform::POINT Answer(ScreenSize size, int index) {
+  const platform::POINT o = AnswerButtons(GeometryOf(size).mode);
+  return DevicePoint(size, o.x + 78 * index + 34, o.y + 20);
+}
+
 // The first button of the confirmation panel, on the physical bottom band;
 // the second is 34 units lower.
 inline platform::POINT ConfirmButton(ScreenSize size) {

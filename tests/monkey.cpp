@@ -160,7 +160,8 @@ class MonkeyBackend : public Backend {
     // Mostly a real rotation; now and then a jump to another size.
     static const std::pair<int, int> kSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},
                                                  {480, 480}, {320, 320}, {240, 400}, {400, 240}, {480, 800},
-                                                 {800, 480}, {640, 640}};
+                                                 {800, 480}, {640, 640}, {240, 360}, {240, 800}, {640, 240},
+                                                 {800, 240}, {480, 720}, {720, 480}};
     if (Pick(4) > 0) {
       e.x = s.height;
       e.y = s.width;

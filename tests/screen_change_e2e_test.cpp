@@ -31,22 +31,26 @@ struct State {
   const char* name;
   std::string (*reach)(Size);
   std::string (*partial)(Size);
+  long screen, page, panel;  // where the run ends
 };
 
 const State kStates[] = {
-    {"home", [](Size) { return std::string(); }, ToProfiles},
-    {"profiles, a row chosen", ToProfiles, [](Size s) { return Tap(ProfileTablePoint(s, 50, 34 + 15)); }},
+    {"home", [](Size) { return std::string(); }, ToProfiles, 1, 0, 0},
+    {"profiles, a row chosen", ToProfiles, [](Size s) { return Tap(ProfileTablePoint(s, 50, 34 + 15)); }, 1, 0, 0},
     {"help page, scrolled", [](Size s) { return Tap(HomeHelp(s)) + "key down\n"; },
-     [](Size) { return std::string("key down\n"); }},
+     [](Size) { return std::string("key down\n"); }, 0, 5, 0},
     {"confirmation panel", [](Size s) { return ToProfiles(s) + Tap(ProfileTablePoint(s, 180, 25)); },
      [](Size s) {
        const platform::POINT b = ConfirmButton(s);
        return At("down", DevicePoint(s, b.x + 100, b.y + 34 + 15));  // "no" shows pressed
-     }},
+     },
+     1, 0, 11},
     {"profile setup, a field selected", [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55); },
-     [](Size s) { return Tap(s, 100, 82); }},
+     [](Size s) { return Tap(s, 100, 82); }, 2, 0, 0},
+    {"question, an answer marked", [](Size s) { return Tap(HomeRow(s, 1)) + Tap(FirstTest(s)) + At("down", Answer(s, 0)); },
+     [](Size s) { return At("down", Answer(s, 2)); }, 4, 0, 0},
     {"keyboard with text typed", [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55) + Tap(s, 100, 55) + "type Zo\n"; },
-     [](Size) { return std::string("type e\n"); }},
+     [](Size) { return std::string("type e\n"); }, 2, 0, 1},
 };
 
 struct Shots {
@@ -65,7 +69,13 @@ Shots RunInState(Size start, Size now, const State& state) {
   script += "shot " + first + "\n" + state.partial(now) + "shot " + second + "\nstate\n";
   const RunResult r = RunScript(start.Name(), script, home.path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(States(r).size(), 1u) << state.name << ", " << start.Name() << ": the run reached its end";
+  const auto states = States(r);
+  EXPECT_EQ(states.size(), 1u) << state.name << ", " << start.Name() << ": the run reached its end";
+  if (!states.empty()) {
+    EXPECT_EQ(JsonNumber(states[0], "screen"), state.screen) << state.name << ", " << start.Name();
+    EXPECT_EQ(JsonNumber(states[0], "page"), state.page) << state.name << ", " << start.Name();
+    EXPECT_EQ(JsonNumber(states[0], "panel"), state.panel) << state.name << ", " << start.Name();
+  }
   return {ReadFile(first), ReadFile(second)};
 }
 
