@@ -54,6 +54,43 @@ TEST(DisplayModeTest, ReclassifyingKeepsTheModeOfAnUnsupportedSize) {
   EXPECT_EQ(display.DisplayMode, 2);
 }
 
+TEST(DisplayModeTest, ReclassifyingSetsWhatStartUpDerivesFromTheSize) {
+  struct Case {
+    int fromW, fromH, toW, toH;
+    int mode;
+    double scale;
+    POINT extra;
+    int captionAdjust;  // the simulated caption bar: 23, 26 or 46 pixels by density
+  };
+  const Case cases[] = {
+      {800, 480, 640, 480, 4, 2.0, {0, 0}, 52},  {480, 800, 480, 480, 6, 2.0, {0, 0}, 52},
+      {320, 240, 640, 480, 4, 2.0, {0, 0}, 52},  {480, 640, 240, 320, 1, 1.0, {0, 0}, 26},
+      {240, 320, 240, 400, 1, 1.0, {0, 40}, 26}, {400, 240, 320, 320, 7, 1.0, {0, 0}, 30},
+      {240, 240, 480, 800, 3, 2.0, {0, 40}, 52}, {640, 480, 800, 240, 2, 1.0, {40, 0}, 26},
+  };
+  for (const Case& c : cases) {
+    testing_support::TestWindow(c.fromW, c.fromH);
+    display = shell::Display{};
+    ASSERT_TRUE(shell::ClassifyAtStartup(c.fromW, c.fromH));
+    shell::Reclassify();
+    testing_support::TestWindow(c.toW, c.toH);
+    const std::string what = std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " to " +
+                             std::to_string(c.toW) + "x" + std::to_string(c.toH);
+    EXPECT_TRUE(shell::Reclassify()) << what << ": a change that needs a new layout";
+    EXPECT_EQ(display.DisplayMode, c.mode) << what;
+    EXPECT_EQ(display.ScaleFactor, c.scale) << what;
+    EXPECT_EQ(display.ExtraOffset, c.extra) << what;
+    EXPECT_EQ(shell::app.CaptionAdjust, c.captionAdjust) << what;
+    EXPECT_FALSE(shell::Reclassify()) << what << ": nothing changed since";
+  }
+  // An unsupported size keeps all of it.
+  testing_support::TestWindow(640, 640);
+  EXPECT_FALSE(shell::Reclassify());
+  EXPECT_EQ(display.DisplayMode, 2);
+  EXPECT_EQ(display.ExtraOffset, (POINT{40, 0}));
+  EXPECT_EQ(shell::app.CaptionAdjust, 26);
+}
+
 TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
   struct Case {
     int mode;

@@ -26,7 +26,8 @@ std::string ToProfiles(Size size) { return Tap(HomeRow(size, 0)); }
 std::string ToProfileSetup(Size size) { return ToProfiles(size) + Tap(ProfileTablePoint(size, 180, 10)); }
 
 // A state to reach, and a step after the change of size that repaints only
-// a part of the screen (or, on the home screen, switches to another).
+// a part of the screen (or, on the home screen, switches to the screen of
+// its lowest row).
 struct State {
   const char* name;
   std::string (*reach)(Size);
@@ -35,7 +36,7 @@ struct State {
 };
 
 const State kStates[] = {
-    {"home", [](Size) { return std::string(); }, ToProfiles, 1, 0, 0},
+    {"home", [](Size) { return std::string(); }, [](Size s) { return Tap(HomeRow(s, 4)); }, 6, 0, 0},  // its lowest row
     {"profiles, a row chosen", ToProfiles, [](Size s) { return Tap(ProfileTablePoint(s, 50, 34 + 15)); }, 1, 0, 0},
     {"help page, scrolled", [](Size s) { return Tap(HomeHelp(s)) + "key down\n"; },
      [](Size) { return std::string("key down\n"); }, 0, 5, 0},
