@@ -25,8 +25,8 @@ bool ServesLongerSide(int side, int scale) { return side >= (320 + 40) * scale &
 ScreenClass ClassifyScreen(int w, int h) {
   const POINT taller{0, 40};
   const POINT wider{40, 0};
-  auto regular = [](int mode) { return ScreenClass{mode, false, {}}; };
-  auto folded = [](int mode, POINT extra) { return ScreenClass{mode, true, extra}; };
+  auto regular = [](int mode) { return ScreenClass{mode, {}}; };
+  auto folded = [](int mode, POINT extra) { return ScreenClass{mode, extra}; };
   if (w == 240 && h == 320) return regular(1);
   if (w == 320 && h == 240) return regular(2);
   if (w == 480 && h == 640) return regular(3);

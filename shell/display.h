@@ -26,12 +26,11 @@ extern Display display;
 
 // How a device size is classified: its DisplayMode (8 when unsupported)
 // and, for the taller and wider sizes folded into modes 1-4, their offset.
-// Taller and wider sizes are served from the offset 320-unit layout up to
-// the 800 pixels the background art covers; a shorter excess than the
-// offset would cut the layout off, so those sizes are unsupported too.
+// Taller and wider sizes are served when their longer side has room for the
+// 320-unit layout and its 40-unit offset, up to the 800 pixels that the
+// background art covers; shorter or longer ones are unsupported.
 struct ScreenClass {
   int mode = kUnsupportedMode;
-  bool folded = false;
   POINT extra;
 };
 ScreenClass ClassifyScreen(int width, int height);
