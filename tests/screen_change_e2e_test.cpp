@@ -109,7 +109,7 @@ TEST(ScreenChangeTest, EveryStateLooksAsIfStartedAtTheNewSize) {
       const Shots& expected = fresh[key];
       const Shots changed = RunInState(c.from, c.to, state);
       const std::string what = std::string(state.name) + ", " + c.from.Name() + " to " + c.to.Name();
-      ASSERT_GT(expected.changed.size(), static_cast<std::size_t>(c.to.w * c.to.h)) << what << ": a screenshot";
+      ASSERT_EQ(expected.changed.substr(1, 3), "PNG") << what << ": a screenshot";
       EXPECT_TRUE(changed.changed == expected.changed) << what;
       EXPECT_TRUE(changed.partial == expected.partial) << what << ", after the partial repaint";
       EXPECT_FALSE(expected.partial == expected.changed) << what << ": the partial repaint changed something";
