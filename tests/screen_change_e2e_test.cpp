@@ -36,7 +36,7 @@ struct State {
 };
 
 const State kStates[] = {
-    {"home", [](Size) { return std::string(); }, [](Size s) { return Tap(HomeRow(s, 4)); }, 6, 0, 0},  // its lowest row
+    {"home", [](Size) { return std::string(); }, [](Size s) { return Tap(HomeRow(s, 4)); }, 6, 0, 0},
     {"profiles, a row chosen", ToProfiles, [](Size s) { return Tap(ProfileTablePoint(s, 50, 34 + 15)); }, 1, 0, 0},
     {"help page, scrolled", [](Size s) { return Tap(HomeHelp(s)) + "key down\n"; },
      [](Size) { return std::string("key down\n"); }, 0, 5, 0},
@@ -48,9 +48,11 @@ const State kStates[] = {
      1, 0, 11},
     {"profile setup, a field selected", [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55); },
      [](Size s) { return Tap(s, 100, 82); }, 2, 0, 0},
-    {"question, an answer marked", [](Size s) { return Tap(HomeRow(s, 1)) + Tap(FirstTest(s)) + At("down", Answer(s, 0)); },
+    {"question, an answer marked",
+     [](Size s) { return Tap(HomeRow(s, 1)) + Tap(FirstTest(s)) + At("down", Answer(s, 0)); },
      [](Size s) { return At("down", Answer(s, 2)); }, 4, 0, 0},
-    {"keyboard with text typed", [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55) + Tap(s, 100, 55) + "type Zo\n"; },
+    {"keyboard with text typed",
+     [](Size s) { return ToProfileSetup(s) + Tap(s, 100, 55) + Tap(s, 100, 55) + "type Zo\n"; },
      [](Size) { return std::string("type e\n"); }, 2, 0, 1},
 };
 

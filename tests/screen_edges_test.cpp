@@ -49,7 +49,8 @@ struct Program {
     machine = shell::ScreenStateMachine{};
     machine.SubState = 1;  // the home screen was entered: no save
     EnableTextLog(true);
-    SetHandler([](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+    SetHandler(
+        [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     texts = TakeTextLog();
@@ -143,7 +144,9 @@ const Place kPlaces[] = {
     {"profiles", {{Step::kHomeRow, 0}}, 1, 0, 0},
     {"confirmation panel", {{Step::kHomeRow, 0}, {Step::kTable, 180, 25}}, 1, 0, 11},
     {"profile setup", {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}}, 2, 0, 0},
-    {"keyboard", {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}, {Step::kText, 0, 0, u"Nobody"}, {Step::kText, 0, 0, u"Nobody"}}, 2, 0, 1},
+    {"keyboard",
+     {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}, {Step::kText, 0, 0, u"Nobody"}, {Step::kText, 0, 0, u"Nobody"}},
+     2, 0, 1},
     {"message panel",
      {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}, {Step::kText, 0, 0, u"Nobody"}, {Step::kText, 0, 0, u"Nobody"},
       {Step::kType, 0, 0, u"Abcdefghijkl"}, {Step::kKey, static_cast<int>(VK_RETURN)}},
@@ -218,7 +221,8 @@ TEST(ScreenEdgesTest, PanelsAndKeyboardSitOnTheBottomEdge) {
     ASSERT_TRUE(p.TapText(u"Nobody") && p.TapText(u"Nobody")) << at;
     ASSERT_EQ(machine.PanelId, shell::panel_id::kKeyboard) << at;
     const POINT origin = profiles::entry.KeyboardOrigin;
-    const RECT keyboard = shell::ToDevice(RECT{origin.x, origin.y, origin.x + 240, origin.y + 222}, shell::Placement::Screen);
+    const RECT keyboard =
+        shell::ToDevice(RECT{origin.x, origin.y, origin.x + 240, origin.y + 222}, shell::Placement::Screen);
     const int mode = shell::display.DisplayMode;
     const int scale = shell::Scale();
     EXPECT_EQ(keyboard.bottom, size.h / scale * scale) << at;
