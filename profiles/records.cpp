@@ -90,10 +90,13 @@ void SaveState() {
   if (!key) return;
   // Both records reach the file together when the key is closed. A write
   // that fails (a full disk, say) leaves the previous store whole; the user
-  // is told, as when the key cannot be opened.
+  // is told, as when the key cannot be opened, but once, not at every save
+  // while the storage stays full.
+  static bool toldUnsaved = false;
   const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
   const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
-  if (!saved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+  if (!saved && !toldUnsaved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+  toldUnsaved = !saved;
 }
 
 void ResetProfile(int n) {

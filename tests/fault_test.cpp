@@ -51,10 +51,15 @@ TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
   const std::string before = ReadFile(StorePath(home));
   ASSERT_NE(before.find("41,00,64,00,61,00"), std::string::npos) << "Ada is stored";
 
-  const RunResult r = RunScript("240x320", "state\n", home.path(), {}, 1000);
+  // Two saves on a full disk: the first paint of the home screen and the
+  // return to it from Profiles. The user is told once.
+  const RunResult r = RunScript("240x320", "tap 60 170\nstate\ntap 20 300\nstate\n", home.path(), {}, 1000);
   EXPECT_EQ(ReadFile(StorePath(home)), before);
-  EXPECT_FALSE(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").empty());
-  EXPECT_EQ(JsonNumber(LinesStartingWith(r.out, "{\"screen\"").back(), "screen"), 0) << "the program goes on";
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").size(), 1u);
+  const auto states = LinesStartingWith(r.out, "{\"screen\"");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(JsonNumber(states[0], "screen"), 1) << "Profiles, left and then entered again";
+  EXPECT_EQ(JsonNumber(states[1], "screen"), 0) << "the program goes on";
   for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror"))
     EXPECT_EQ(entry.path().filename(), "registry.reg") << "no temporary file is left";
 }
