@@ -22,6 +22,10 @@
   let device = null;
   let penPointer = null;
   let painted = false;
+  let programEnd;  // called once the program has ended
+  const ended = new Promise((resolve) => {
+    programEnd = resolve;
+  });
 
   function setStatus(state) {
     document.body.dataset.state = state;
@@ -57,18 +61,20 @@
   }
 
   // Shown at a whole number of display pixels per screen pixel, on whole
-  // display pixels, so that no pixel is blurred or unevenly wide.
+  // display pixels, so that no pixel is blurred or unevenly wide. Layout
+  // places boxes only at 1/64 of a CSS pixel, which a third of one is not,
+  // so the canvas is laid out at its own size and moved and enlarged by a
+  // transform, which is exact.
   function placeCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const [width, height] = viewport();
     const fit = scaleIn(canvas.width, canvas.height);
     const scale = fit >= 1 ? Math.floor(fit) : fit;
-    const shownWidth = canvas.width * scale;
-    const shownHeight = canvas.height * scale;
-    canvas.style.width = `${shownWidth / ratio}px`;
-    canvas.style.height = `${shownHeight / ratio}px`;
-    canvas.style.left = `${Math.max(0, Math.floor((width * ratio - shownWidth) / 2)) / ratio}px`;
-    canvas.style.top = `${Math.max(0, Math.floor((height * ratio - shownHeight) / 2)) / ratio}px`;
+    const left = Math.max(0, Math.floor((width * ratio - canvas.width * scale) / 2));
+    const top = Math.max(0, Math.floor((height * ratio - canvas.height * scale) / 2));
+    canvas.style.width = `${canvas.width}px`;
+    canvas.style.height = `${canvas.height}px`;
+    canvas.style.transform = `matrix(${scale / ratio}, 0, 0, ${scale / ratio}, ${left / ratio}, ${top / ratio})`;
   }
 
   function resizeCanvas(width, height) {
@@ -112,9 +118,12 @@
     if (!running) programEnded();
   }
 
+  // The tab gives up its claim to run the program; starting it again is
+  // loading the page again, which waits its turn like any other tab.
   function programEnded() {
     setStatus("ended");
     showNotice(["Mindmirror has closed.", "Tap to start it again."]);
+    programEnd();
     // Listening from the next task on: the tap that closed the program may
     // still be on its way up to the document.
     setTimeout(() => document.addEventListener("pointerdown", () => location.reload(), { once: true }), 0);
@@ -238,9 +247,10 @@
 
   // Only the tab holding the origin's lock runs the program: two would each
   // save over the other's state. A later tab waits and starts when the lock
-  // is released, reading the state the first tab left.
+  // is released (the first tab closed, or its program ended), reading the
+  // state the first tab left.
   function claimByLock() {
-    const runHeld = () => run().then(() => new Promise(() => {}));
+    const runHeld = () => run().then(() => ended);
     navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
       if (lock) return runHeld();
       showOtherTab();
@@ -252,8 +262,8 @@
   // Without Web Locks (a page served neither over HTTPS nor from localhost)
   // the tabs ask each other on a broadcast channel: the tab that runs the
   // program answers "busy", and of two tabs asking at once the one with the
-  // lower number goes on. A closing tab says so, and the waiting ones ask
-  // again then, and every two seconds.
+  // lower number goes on. A closing tab, or one whose program has ended,
+  // says so, and the waiting ones ask again then, and every two seconds.
   function claimByChannel() {
     const channel = new BroadcastChannel(LOCK);
     const id = Math.random();
@@ -268,6 +278,10 @@
       }
       state = "running";
       window.addEventListener("pagehide", () => channel.postMessage({ type: "closed" }));
+      ended.then(() => {
+        state = "ended";
+        channel.postMessage({ type: "closed" });
+      });
       // Back from the page cache, another tab may have taken over meanwhile.
       window.addEventListener("pageshow", (event) => event.persisted && location.reload());
       run();
