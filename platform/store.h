@@ -14,8 +14,9 @@ bool Open();
 enum class ReadResult { Missing, Read, Failed };
 ReadResult Read(std::string& bytes);
 
-// Keeps an unreadable store aside under a new name, never overwriting it;
-// false when it cannot.
+// Moves an unreadable store out of the way, keeping it aside under a new
+// name (never over an earlier one) as far as there is room; false when the
+// store cannot be changed at all.
 bool KeepAside();
 
 // Replaces the whole store in one step: afterwards it is either the old

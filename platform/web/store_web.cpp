@@ -42,18 +42,38 @@ EM_JS(int, StoreWrite, (const char* bytes, int size), {
   }
 });
 
-// Moves the unreadable text to a new item named after the moment, never
-// over an earlier one.
+// Moves the unreadable text out of the way, to a new item named after the
+// moment, never over an earlier one. When the storage has no room for a
+// copy, the new item keeps the text's start (at most 64 Ki characters) with
+// a note of its whole length; when it has no room even for the note, the
+// text is dropped and the user is told. Either way saving works again.
 EM_JS(int, StoreKeepAside, (), {
+  const store = "mindmirror.registry";
   try {
-    const text = localStorage.getItem("mindmirror.registry");
+    const text = localStorage.getItem(store);
     if (text === null) return 1;
     const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
-    let name = "mindmirror.registry.corrupt-" + stamp;
-    for (let n = 1; localStorage.getItem(name) !== null; ++n)
-      name = "mindmirror.registry.corrupt-" + stamp + "-" + n;
-    localStorage.setItem(name, text);
-    localStorage.removeItem("mindmirror.registry");
+    let name = store + ".corrupt-" + stamp;
+    for (let n = 1; localStorage.getItem(name) !== null; ++n) name = store + ".corrupt-" + stamp + "-" + n;
+    try {
+      localStorage.setItem(name, text);
+      localStorage.removeItem(store);
+      return 1;
+    } catch (e) {
+      localStorage.removeItem(store);
+    }
+    for (let kept = Math.min(text.length, 65536);; kept = Math.floor(kept / 4)) {
+      try {
+        localStorage.setItem(name, "[Mindmirror kept the first " + kept + " of the " + text.length +
+                                   " characters of this unreadable saved state: the storage was full.]\n" +
+                                   text.slice(0, kept));
+        return 1;
+      } catch (e) {
+        if (kept === 0) break;
+      }
+    }
+    alert("Mindmirror\n\nThe saved state could not be read, and the storage is too full to keep it aside: " +
+          "it has been removed.");
     return 1;
   } catch (e) {
     return 0;
