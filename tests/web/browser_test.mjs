@@ -1,7 +1,8 @@
 // Mindmirror's site in Debian's headless Chromium, driven by Playwright:
 // portrait and landscape phones, touch and mouse, typing on the program's
-// keyboard and a physical one, saved state across reloads, one tab at a
-// time, rotation, and offline start from the service worker.
+// keyboard and a physical one, saved state across reloads and in a full or
+// spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
+// phone and desktop viewports, and offline start from the service worker.
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
@@ -24,6 +25,7 @@ const PORTRAIT = {  // 480x800: the doubled portrait layout moved down by 2 x 40
 };
 const LANDSCAPE = {  // 400x240: the landscape layout moved right by 40
   testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8], helpArea: [150, 222],
+  profilesRow: [200, 120], back: [100, 220],
 };
 
 function startServer() {
@@ -43,22 +45,24 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 }
 
-// Every page error or console error fails the run (CSP violations are both).
-function watch(page, problems) {
+// Every page error or console error fails the run (CSP violations are both),
+// and so does every dialog unless the caller collects them.
+function watch(page, problems, dialogs = null) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(`console: ${message.text()}`);
   });
   page.on("dialog", (dialog) => {
-    problems.push(`dialog: ${dialog.message()}`);
+    if (dialogs) dialogs.push(dialog.message());
+    else problems.push(`dialog: ${dialog.message()}`);
     dialog.dismiss();
   });
 }
 
 // A new tab of the context on the site, watched for problems.
-async function openPage(context, url, problems) {
+async function openPage(context, url, problems, dialogs = null) {
   const page = await context.newPage();
-  watch(page, problems);
+  watch(page, problems, dialogs);
   await page.goto(url);
   return page;
 }
@@ -93,20 +97,51 @@ async function shot(page, name) {
   await page.screenshot({ path: join(out, `${name}.png`) });
 }
 
-// Whole device pixels per screen pixel: the canvas is shown at an integer
-// multiple of its size in the page's device pixels.
+// Whole device pixels per screen pixel, on whole device pixels: the page's
+// screenshot, in device pixels, is the canvas enlarged by a whole number
+// without a pixel amiss, on the plain surround.
 async function expectCrisp(page) {
-  const { css, ratio, size } = await page.evaluate(() => {
+  const shown = await page.evaluate(() => {
     const c = document.getElementById("screen");
     const box = c.getBoundingClientRect();
-    return { css: [box.width, box.height, box.left, box.top], ratio: devicePixelRatio, size: [c.width, c.height] };
+    return { left: Math.round(box.left * devicePixelRatio), top: Math.round(box.top * devicePixelRatio),
+      scale: Math.round((box.width * devicePixelRatio) / c.width), png: c.toDataURL() };
   });
-  // Layout rounds to 1/64 of a CSS pixel; a tenth of a device pixel is the slack.
-  const near = (a, b) => Math.abs(a - b) < 0.1;
-  const scale = Math.round((css[0] * ratio) / size[0]);
-  assert.ok(scale >= 1 && near(css[0] * ratio, size[0] * scale), `integer scale, got ${(css[0] * ratio) / size[0]}`);
-  assert.ok(near(css[1] * ratio, size[1] * scale), "the same scale both ways");
-  for (const edge of css.slice(2)) assert.ok(near(edge * ratio, Math.round(edge * ratio)), "on whole device pixels");
+  const screenshot = (await page.screenshot()).toString("base64");
+  // Decoded in a blank tab: the site's policy allows no data: images.
+  const blank = await page.context().newPage();
+  const check = await blank.evaluate(async ({ screenshot, png, left, top, scale }) => {
+    const decode = async (source) => {
+      const image = await createImageBitmap(await (await fetch(source)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const page = await decode(`data:image/png;base64,${screenshot}`);
+    const screen = await decode(png);
+    const colours = new Set();
+    let wrong = 0;
+    let first = null;
+    for (let y = 0; y < page.height; ++y) {
+      for (let x = 0; x < page.width; ++x) {
+        const sx = Math.floor((x - left) / scale);
+        const sy = Math.floor((y - top) / scale);
+        const inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
+        const at = (sy * screen.width + sx) * 4;
+        const want = inside ? [screen.data[at], screen.data[at + 1], screen.data[at + 2]] : [32, 32, 32];
+        const got = page.data.subarray((y * page.width + x) * 4, (y * page.width + x) * 4 + 3);
+        if (inside) colours.add(want.join());
+        if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) {
+          ++wrong;
+          first ??= `(${x}, ${y}) is ${[...got]}, not ${want}`;
+        }
+      }
+    }
+    return { wrong, first, colours: colours.size };
+  }, { screenshot, ...shown });
+  await blank.close();
+  assert.ok(shown.scale >= 1 && check.colours > 2, "a whole scale and a painted screen");
+  assert.equal(check.wrong, 0, `device pixels that differ from the enlarged canvas, first ${check.first}`);
 }
 
 async function portraitPhone(browser, url, results) {
@@ -255,21 +290,6 @@ async function storeAndClose(browser, url) {
   return problems;
 }
 
-// Where the browser has no Web Locks, the tabs agree on a broadcast channel.
-async function oneTabWithoutLocks(browser, url) {
-  const problems = [];
-  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
-  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { value: undefined }));
-  const first = await openPage(context, url, problems);
-  await waitState(first, "running");
-  const second = await openPage(context, url, problems);
-  await waitState(second, "other-tab");
-  await first.close();
-  await waitState(second, "running");
-  await context.close();
-  return problems;
-}
-
 // Seeded random taps, keys and typing, with the viewport changing between
 // phone and desktop shapes: the program must never stop on an error (an
 // abort in WebAssembly is a page error). Starts it again if a tap closed it.
@@ -300,6 +320,245 @@ async function randomInput(browser, url, events) {
   return problems;
 }
 
+// Phones and desktop windows: each shows its screen crisp.
+const VIEWPORTS = [
+  [360, 740, 3], [390, 844, 3], [412, 915, 2.625], [915, 412, 2.625], [740, 360, 2], [1280, 720, 1], [1100, 720, 1],
+];
+
+async function crispEverywhere(browser, url) {
+  const problems = [];
+  for (const [width, height, ratio] of VIEWPORTS) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await shot(page, `crisp-${width}x${height}`);
+    await expectCrisp(page).catch((error) => {
+      throw new Error(`${width}x${height} at ${ratio}: ${error.message}`);
+    });
+    await context.close();
+  }
+  return problems;
+}
+
+// Logical positions, by DisplayMode: the home screen's menu and the
+// Profiles table (their layout origins).
+const HOME_MENU = [null, [50, 168], [90, 112], [50, 168], [90, 112], [50, 112], [50, 112], [90, 168]];
+const PROFILES_TABLE = [null, [10, 140], [50, 100], [10, 140], [50, 100], [10, 100], [10, 100], [50, 140]];
+const JOURNEY_STEPS = {
+  profilesRow: (mode) => [HOME_MENU[mode][0] + 70, HOME_MENU[mode][1] + 8],
+  helpArea: (mode) => [HOME_MENU[mode][0] + 30, HOME_MENU[mode][1] + 110],
+  row2Edit: (mode) => [PROFILES_TABLE[mode][0] + 189, PROFILES_TABLE[mode][1] + 44],
+  row2Clear: (mode) => [PROFILES_TABLE[mode][0] + 189, PROFILES_TABLE[mode][1] + 59],
+  nameField: () => [150, 57],
+  dayField: () => [96, 113],
+};
+
+// Taps a screen-placed logical position in the current display mode.
+async function tapLogical(page, step) {
+  const { mode, extra } = await programState(page);
+  const [x, y] = JOURNEY_STEPS[step](mode);
+  const s = [3, 4, 6].includes(mode) ? 2 : 1;
+  await click(page, [(x + extra[0]) * s, (y + extra[1]) * s]);
+}
+
+// Ways to the screens that a resize must keep: taps, then typed text and keys.
+const JOURNEYS = {
+  keyboard: { taps: ["profilesRow", "row2Edit", "nameField", "nameField"], type: "Mira", state: { screen: 2, panel: 1 } },
+  message: { taps: ["profilesRow", "row2Edit", "dayField", "dayField"], type: "99", keys: ["Enter"],
+    state: { screen: 2, panel: 10 } },
+  confirmation: { taps: ["profilesRow", "row2Clear"], state: { screen: 1, panel: 11 } },
+  page: { taps: ["helpArea"], keys: ["ArrowDown"], state: { screen: 0, page: 5, scroll: 1 } },
+};
+
+async function travel(page, journey) {
+  const j = JOURNEYS[journey];
+  for (const step of j.taps) await tapLogical(page, step);
+  if (j.type) await page.keyboard.type(j.type);
+  for (const key of j.keys ?? []) await page.keyboard.press(key);
+  await expectState(page, j.state, journey);
+}
+
+const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 32768) text += String.fromCharCode(...data.subarray(i, i + 32768));
+    return { size: [c.width, c.height], base64: btoa(text) };
+  });
+}
+
+// Every family of size change, with a panel, the keyboard or a page open:
+// the canvas afterwards is the canvas of a fresh load at the last viewport.
+const RESIZES = [
+  { name: "desktop-narrowing", start: [1280, 720, 1], then: [[1100, 720]], journey: "keyboard" },
+  { name: "desktop-widening", start: [1100, 720, 1], then: [[1280, 720]], journey: "message" },
+  { name: "desktop-reshaped", start: [1280, 720, 1], then: [[800, 1280], [500, 500], [1100, 720]], journey: "keyboard" },
+  { name: "phone-rotation", start: [360, 740, 3], then: [[740, 360]], journey: "confirmation", mobile: true },
+  { name: "phone-rotation-back", start: [740, 360, 3], then: [[360, 740]], journey: "keyboard", mobile: true },
+  { name: "split-screen", start: [360, 740, 3], then: [[360, 500]], journey: "keyboard", mobile: true },
+  { name: "split-screen-ended", start: [360, 500, 3], then: [[360, 740]], journey: "page", mobile: true },
+];
+
+async function resizes(browser, url) {
+  const problems = [];
+  const load = async ({ start: [width, height, ratio], mobile }, viewport) => {
+    const context = await browser.newContext({ viewport: viewport ?? { width, height }, deviceScaleFactor: ratio,
+      isMobile: Boolean(mobile), hasTouch: Boolean(mobile) });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    return { context, page };
+  };
+  const failures = [];
+  for (const c of RESIZES) {
+    const resized = await load(c);
+    await travel(resized.page, c.journey);
+    const devices = [await resized.page.evaluate(() => window.mindmirror.device())];
+    for (const [width, height] of c.then) {
+      await resized.page.setViewportSize({ width, height });
+      await nextFrame(resized.page);
+      devices.push(await resized.page.evaluate(() => window.mindmirror.device()));
+    }
+    assert.notDeepEqual(devices.at(-1), devices[0], `${c.name}: the device screen changed`);
+    const [width, height] = c.then.at(-1);
+    const fresh = await load(c, { width, height });
+    await travel(fresh.page, c.journey);
+    await shot(resized.page, `resize-${c.name}`);
+    await shot(fresh.page, `resize-${c.name}-fresh`);
+    const [after, wanted] = [await canvasPixels(resized.page), await canvasPixels(fresh.page)];
+    const [a, b] = [Buffer.from(after.base64, "base64"), Buffer.from(wanted.base64, "base64")];
+    let differ = 0;
+    for (let i = 0; i < Math.min(a.length, b.length); i += 4) differ += a.readUInt32BE(i) !== b.readUInt32BE(i);
+    const { mode, extra, panel, page } = await programState(fresh.page);
+    if (after.size.join() !== wanted.size.join() || differ > 0) {
+      failures.push(`${c.name} (${devices.map((d) => d.join("x")).join(" -> ")}): ${after.size.join("x")} against ` +
+        `${wanted.size.join("x")}, ${((100 * differ) / (b.length / 4)).toFixed(1)} % of the pixels differ`);
+    } else {
+      await expectState(resized.page, { mode, extra, panel, page }, c.name);
+      await expectCrisp(resized.page);
+    }
+    await resized.context.close();
+    await fresh.context.close();
+  }
+  assert.deepEqual(failures, [], "a resized screen is the screen of a fresh load");
+  return problems;
+}
+
+// A stored text too large to copy beside itself: its start is kept aside
+// with a note of its length, and saving works again at once.
+async function storeTooLarge(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    let garbage = "";
+    for (let i = 0; garbage.length < 4 * 1024 * 1024; ++i) garbage += `garbage ${i} `.repeat(64);
+    localStorage.setItem("mindmirror.registry", garbage.slice(0, 4 * 1024 * 1024));
+  });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const items = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(
+    (key) => [key, localStorage.getItem(key)])));
+  const stored = await items();
+  const aside = Object.keys(stored).filter((key) => key.startsWith("mindmirror.registry.corrupt-"));
+  assert.equal(aside.length, 1, "one item kept aside");
+  const note = "[Mindmirror kept the first 65536 of the 4194304 characters of this unreadable saved state: " +
+    "the storage was full.]\n";
+  assert.ok(stored[aside[0]].startsWith(`${note}garbage 0 garbage 0`), "the start is kept with a note");
+  assert.equal(stored[aside[0]].length, note.length + 65536);
+  assert.match(stored["mindmirror.registry"], /"GameStatus"=hex:/, "the first paint saved");
+
+  // What was saved reads back: nothing more is kept aside.
+  await page.reload();
+  await waitState(page, "running");
+  assert.deepEqual(Object.keys(await items()).sort(), Object.keys(stored).sort(), "nothing more is kept aside");
+  await context.close();
+  return problems;
+}
+
+// A storage full to the last character: an unreadable text that cannot
+// even be kept aside is dropped after saying so, and the failed saves say
+// so once, not at every entry to the home screen.
+async function storageFull(browser, url) {
+  const problems = [];
+  const dialogs = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.setItem("mindmirror.registry", "not a registry");
+    let [low, high] = [0, 1 << 25];
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      try {
+        localStorage.setItem("filler", "x".repeat(middle));
+        low = middle;
+      } catch {
+        high = middle - 1;
+      }
+    }
+    localStorage.setItem("filler", "x".repeat(low));
+  });
+  const page = await openPage(context, url, problems, dialogs);
+  await waitState(page, "running");
+  assert.equal(dialogs.length, 2, `the drop and the failed save are told: ${dialogs.join(" | ")}`);
+  assert.match(dialogs[0], /could not be read, and the storage is too full to keep it aside/);
+  assert.match(dialogs[1], /Cannot read values/);
+  const keys = await page.evaluate(() => Object.keys(localStorage));
+  assert.deepEqual(keys, ["filler"], "the unreadable text is gone");
+
+  for (let n = 0; n < 2; ++n) {
+    await click(page, LANDSCAPE.profilesRow);
+    await expectState(page, { screen: 1 }, "Profiles");
+    await click(page, LANDSCAPE.back);
+    await expectState(page, { screen: 0 }, "home again, saving again");
+  }
+  assert.equal(dialogs.length, 2, "no more messages while the storage stays full");
+  await context.close();
+  return problems;
+}
+
+// Three tabs, with Web Locks or over the broadcast channel: an ended program
+// gives its tab's turn to a waiting tab, and starting it again there waits
+// its turn like any other tab.
+async function threeTabs(browser, url, withLocks) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  if (!withLocks) {
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { value: undefined }));
+  }
+  const tabs = [];
+  for (const wanted of ["running", "other-tab", "other-tab"]) {
+    tabs.push(await openPage(context, url, problems));
+    await waitState(tabs.at(-1), wanted);
+  }
+  const states = () => Promise.all(tabs.map((tab) => tab.evaluate(() => document.body.dataset.state)));
+  // Waits until one of the tabs runs, then lets the others settle.
+  const runner = async (candidates) => {
+    const which = await Promise.any(candidates.map((tab) => waitState(tab, "running").then(() => tab)));
+    await new Promise((done) => setTimeout(done, 600));
+    return which;
+  };
+  const [first, second, third] = tabs;
+  await click(first, LANDSCAPE.closeBox);
+  await waitState(first, "ended");
+  const next = await runner([second, third]);
+  if (withLocks) assert.equal(next, second, "the tab that waited longest goes first");
+  await first.mouse.click(10, 10);  // start it again
+  await waitState(first, "other-tab");
+  assert.deepEqual((await states()).sort(), ["other-tab", "other-tab", "running"], "one tab runs");
+  await next.close();
+  tabs.splice(tabs.indexOf(next), 1);
+  const last = await runner(tabs);
+  if (withLocks) assert.equal(last, third, "the restarted tab waits behind the one that waited before it");
+  assert.deepEqual((await states()).sort(), ["other-tab", "running"], "one tab runs");
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -310,7 +569,10 @@ const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
   const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
-    ...(await storeAndClose(browser, url)), ...(await oneTabWithoutLocks(browser, url)),
+    ...(await storeAndClose(browser, url)),
+    ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
+    ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
+    ...(await crispEverywhere(browser, url)), ...(await resizes(browser, url)),
     ...(await randomInput(browser, url, 500))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
