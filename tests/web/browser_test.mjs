@@ -572,8 +572,8 @@ try {
     ...(await storeAndClose(browser, url)),
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
     ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
-    ...(await crispEverywhere(browser, url)), ...(await resizes(browser, url)),
-    ...(await randomInput(browser, url, 500))];
+    ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
+    ...(await resizes(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {
