@@ -399,7 +399,7 @@ const RESIZES = [
   { name: "phone-rotation", start: [360, 740, 3], then: [[740, 360]], journey: "confirmation", mobile: true },
   { name: "phone-rotation-back", start: [740, 360, 3], then: [[360, 740]], journey: "keyboard", mobile: true },
   { name: "split-screen", start: [360, 740, 3], then: [[360, 500]], journey: "keyboard", mobile: true },
-  { name: "split-screen-ended", start: [360, 500, 3], then: [[360, 740]], journey: "page", mobile: true },
+  { name: "split-screen-back", start: [360, 500, 3], then: [[360, 740]], journey: "page", mobile: true },
 ];
 
 async function resizes(browser, url) {
@@ -421,7 +421,8 @@ async function resizes(browser, url) {
       await nextFrame(resized.page);
       devices.push(await resized.page.evaluate(() => window.mindmirror.device()));
     }
-    assert.notDeepEqual(devices.at(-1), devices[0], `${c.name}: the device screen changed`);
+    devices.slice(1).forEach((device, i) =>
+      assert.notDeepEqual(device, devices[i], `${c.name}: step ${i + 1} changes the device screen`));
     const [width, height] = c.then.at(-1);
     const fresh = await load(c, { width, height });
     await travel(fresh.page, c.journey);
