@@ -144,6 +144,24 @@ async function expectCrisp(page) {
   assert.equal(check.wrong, 0, `device pixels that differ from the enlarged canvas, first ${check.first}`);
 }
 
+// The manifest's icons are there at their stated sizes; the maskable one
+// fills its square to the corners, for a phone to cut to its own shape.
+async function expectManifestIcons(page) {
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    return Promise.all(manifest.icons.map(async ({ src, sizes, purpose }) => {
+      const image = await createImageBitmap(await (await fetch(src)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      context.drawImage(image, 0, 0);
+      const corner = context.getImageData(0, 0, 1, 1).data[3];
+      return { src, sizes, purpose, size: `${image.width}x${image.height}`, corner };
+    }));
+  });
+  for (const icon of icons) assert.equal(icon.size, icon.sizes, icon.src);
+  const maskable = icons.filter((icon) => icon.purpose === "maskable");
+  assert.ok(maskable.length > 0 && maskable.every((icon) => icon.corner === 255), "an opaque maskable icon");
+}
+
 async function portraitPhone(browser, url, results) {
   const problems = [];
   const context = await browser.newContext({
@@ -159,6 +177,7 @@ async function portraitPhone(browser, url, results) {
   await expectState(page, { screen: 0, mode: 3, extra: [0, 40] }, "a 360x740 phone shows the 480x800 screen");
   await expectCrisp(page);
   await shot(page, "portrait-home");
+  await expectManifestIcons(page);
 
   // Home, Profiles, the second row's setup, its name on the keyboard.
   const p = PORTRAIT;
