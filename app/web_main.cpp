@@ -11,7 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/utf.h"
 #include "platform/web/web_backend.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "shell/app.h"
 
 namespace {
@@ -53,7 +53,7 @@ EMSCRIPTEN_KEEPALIVE int mm_event(int code, int x, int y, int key) {
 // The page is being hidden or left: keep everything, as closing does on
 // the desktop.
 EMSCRIPTEN_KEEPALIVE void mm_save() {
-  if (running) profiles::SaveState();
+  if (running) core::SaveState();
 }
 
 // For the page's tests: the program's state as one JSON object, and the

@@ -15,18 +15,19 @@
 #include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "profiles/records.h"
-#include "questionnaires/catalogue.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/records.h"
+#include "core/catalogue.h"
 #include "questionnaires/screens.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
-using shell::machine;
+using core::machine;
 
 namespace {
 
@@ -43,20 +44,20 @@ std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_st
 // their defaults with every test of profile 1 taken.
 HWND Prepare(Size size) {
   HWND window = testing_support::TestWindow(size.width, size.height);
-  shell::app = shell::AppShell{};
-  shell::app.MainWindow = window;
-  shell::display = shell::Display{};
-  shell::ClassifyAtStartup(size.width, size.height);
-  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
-  std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
-  profiles::gameStatus.CurrentProfile = 1;
-  for (auto& p : profiles::prefs.Profiles) profiles::SetField(p.Name, u"Nobody");
-  for (int k = 1; k <= questionnaires::kTestCount; ++k)
-    profiles::gameStatus.ScoreTable[0][k] = static_cast<float>(questionnaires::QuestionCount[k]) * 0.7f;
-  questionnaires::RefreshNorms();
+  core::app = core::AppShell{};
+  core::app.MainWindow = window;
+  core::display = core::Display{};
+  core::ClassifyAtStartup(size.width, size.height);
+  std::memset(&core::prefs, 0, sizeof core::prefs);
+  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
+  core::gameStatus.CurrentProfile = 1;
+  for (auto& p : core::prefs.Profiles) core::SetField(p.Name, u"Nobody");
+  for (int k = 1; k <= core::kTestCount; ++k)
+    core::gameStatus.ScoreTable[0][k] = static_cast<float>(core::QuestionCount[k]) * 0.7f;
+  core::RefreshNorms();
   testing_support::SetHandler(
       [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
-  machine = shell::ScreenStateMachine{};
+  machine = core::ScreenStateMachine{};
   machine.SubState = 1;
   return window;
 }
@@ -101,11 +102,11 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
 
 // A game page, with every answer slot at its longest.
 void ShowGame(int game, int page) {
-  machine.ScreenId = 8;
+  machine.ScreenId = core::ScreenId::kGameRunner;
   machine.SubState = 1;
-  games::GameIndex() = game;
-  games::GamePage() = page;
-  for (int slot = 1; slot <= games::kAnswerSlotCount; ++slot) games::SetSlot(slot, std::u16string(39, u'W'));
+  core::GameIndex() = game;
+  core::GamePage() = page;
+  for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
 }
 
 struct Case {
@@ -115,63 +116,63 @@ struct Case {
 
 const std::vector<Case>& FullPaintCases() {
   static const std::vector<Case> cases = {
-      {"home", [] { machine.ScreenId = 0; machine.SubState = 1; }},
-      {"profiles", [] { machine.ScreenId = 1; }},
-      {"profile_setup", [] { machine.ScreenId = 2; machine.SubState = 0; }},
-      {"chooser", [] { machine.ScreenId = 3; machine.SubState = 1; }},
+      {"home", [] { machine.ScreenId = core::ScreenId::kHome; machine.SubState = 1; }},
+      {"profiles", [] { machine.ScreenId = core::ScreenId::kProfiles; }},
+      {"profile_setup", [] { machine.ScreenId = core::ScreenId::kProfileSetup; machine.SubState = 0; }},
+      {"chooser", [] { machine.ScreenId = core::ScreenId::kTestChooser; machine.SubState = 1; }},
       {"question",
        [] {
-         machine.ScreenId = 4;
+         machine.ScreenId = core::ScreenId::kQuestion;
          machine.SubState = 1;
-         questionnaires::state.CurrentTest = 1;
-         questionnaires::state.CurrentQuestion = 5;
-         questionnaires::state.QuestionFrameDrawn = 0;
+         core::stores.CurrentTest = 1;
+         core::stores.CurrentQuestion = 5;
+         core::stores.QuestionFrameDrawn = 0;
        }},
       {"result",
        [] {
-         machine.ScreenId = 5;
+         machine.ScreenId = core::ScreenId::kTestResult;
          machine.SubState = 1;
-         questionnaires::state.CurrentTest = 1;
+         core::stores.CurrentTest = 1;
        }},
-      {"statistics", [] { machine.ScreenId = 6; machine.SubState = 1; }},
-      {"page_about", [] { machine.ScreenId = 0; machine.PageId = 1; machine.RepaintUnderneath = 0; }},
-      {"page_help", [] { machine.ScreenId = 0; machine.PageId = 5; machine.RepaintUnderneath = 0; }},
-      {"page_summary", [] { machine.ScreenId = 6; machine.PageId = 2; machine.RepaintUnderneath = 0; }},
+      {"statistics", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.SubState = 1; }},
+      {"page_about", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kAbout; machine.RepaintUnderneath = 0; }},
+      {"page_help", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kHelp; machine.RepaintUnderneath = 0; }},
+      {"page_summary", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.PageId = core::PageId::kSummary; machine.RepaintUnderneath = 0; }},
       {"page_details",
        [] {
-         machine.ScreenId = 5;
-         machine.PageId = 3;
+         machine.ScreenId = core::ScreenId::kTestResult;
+         machine.PageId = core::PageId::kTestDetails;
          machine.SubState = 1;
-         questionnaires::state.CurrentTest = 1;
+         core::stores.CurrentTest = 1;
          machine.RepaintUnderneath = 0;
        }},
-      {"games_menu", [] { machine.ScreenId = 7; machine.SubState = 0; }},
-      {"stories_menu", [] { machine.ScreenId = 7; machine.SubState = 1; }},
-      {"updates_menu", [] { machine.ScreenId = 9; machine.SubState = 0; }},
-      {"birthday", [] { machine.ScreenId = 10; machine.SubState = 0; games::GameIndex() = 0; }},
+      {"games_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 0; }},
+      {"stories_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 1; }},
+      {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
+      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
       {"game_paint_test", [] { ShowGame(1, 1); }},
       {"game_picture_story", [] { ShowGame(22, 1); }},
       {"game_camel_result", [] { ShowGame(24, 5); }},
       {"game_stress_picture", [] { ShowGame(36, 2); }},
       {"panel_keyboard",
        [] {
-         machine.ScreenId = 2;
-         machine.PanelId = 1;
+         machine.ScreenId = core::ScreenId::kProfileSetup;
+         machine.PanelId = core::PanelId::kKeyboard;
          machine.RepaintUnderneath = 0;
-         profiles::PlaceKeyboard();
+         draw::PlaceKeyboard();
        }},
       {"panel_message",
        [] {
-         machine.ScreenId = 1;
-         machine.PanelId = 10;
-         profiles::panel.PanelMessage = u"Profile Reset!";
+         machine.ScreenId = core::ScreenId::kProfiles;
+         machine.PanelId = core::PanelId::kMessage;
+         draw::panel.PanelMessage = u"Profile Reset!";
          machine.RepaintUnderneath = 0;
        }},
       {"panel_confirm",
        [] {
-         machine.ScreenId = 1;
-         machine.PanelId = 11;
-         profiles::panel.PanelMessage = u"Reset the 2nd Profile?";
+         machine.ScreenId = core::ScreenId::kProfiles;
+         machine.PanelId = core::PanelId::kConfirm;
+         draw::panel.PanelMessage = u"Reset the 2nd Profile?";
          machine.RepaintUnderneath = 0;
        }},
   };
@@ -194,16 +195,16 @@ void RegisterPartialRepaints() {
       HWND window = Prepare(size);
       FullPaintCases()[4].show();
       FullPaint(window);
-      const POINT o = shell::display.LayoutOrigin;
-      Measure(state, size, [] {}, [o] { shell::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + 40); });
+      const POINT o = core::display.LayoutOrigin;
+      Measure(state, size, [] {}, [o] { core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + 40); });
     });
     benchmark::RegisterBenchmark(("partial/keyboard_key/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
       FullPaintCases()[11].show();
       FullPaint(window);
-      const POINT k{profiles::entry.KeyboardOrigin.x, profiles::entry.KeyboardOrigin.y + 60};
+      const POINT k{draw::entry.KeyboardOrigin.x, draw::entry.KeyboardOrigin.y + 60};
       Measure(state, size, [] { machine.PanelOnlyRepaint = 1; },
-              [k] { shell::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
+              [k] { core::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
     });
     benchmark::RegisterBenchmark(("partial/radio_buttons/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
@@ -211,7 +212,7 @@ void RegisterPartialRepaints() {
       FullPaint(window);
       Measure(state, size, [] {}, [] {
         for (int k = 1; k <= 4; ++k)
-          shell::InvalidateLogicalRect(6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16);
+          core::InvalidateLogicalRect(6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16);
       });
     });
     benchmark::RegisterBenchmark(("partial/text_scroll/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
@@ -231,14 +232,14 @@ void RegisterPartialRepaints() {
 void BM_LongestTexts(benchmark::State& state) {
   HWND window = Prepare({480, 640});
   int longest = 1;
-  for (int k = 1; k <= questionnaires::kTestCount; ++k)
-    if (conclusions::ComposeDetails(questionnaires::GroupOf(k), k).size() >
-        conclusions::ComposeDetails(questionnaires::GroupOf(longest), longest).size())
+  for (int k = 1; k <= core::kTestCount; ++k)
+    if (conclusions::ComposeDetails(core::GroupOf(k), k).size() >
+        conclusions::ComposeDetails(core::GroupOf(longest), longest).size())
       longest = k;
-  machine.ScreenId = 5;
-  machine.PageId = 3;
-  machine.SubState = questionnaires::GroupOf(longest);
-  questionnaires::state.CurrentTest = longest;
+  machine.ScreenId = core::ScreenId::kTestResult;
+  machine.PageId = core::PageId::kTestDetails;
+  machine.SubState = core::GroupOf(longest);
+  core::stores.CurrentTest = longest;
   Measure(state, {480, 640}, [] {}, [window] {
     const RECT page{0, 0, 480, 420};
     InvalidateRect(window, &page, FALSE);

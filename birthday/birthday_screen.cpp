@@ -9,19 +9,17 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "questionnaires/state.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "core/stores.h"
+#include "core/machine.h"
+#include "core/display.h"
 
 namespace birthday {
 
 using namespace platform;
-using profiles::entry;
-using shell::machine;
-using shell::Placement;
+using draw::entry;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -47,7 +45,7 @@ struct Shifts {
 };
 
 Shifts CurrentShifts() {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   const bool wide = mode == 2 || mode == 4 || mode == 7;
   const bool low = mode == 2 || mode == 4 || mode == 5 || mode == 6;
   return {wide ? 40 : 0, low ? 20 : 0};
@@ -80,7 +78,7 @@ constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
     {60, 180, kPastLife, kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
 }};
 
-bool PastLifeLayout() { return questionnaires::state.CurrentTest == 1; }
+bool PastLifeLayout() { return core::stores.CurrentTest == 1; }
 
 std::span<const AnalysisButton> Buttons() {
   if (PastLifeLayout()) return kPastLifeButtons;
@@ -88,7 +86,7 @@ std::span<const AnalysisButton> Buttons() {
 }
 
 POINT BackButton() {
-  switch (shell::display.DisplayMode) {
+  switch (core::display.DisplayMode) {
     case 5:
     case 6: return {206, 0};
     case 2:
@@ -99,12 +97,12 @@ POINT BackButton() {
 
 
 void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
-  const RECT device = shell::ToDevice(r, Placement::Screen);
-  HPEN pen = CreatePen(PS_SOLID, shell::Scale(), kGrey);
+  const RECT device = core::ToDevice(r, Placement::Screen);
+  HPEN pen = CreatePen(PS_SOLID, core::Scale(), kGrey);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
-  RoundRect(dc, device.left, device.top, device.right, device.bottom, 5 * shell::Scale(), 5 * shell::Scale());
+  RoundRect(dc, device.left, device.top, device.right, device.bottom, 5 * core::Scale(), 5 * core::Scale());
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
@@ -115,9 +113,9 @@ RECT FieldRect(const Field& f, Shifts s) { return {s.cs + f.left, 126 - s.v, s.c
 
 void InvalidateFields(Shifts s) {
   // The day's rectangle reaches to the month field.
-  shell::InvalidateLogicalRect(s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v);
-  shell::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
-  shell::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
+  core::InvalidateLogicalRect(s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v);
+  core::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
+  core::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
 }
 
 bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
@@ -135,38 +133,38 @@ void DrawButtons(HDC dc, Shifts s) {
 }
 
 void DrawFields(HDC dc, Shifts s) {
-  if (games::SlotText(1).empty()) {
-    games::SetSlot(1, u"24");
-    games::SetSlot(2, u"1");
-    games::SetSlot(3, u"2009");
+  if (core::SlotText(1).empty()) {
+    core::SetSlot(1, u"24");
+    core::SetSlot(2, u"1");
+    core::SetSlot(3, u"2009");
     entry.EditField = 1;
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   for (const Field& f : kFields) {
     const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, games::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
                       false, draw::kAlignLeft, Placement::Screen);
   }
   if (entry.EditField >= 1 && entry.EditField <= 3) {
     const Field& f = kFields[entry.EditField - 1];
     const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, games::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r.left, r.top, r.right,
+    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r.left, r.top, r.right,
                       r.bottom, false, draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }
 
 void ReadDate() {
-  analysisDate.dayIndex = profiles::ParseDateText(games::SlotText(1)) - 1;
-  analysisDate.monthIndex = profiles::ParseDateText(games::SlotText(2)) - 1;
-  analysisDate.year = profiles::ParseDateText(games::SlotText(3)) - 1;
+  analysisDate.dayIndex = draw::ParseDateText(core::SlotText(1)) - 1;
+  analysisDate.monthIndex = draw::ParseDateText(core::SlotText(2)) - 1;
+  analysisDate.year = draw::ParseDateText(core::SlotText(3)) - 1;
 }
 
 }  // namespace
 
 void PaintBirthday(HDC dc) {
   const Shifts s = CurrentShifts();
-  shell::display.CentreShift = s.cs;
+  core::display.CentreShift = s.cs;
   draw::DrawTiledBackground(dc, kBackground);
   draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, kTitleKey,
                             Placement::Screen);
@@ -184,7 +182,7 @@ void BirthdayPenDown(int x, int y) {
     if (!Inside(x, y, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v})) continue;
     ReadDate();
     entry.EditField = b.kind;
-    shell::OpenPage(shell::page_id::kBirthdayDetails);
+    core::OpenPage(core::PageId::kBirthdayDetails);
     return;
   }
   for (int field = 1; field <= 3; ++field) {
@@ -194,14 +192,14 @@ void BirthdayPenDown(int x, int y) {
       entry.EditField = field;
       InvalidateFields(s);
     } else {
-      profiles::OpenKeyboard(f.prompt, games::SlotText(f.slot));
+      draw::OpenKeyboard(f.prompt, core::SlotText(f.slot));
     }
     return;
   }
   const POINT back = BackButton();
   if (x >= back.x && x <= back.x + 32 && y >= back.y && y <= back.y + 28) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kUpdatesMenu);
+    core::SwitchScreen(core::ScreenId::kUpdatesMenu);
   }
 }
 
@@ -209,31 +207,35 @@ std::u16string_view BirthdayEntry(std::u16string_view text) {
   long number = 0;
   switch (entry.EditField) {
     case 1:
-      if (!profiles::NumberInRange(text, 1, 2, 1, 31, number)) return u"Write from 1 to 31.";
+      if (!draw::NumberInRange(text, 1, 2, 1, 31, number)) return u"Write from 1 to 31.";
       break;
     case 2:
-      if (!profiles::NumberInRange(text, 1, 2, 1, 12, number)) return u"Write from 1 to 12.";
+      if (!draw::NumberInRange(text, 1, 2, 1, 12, number)) return u"Write from 1 to 12.";
       break;
     case 3:
-      if (!profiles::NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Write from 1910 to 2017";
+      if (!draw::NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Write from 1910 to 2017";
       break;
     default: return {};
   }
   char16_t digits[16];
   wsprintfW(digits, u"%d", static_cast<int>(number));
-  games::SetSlot(kFields[entry.EditField - 1].slot, digits);
+  core::SetSlot(kFields[entry.EditField - 1].slot, digits);
   return {};
 }
 
 void PaintBirthdayPage(HDC dc) {
   draw::DrawPageFrame(dc, u"Conclusion Details:");
-  draw::textBox.TextBoxSource.clear();
+  core::textBox.TextBoxSource.clear();
   const int kind = entry.EditField;
   if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
   else if (kind == kPastLife) draw::SetTextBoxText(ComposePastLife(analysisDate));
   draw::TextPage(dc, 8, 10, 34, 220);
 }
 
-void RedrawDateFields() { InvalidateFields(CurrentShifts()); }
+void CloseDetailsPage() {
+  entry.EditField = 0;
+  core::ClosePage();
+  InvalidateFields(CurrentShifts());
+}
 
 }  // namespace birthday

@@ -14,7 +14,8 @@ void BirthdayPenDown(int x, int y);
 std::u16string_view BirthdayEntry(std::u16string_view text);
 
 void PaintBirthdayPage(platform::HDC dc);
-// After the page closes: the three fields, none highlighted.
-void RedrawDateFields();
+// Closes the conclusion page and shows the three fields again, none
+// highlighted.
+void CloseDetailsPage();
 
 }  // namespace birthday

@@ -173,7 +173,7 @@ std::u16string_view ComposePastLife(const AnalysisDate& date) {
     lesson = Content("lesson", w, d <= 11 ? "1" : d <= 21 ? "2" : "3");
   }
 
-  auto& b = draw::PageTextBuffer;
+  auto& b = core::PageTextBuffer;
   b.Clear();
   b.Append(u"\nYOUR PAST LIFE:\n");
   b.Append(u"\nI don't know how you feel about it, but you were ");

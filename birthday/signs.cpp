@@ -93,29 +93,29 @@ std::string_view ColourFile(int day, int month) {
 int ChineseSignNumber(int year) { return ((year - 1912) % 12 + 12) % 12; }
 
 std::u16string_view ComposeSign(int kind, const AnalysisDate& date) {
-  draw::PageTextBuffer.Clear();
+  core::PageTextBuffer.Clear();
   const int day = date.dayIndex + 1, month = date.monthIndex + 1;
   switch (kind) {
     case kTree:
-      draw::PageTextBuffer.Append(u"\nWhat Tree Did You Fall From?\n");
+      core::PageTextBuffer.Append(u"\nWhat Tree Did You Fall From?\n");
       if (const std::string_view file = TreeFile(day, month); !file.empty())
-        draw::PageTextBuffer.Append(content::Text(file));
+        core::PageTextBuffer.Append(content::Text(file));
       break;
     case kColour:
-      draw::PageTextBuffer.Append(u"\nYour birthday colour:\n");
+      core::PageTextBuffer.Append(u"\nYour birthday colour:\n");
       if (const std::string_view file = ColourFile(day, month); !file.empty())
-        draw::PageTextBuffer.Append(content::Text(file));
+        core::PageTextBuffer.Append(content::Text(file));
       break;
     case kChineseSign: {
-      draw::PageTextBuffer.Append(u"\nYour Chinese Sign is:\n");
+      core::PageTextBuffer.Append(u"\nYour Chinese Sign is:\n");
       const std::string sign = std::string("birthday/chinese-") + kChineseSigns[ChineseSignNumber(date.year)];
-      draw::PageTextBuffer.Append(content::Text(sign + "-1.txt"));
-      draw::PageTextBuffer.Append(content::Text(sign + "-2.txt"));
+      core::PageTextBuffer.Append(content::Text(sign + "-1.txt"));
+      core::PageTextBuffer.Append(content::Text(sign + "-2.txt"));
       break;
     }
     default: break;
   }
-  return draw::PageTextBuffer.View();
+  return core::PageTextBuffer.View();
 }
 
 }  // namespace birthday

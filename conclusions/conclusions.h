@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "platform/api.h"
-#include "questionnaires/state.h"
+#include "core/stores.h"
 
 namespace conclusions {
 
-using Scores = std::array<float, questionnaires::kTestCount + 1>;
+using Scores = std::array<float, core::kTestCount + 1>;
 
 // The working copy of the current profile's scores the summary reads.
 extern Scores WorkingScores;

@@ -6,8 +6,8 @@
 #include "content/content.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "questionnaires/catalogue.h"
-#include "shell/screens.h"
+#include "core/catalogue.h"
+#include "core/machine.h"
 
 namespace conclusions {
 
@@ -22,19 +22,19 @@ std::u16string_view Paragraph(int test, int paragraph) {
 }  // namespace
 
 std::u16string_view ComposeDetails(int group, int test) {
-  draw::PageTextBuffer.Clear();
-  if (group < 1 || group > questionnaires::kGroupCount || questionnaires::GroupOf(test) != group) return {};
-  for (int paragraph = 1; paragraph <= 3; ++paragraph) draw::PageTextBuffer.Append(Paragraph(test, paragraph));
-  draw::PageTextBuffer.Append(content::Text("conclusions/closing.txt"));
-  return draw::PageTextBuffer.View();
+  core::PageTextBuffer.Clear();
+  if (group < 1 || group > core::kGroupCount || core::GroupOf(test) != group) return {};
+  for (int paragraph = 1; paragraph <= 3; ++paragraph) core::PageTextBuffer.Append(Paragraph(test, paragraph));
+  core::PageTextBuffer.Append(content::Text("conclusions/closing.txt"));
+  return core::PageTextBuffer.View();
 }
 
 void PaintDetailsPage(platform::HDC dc) {
   draw::DrawPageFrame(dc, u"Conclusion Details:");
-  draw::textBox.TextBoxSource.clear();
-  const int group = shell::machine.SubState;
-  if (group >= 1 && group <= questionnaires::kGroupCount)
-    draw::SetTextBoxText(ComposeDetails(group, questionnaires::state.CurrentTest));
+  core::textBox.TextBoxSource.clear();
+  const int group = core::machine.SubState;
+  if (group >= 1 && group <= core::kGroupCount)
+    draw::SetTextBoxText(ComposeDetails(group, core::stores.CurrentTest));
   draw::TextPage(dc, 8, 10, 34, 220);
 }
 

@@ -7,7 +7,8 @@
 #include "content/content.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/records.h"
+#include "core/catalogue.h"
+#include "core/records.h"
 
 namespace conclusions {
 
@@ -80,10 +81,10 @@ class Composer {
   Composer(const Scores& scores, const Scores& norms) : s_(scores), n_(norms) {}
 
   std::u16string_view Compose() {
-    draw::PageTextBuffer.Clear();
+    core::PageTextBuffer.Clear();
     Append(u"\n");
     bool none = true;
-    for (int k = 1; k <= questionnaires::kTestCount; ++k) none = none && s_[k] == 0.0f;
+    for (int k = 1; k <= core::kTestCount; ++k) none = none && s_[k] == 0.0f;
     if (none) Append(content::Text("summary/opening.txt"));
     SectionA();
     SectionB();
@@ -91,11 +92,11 @@ class Composer {
     SectionC();
     Items(u"\n\nSEXUALITY:\n", 22, 25, u"No Data. (Finish Group D tests)", kSexuality);
     Items(u"\n\nSOCIAL & POLITICAL ATTITUDES:\n", 26, 32, u"No Data. (Finish Group E tests)", kAttitudes);
-    return draw::PageTextBuffer.View();
+    return core::PageTextBuffer.View();
   }
 
  private:
-  void Append(std::u16string_view text) { draw::PageTextBuffer.Append(text); }
+  void Append(std::u16string_view text) { core::PageTextBuffer.Append(text); }
   bool AtOrAbove(int k) const { return s_[k] >= n_[k]; }
   float Above(int k) const { return s_[k] - n_[k]; }
   float Below(int k) const { return n_[k] - s_[k]; }
@@ -279,16 +280,16 @@ std::u16string_view ComposeSummary(const Scores& scores, const Scores& norms) {
 }
 
 std::u16string_view ComposeCurrentSummary() {
-  if (const float* table = profiles::CurrentScoreTable())
-    std::copy(table, table + questionnaires::kTestCount + 1, WorkingScores.begin());
+  if (const float* table = core::CurrentScoreTable())
+    std::copy(table, table + core::kTestCount + 1, WorkingScores.begin());
   Scores norms;
-  std::copy(questionnaires::NormTable.begin(), questionnaires::NormTable.end(), norms.begin());
+  std::copy(core::NormTable.begin(), core::NormTable.end(), norms.begin());
   return ComposeSummary(WorkingScores, norms);
 }
 
 void PaintSummaryPage(platform::HDC dc) {
   draw::DrawPageFrame(dc, u"PROFILE SUMMARY:");
-  draw::textBox.TextBoxSource.clear();
+  core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(ComposeCurrentSummary());
   draw::TextPage(dc, 8, 10, 34, 220);
 }

@@ -1,11 +1,11 @@
-#include "questionnaires/catalogue.h"
+#include "core/catalogue.h"
 
 #include <cstdio>
 
 #include "content/content.h"
-#include "profiles/records.h"
+#include "core/records.h"
 
-namespace questionnaires {
+namespace core {
 
 namespace {
 
@@ -105,17 +105,17 @@ int KeyedAnswer(int slot, int question) {
 }
 
 float CurrentScore(int slot) {
-  const float* table = profiles::CurrentScoreTable();
+  const float* table = CurrentScoreTable();
   return table && ValidSlot(slot) ? table[slot] : 0.0f;
 }
 
 void ScoreTest() {
-  float* table = profiles::CurrentScoreTable();
-  const int slot = state.CurrentTest;
+  float* table = CurrentScoreTable();
+  const int slot = stores.CurrentTest;
   if (!table || !ValidSlot(slot)) return;
   table[slot] = 0.0f;
   for (int q = 1; q <= QuestionCount[slot]; ++q) {
-    const int answer = state.AnswerSheet[q];
+    const int answer = stores.AnswerSheet[q];
     if (answer == kMaybe) table[slot] += 0.5f;
     else if (answer == KeyedAnswer(slot, q)) table[slot] += 1.0f;
   }
@@ -133,4 +133,4 @@ std::u16string_view ListVerdict(int slot, float score) {
   return IsHighVerdict(slot, score) ? t.highListVerdict : t.lowListVerdict;
 }
 
-}  // namespace questionnaires
+}  // namespace core

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "questionnaires/state.h"
+#include "core/stores.h"
 
-namespace questionnaires {
+namespace core {
 
 constexpr int kGroupCount = 5;
 constexpr int kYes = 1;
@@ -57,7 +57,15 @@ bool IsHighVerdict(int slot, float score);
 std::u16string_view Verdict(int slot, float score);
 std::u16string_view ListVerdict(int slot, float score);
 inline bool Taken(float score) { return score > 0.0f; }
+
+// The average score of each test, adjusted for the current profile's gender
+// by RefreshNorms.
+extern std::array<float, kTestCount + 1> NormTable;
+// Loads the norms, applies the gender rule of the current profile and
+// resets the questionnaire state; run after every paint of the home screen.
+void RefreshNorms();
+bool IsFemaleGender(std::u16string_view gender);
 // The current profile's score of a test, 0 when no profile is current.
 float CurrentScore(int slot);
 
-}  // namespace questionnaires
+}  // namespace core

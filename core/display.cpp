@@ -1,11 +1,10 @@
-#include "shell/display.h"
+#include "core/display.h"
 
 #include <algorithm>
 
-#include "shell/app.h"
-#include "shell/screens.h"
+#include "core/machine.h"
 
-namespace shell {
+namespace core {
 
 using namespace platform;
 
@@ -124,7 +123,7 @@ POINT MapTap(int deviceX, int deviceY, Placement placement) {
 }
 
 void InvalidateLogicalRect(int left, int top, int right, int bottom) {
-  if (machine.PageId == 0) {
+  if (!machine.PageOpen()) {
     left += display.ExtraOffset.x;
     right += display.ExtraOffset.x;
     top += display.ExtraOffset.y;
@@ -170,4 +169,4 @@ void InvalidatePanelArea() {
   InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
 }
 
-}  // namespace shell
+}  // namespace core

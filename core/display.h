@@ -5,7 +5,7 @@
 
 #include "platform/api.h"
 
-namespace shell {
+namespace core {
 
 using platform::POINT;
 using platform::RECT;
@@ -76,4 +76,4 @@ void InvalidatePageArea(int height);
 void InvalidatePanelArea();
 RECT PanelArea();
 
-}  // namespace shell
+}  // namespace core

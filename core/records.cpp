@@ -1,8 +1,8 @@
-#include "profiles/records.h"
+#include "core/records.h"
 
 #include "platform/api.h"
 
-namespace profiles {
+namespace core {
 
 using namespace platform;
 
@@ -105,4 +105,4 @@ void ResetProfile(int n) {
   for (float& score : gameStatus.ScoreTable[n - 1]) score = 0.0f;
 }
 
-}  // namespace profiles
+}  // namespace core

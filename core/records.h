@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace profiles {
+namespace core {
 
 constexpr int kProfileCount = 3;
 constexpr int kScoreSlots = 33;
@@ -91,4 +91,4 @@ void ResetProfile(int n);
 inline constexpr char16_t kRegistryKey[] = u"Software\\Brightvale\\Quillmoor\\Mindmirror";
 inline constexpr char16_t kCannotReadValues[] = u"Cannot read values";
 
-}  // namespace profiles
+}  // namespace core

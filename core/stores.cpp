@@ -1,42 +1,31 @@
-#include "profiles/records.h"
-#include "questionnaires/state.h"
-#include "shell/screens.h"
+#include "core/stores.h"
 
-namespace questionnaires {
+namespace core {
 
-QuestionnaireState state;
-std::array<float, kTestCount + 1> NormTable{};
+SharedStores stores;
+TextBuffer<2048> PageTextBuffer;
+TextBoxState textBox;
+FrameHeights frames;
 
-namespace {
+void ClearAnswerSheet() { stores.AnswerSheet.fill(0); }
 
-constexpr std::array<float, kTestCount + 1> kNorms = {
-    0.0f,  16.5f, 16.5f, 15.5f, 17.5f, 11.5f, 17.5f, 14.5f,  // group A
-    18.5f, 18.5f, 15.5f, 10.5f, 15.5f, 9.5f,  12.5f,         // group B
-    12.5f, 15.5f, 14.5f, 12.5f, 15.5f, 15.5f, 13.5f,         // group C
-    27.5f, 21.5f, 16.5f, 24.5f,                              // group D
-    15.5f, 11.5f, 15.5f, 23.5f, 11.5f, 16.5f, 10.5f};        // group E
-
-constexpr float kFemaleLibidoNorm = 21.5f;      // test 22
-constexpr float kFemaleStereotypeNorm = 16.5f;  // test 25
-
-}  // namespace
-
-bool IsFemaleGender(std::u16string_view gender) {
-  return gender == u"Female" || gender == u"FeMale" || gender == u"female" || gender == u"FEMALE";
+std::u16string_view SlotText(int slot) {
+  if (slot < 1 || slot > kAnswerSlotCount) return {};
+  const char16_t* units = stores.AnswerSlot[slot];
+  std::size_t length = 0;
+  while (length < kAnswerSlotUnits && units[length] != 0) ++length;
+  return {units, length};
 }
 
-void ClearAnswerSheet() { state.AnswerSheet.fill(0); }
-
-void RefreshNorms() {
-  NormTable = kNorms;
-  shell::machine.SubState = 1;
-  state.CurrentTest = 1;
-  state.StatsView = 0;
-  state.QuestionFrameDrawn = 0;
-  if (IsFemaleGender(profiles::CurrentProfileGender())) {
-    NormTable[22] = kFemaleLibidoNorm;
-    NormTable[25] = kFemaleStereotypeNorm;
-  }
+void SetSlot(int slot, std::u16string_view text) {
+  if (slot < 1 || slot > kAnswerSlotCount) return;
+  const std::size_t length = text.size() < kAnswerSlotUnits - 1 ? text.size() : kAnswerSlotUnits - 1;
+  text.copy(stores.AnswerSlot[slot], length);
+  stores.AnswerSlot[slot][length] = 0;
 }
 
-}  // namespace questionnaires
+void ClearAnswerSlots() {
+  for (int slot = 1; slot <= kAnswerSlotCount; ++slot) stores.AnswerSlot[slot][0] = 0;
+}
+
+}  // namespace core

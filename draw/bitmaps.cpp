@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/app.h"
+#include "core/machine.h"
 
 namespace draw {
 
@@ -14,7 +14,7 @@ namespace {
 // and releases both again, so no bitmap object outlives a draw.
 template <typename Transfer>
 void WithBitmap(HDC dc, int id, Transfer transfer) {
-  HBITMAP bitmap = LoadBitmapW(shell::app.Instance, id);
+  HBITMAP bitmap = LoadBitmapW(core::app.Instance, id);
   if (!bitmap) return;
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(memory, bitmap);
@@ -27,13 +27,13 @@ void WithBitmap(HDC dc, int id, Transfer transfer) {
 }  // namespace
 
 void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement) {
-  const POINT at = shell::ToDevice(POINT{x, y}, placement);
+  const POINT at = core::ToDevice(POINT{x, y}, placement);
   WithBitmap(dc, id, [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
 }
 
 void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
                            Placement placement) {
-  const POINT at = shell::ToDevice(POINT{x, y}, placement);
+  const POINT at = core::ToDevice(POINT{x, y}, placement);
   WithBitmap(dc, id, [&](HDC memory) {
     TransparentImage(dc, at.x, at.y, width, height, memory, 0, 0, width, height, key);
   });
@@ -41,7 +41,7 @@ void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, 
 
 void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
                          int destWidth, int destHeight) {
-  const POINT at = shell::ToDevice(POINT{x, y}, Placement::Screen);
+  const POINT at = core::ToDevice(POINT{x, y}, Placement::Screen);
   WithBitmap(dc, id, [&](HDC memory) {
     StretchBlt(dc, at.x, at.y, destWidth, destHeight, memory, srcX, srcY, srcWidth, srcHeight, SRCCOPY);
   });
@@ -54,9 +54,9 @@ void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, POINT 
 }
 
 void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y) {
-  const POINT from = shell::ToDevice(POINT{srcX, srcY}, Placement::Screen);
-  const POINT to = shell::ToDevice(POINT{x, y}, Placement::Screen);
-  const int s = shell::Scale();
+  const POINT from = core::ToDevice(POINT{srcX, srcY}, Placement::Screen);
+  const POINT to = core::ToDevice(POINT{x, y}, Placement::Screen);
+  const int s = core::Scale();
   BitBlt(dc, to.x, to.y, width * s, height * s, dc, from.x, from.y, SRCCOPY);
 }
 
@@ -67,21 +67,21 @@ void DrawBackground(HDC dc) {
 void DrawTiledBackground(HDC dc, int id) {
   // Tiles of 448 x 448 pixels from the top-left corner over the whole
   // screen (four of them at least in the doubled modes).
-  const int step = 448 / shell::Scale();
-  const RECT extent = shell::ToDevice(shell::ScreenExtent(), Placement::Screen);
-  const int right = std::max<int>(extent.right, shell::Doubled() ? 896 : 448);
-  const int bottom = std::max<int>(extent.bottom, shell::Doubled() ? 896 : 448);
-  for (int y = 0; y * shell::Scale() < bottom; y += step)
-    for (int x = 0; x * shell::Scale() < right; x += step) DrawBitmapOpaque(dc, id, 448, 448, x, y, Placement::Page);
+  const int step = 448 / core::Scale();
+  const RECT extent = core::ToDevice(core::ScreenExtent(), Placement::Screen);
+  const int right = std::max<int>(extent.right, core::Doubled() ? 896 : 448);
+  const int bottom = std::max<int>(extent.bottom, core::Doubled() ? 896 : 448);
+  for (int y = 0; y * core::Scale() < bottom; y += step)
+    for (int x = 0; x * core::Scale() < right; x += step) DrawBitmapOpaque(dc, id, 448, 448, x, y, Placement::Page);
 }
 
 void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {
-  if (shell::Doubled()) DrawBitmapOpaque(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, placement);
+  if (core::Doubled()) DrawBitmapOpaque(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, placement);
   else DrawBitmapOpaque(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, placement);
 }
 
 void DrawPairTransparent(HDC dc, const BitmapPair& pair, int x, int y, COLORREF key, Placement placement) {
-  if (shell::Doubled())
+  if (core::Doubled())
     DrawBitmapTransparent(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, key, placement);
   else
     DrawBitmapTransparent(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, key, placement);

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "platform/api.h"
-#include "shell/display.h"
+#include "core/display.h"
 
 namespace draw {
 
 using platform::COLORREF;
 using platform::HDC;
-using shell::Placement;
+using core::Placement;
 
 // The default key colour of the program's transparent bitmaps.
 inline constexpr COLORREF kPinkKey = platform::RGB(255, 204, 255);

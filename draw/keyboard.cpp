@@ -1,23 +1,19 @@
-#include "profiles/keyboard.h"
+#include "draw/keyboard.h"
 
 #include <array>
 
-#include "birthday/birthday_screen.h"
 #include "draw/bitmaps.h"
-#include "games/runner.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/panels.h"
-#include "profiles/profile_screens.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/panels.h"
+#include "core/machine.h"
+#include "core/display.h"
 
-namespace profiles {
+namespace draw {
 
 using namespace platform;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 TextEntry entry;
 
@@ -101,7 +97,7 @@ RECT EntryField() {
 
 void Redraw(const RECT& r) {
   machine.PanelOnlyRepaint = 1;
-  shell::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+  core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
 }
 
 void RedrawStrip() {
@@ -136,7 +132,9 @@ void TypeCharacter(char16_t c, bool letter) {
   Redraw(EntryField());
 }
 
-void Press(const Key& key) {
+// Returns KeyResult::Return when the key asks the opening screen to judge
+// the entry.
+KeyResult Press(const Key& key) {
   switch (key.action) {
     case Action::Character: TypeCharacter(key.character, key.character >= u'a' && key.character <= u'z'); break;
     case Action::Space: TypeCharacter(u' ', false); break;
@@ -159,12 +157,10 @@ void Press(const Key& key) {
       Redraw(RECT{k.x, k.y, k.x + 240, k.y + 162});
       break;
     }
-    case Action::Return:
-      machine.RepaintUnderneath = 0;
-      ConfirmEntry();
-      break;
+    case Action::Return: machine.RepaintUnderneath = 0; return KeyResult::Return;
     case Action::None: break;
   }
+  return KeyResult::None;
 }
 
 // A press that is not on the entry field first replaces a selected text.
@@ -184,12 +180,9 @@ const Key* KeyFor(char16_t c) {
   return nullptr;
 }
 
-void PressFromKeyboard(const Key& key) {
+KeyResult PressFromKeyboard(const Key& key) {
   if (key.action != Action::Return) ClearSelection();
-  Press(key);
-  // A message panel opened by a typed Return was not opened by a tap, so no
-  // pen-up is due to be ignored: the next tap's must reach the panel.
-  shell::app.SuppressNextPenUp = false;
+  return Press(key);
 }
 
 }  // namespace
@@ -198,32 +191,32 @@ std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size
 
 void PlaceKeyboard() {
   POINT origin;
-  switch (shell::display.DisplayMode) {
+  switch (core::display.DisplayMode) {
     case 2:
     case 4: origin = POINT{80, 18}; break;
     case 5:
     case 6: origin = POINT{0, 18}; break;
     default: origin = POINT{0, 98}; break;
   }
-  if (shell::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
-  if (shell::display.ExtraOffset == POINT{40, 0}) origin.x += 40;
+  if (core::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
+  if (core::display.ExtraOffset == POINT{40, 0}) origin.x += 40;
   // On a screen larger than its layout the panel still ends at the bottom
   // edge (and, in landscape, the right edge).
-  const POINT slack = shell::ScreenSlack();
-  if (shell::display.DisplayMode == 2 || shell::display.DisplayMode == 4) origin.x += slack.x;
+  const POINT slack = core::ScreenSlack();
+  if (core::display.DisplayMode == 2 || core::display.DisplayMode == 4) origin.x += slack.x;
   origin.y += slack.y;
   entry.KeyboardOrigin = origin;
 }
 
 void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
-  machine.PanelId = shell::panel_id::kKeyboard;
+  machine.PanelId = core::PanelId::kKeyboard;
   entry.EntryPrompt.assign(prompt);
   entry.ShiftOn = false;
   PlaceKeyboard();
   SetEntryText(currentText);
-  shell::app.SuppressNextPenUp = true;
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  core::app.SuppressNextPenUp = true;
+  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(core::app.MainWindow);
 }
 
 void PaintKeyboard(HDC dc) {
@@ -246,66 +239,52 @@ void PaintKeyboard(HDC dc) {
   SelectObject(dc, old);
 }
 
-void KeyboardPenDown(int x, int y) {
+KeyResult KeyboardPenDown(int x, int y) {
   const POINT k = KeyArea();
   const Key* key = KeyAt(x - k.x, y - k.y);
-  if (key && key->action == Action::Return) {
-    Press(*key);
-    return;
-  }
+  if (key && key->action == Action::Return) return Press(*key);
   const RECT e = EntryField();
   if (x >= e.left && x <= e.right && y >= e.top && y <= e.bottom) {
     entry.EntrySelected = !entry.EntrySelected;
     RedrawStrip();
-    return;
+    return KeyResult::None;
   }
   ClearSelection();
-  if (key) Press(*key);
+  return key ? Press(*key) : KeyResult::None;
 }
 
-void KeyboardCharacter(char16_t c) {
+KeyResult KeyboardCharacter(char16_t c) {
   const bool upper = c >= u'A' && c <= u'Z';
   const char16_t lower = upper ? static_cast<char16_t>(c + 32) : c;
   const bool letter = lower >= u'a' && lower <= u'z';
-  if (c == u' ') {
-    PressFromKeyboard(Do(61, 181, Action::Space));
-    return;
-  }
+  if (c == u' ') return PressFromKeyboard(Do(61, 181, Action::Space));
   const Key* key = KeyFor(lower);
-  if (!key) return;
+  if (!key) return KeyResult::None;
   // A letter typed on the physical keyboard brings its own case: the shift
   // key is pressed first where the case differs.
   if (letter && upper != entry.ShiftOn) {
     ClearSelection();
     if (entry.EntryLength < kEntryMaxLength) Press(Do(0, 32, Action::Shift));
   }
-  PressFromKeyboard(*key);
+  return PressFromKeyboard(*key);
 }
 
-void KeyboardKey(WPARAM virtualKey) {
-  if (virtualKey == VK_BACK) PressFromKeyboard(Do(208, 240, Action::Backspace));
-  else if (virtualKey == VK_RETURN) PressFromKeyboard(Do(180, 240, Action::Return));
+KeyResult KeyboardKey(WPARAM virtualKey) {
+  if (virtualKey == VK_BACK) return PressFromKeyboard(Do(208, 240, Action::Backspace));
+  if (virtualKey == VK_RETURN) return PressFromKeyboard(Do(180, 240, Action::Return));
+  return KeyResult::None;
 }
 
-void ConfirmEntry() {
-  const std::u16string_view rejection = [] {
-    switch (machine.ScreenId) {
-      case shell::screen_id::kProfileSetup: return ProfileSetupEntry(EntryView());
-      case shell::screen_id::kBirthday: return birthday::BirthdayEntry(EntryView());
-      case shell::screen_id::kGameRunner: return games::RunnerEntry(EntryView());
-      default: return std::u16string_view();
-    }
-  }();
+void FinishEntry(std::u16string_view rejection) {
   if (rejection.empty()) {
-    machine.PanelId = shell::panel_id::kNone;
+    machine.PanelId = core::PanelId::kNone;
   } else {
     machine.PanelOnlyRepaint = 1;
-    shell::app.SuppressNextPenUp = true;
-    OpenPanel(shell::panel_id::kMessage, rejection);
+    core::app.SuppressNextPenUp = true;
+    OpenPanel(core::PanelId::kMessage, rejection);
   }
   machine.SubState = 0;
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  core::RepaintAll();
 }
 
 bool NumberInRange(std::u16string_view text, int minLength, int maxLength, long low, long high, long& number) {
@@ -336,4 +315,4 @@ int ParseDateText(std::u16string_view text) {
   return 0;
 }
 
-}  // namespace profiles
+}  // namespace draw

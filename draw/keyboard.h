@@ -8,7 +8,7 @@
 
 #include "platform/api.h"
 
-namespace profiles {
+namespace draw {
 
 constexpr int kEntryMaxLength = 12;
 
@@ -33,15 +33,21 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText);
 void PlaceKeyboard();
 
 void PaintKeyboard(platform::HDC dc);
-void KeyboardPenDown(int x, int y);
+// What a key press asks of the screen that opened the keyboard: Return
+// hands the entry over to be judged (FinishEntry then closes the keyboard or
+// names what is wrong).
+enum class KeyResult { None, Return };
+
+KeyResult KeyboardPenDown(int x, int y);
 // A character typed on the physical keyboard, or Backspace or Return: it
 // acts like a tap on the same key.
-void KeyboardCharacter(char16_t c);
-void KeyboardKey(platform::WPARAM virtualKey);
+KeyResult KeyboardCharacter(char16_t c);
+KeyResult KeyboardKey(platform::WPARAM virtualKey);
 
-// The Return key: the opening screen's rules store the text or name what is
-// wrong with it.
-void ConfirmEntry();
+// After the opening screen's rules judged the entry: an empty rejection
+// (stored) closes the keyboard, otherwise a message panel names what is
+// wrong. Either way the window is repainted.
+void FinishEntry(std::u16string_view rejection);
 
 // A date text as a number plus one: a four-character text gives its value
 // plus 1, "0"-"9", "01"-"09" and "10"-"31" give that number, anything else
@@ -52,4 +58,4 @@ int ParseDateText(std::u16string_view text);
 // number lies in [low, high]; the number read.
 bool NumberInRange(std::u16string_view text, int minLength, int maxLength, long low, long high, long& number);
 
-}  // namespace profiles
+}  // namespace draw

@@ -1,22 +1,18 @@
-#include "profiles/panels.h"
+#include "draw/panels.h"
 
 #include <array>
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "games/runner.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/machine.h"
+#include "core/display.h"
 
-namespace profiles {
+namespace draw {
 
 using namespace platform;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 PanelState panel;
 
@@ -38,9 +34,9 @@ struct BandLayout {
 // The rows of the layouts' own sizes, then moved onto the physical bottom
 // edge and stretched over the whole width of a larger screen.
 BandLayout Band() {
-  const POINT e = shell::display.ExtraOffset;
+  const POINT e = core::display.ExtraOffset;
   BandLayout b;
-  switch (shell::display.DisplayMode) {
+  switch (core::display.DisplayMode) {
     case 1:
     case 3:
       if (e == POINT{0, 40}) b = {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
@@ -55,8 +51,8 @@ BandLayout Band() {
     case 6: b = {0, 240, 141, 240, {15, 190}, {15, 173}, 240}; break;
     default: b = {0, 320, 221, 320, {55, 270}, {55, 253}, 320}; break;
   }
-  const RECT extent = shell::ScreenExtent();
-  const int down = shell::ScreenSlack().y;
+  const RECT extent = core::ScreenExtent();
+  const int down = core::ScreenSlack().y;
   b.x0 = extent.left;
   b.x1 = extent.right;
   b.top += down;
@@ -91,49 +87,18 @@ bool InButton(POINT origin, int dy, int x, int y) {
 
 void RedrawButton(POINT origin, int dy) {
   machine.PanelOnlyRepaint = 1;
-  shell::InvalidateLogicalRect(origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight);
-}
-
-void RepaintWholeWindow() {
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
-}
-
-// What a "yes" does, by the screen the question was asked on.
-void ConfirmYes() {
-  switch (machine.ScreenId) {
-    case shell::screen_id::kProfiles:
-      ResetProfile(panel.ResetProfileNumber);
-      OpenPanel(shell::panel_id::kMessage, kProfileReset);
-      panel.ResetProfileNumber = 0;
-      break;
-    case shell::screen_id::kQuestion:
-      // The test is abandoned unscored: back to the chooser's group page.
-      questionnaires::state.CurrentTest = 0;
-      questionnaires::state.CurrentQuestion = 0;
-      machine.ScreenId = shell::screen_id::kTestChooser;
-      RepaintWholeWindow();
-      break;
-    case shell::screen_id::kGameRunner: games::AbandonConfirmed(); break;
-    default: RepaintWholeWindow(); break;
-  }
-}
-
-// What a "no" does: the screen underneath is shown again unchanged.
-void ConfirmNo() {
-  if (machine.ScreenId == shell::screen_id::kQuestion) questionnaires::state.QuestionFrameDrawn = 0;
-  shell::InvalidatePanelArea();
+  core::InvalidateLogicalRect(origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight);
 }
 
 }  // namespace
 
-void OpenPanel(int panelId, std::u16string_view message) {
+void OpenPanel(core::PanelId panelId, std::u16string_view message) {
   panel.PanelMessage = message;
   panel.PressedPanelButton = 0;
   machine.PanelId = panelId;
   machine.PanelOnlyRepaint = 1;
-  shell::app.SuppressNextPenUp = true;
-  shell::InvalidatePanelArea();
+  core::app.SuppressNextPenUp = true;
+  core::InvalidatePanelArea();
 }
 
 void PaintMessagePanel(HDC dc) {
@@ -163,45 +128,40 @@ void PanelPenDown(int x, int y) {
   if (InButton(o, 0, x, y)) {
     panel.PressedPanelButton = 1;
     RedrawButton(o, 0);
-  } else if (machine.PanelId == shell::panel_id::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
+  } else if (machine.PanelId == core::PanelId::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 2;
     RedrawButton(o, kSecondButtonDown);
   }
 }
 
-void MessagePanelPenUp(int x, int y) {
+PanelAnswer MessagePanelPenUp(int x, int y) {
   const POINT o = panel.PanelButtonOrigin;
   if (InButton(o, 0, x, y)) {
     panel.PressedPanelButton = 0;
-    machine.PanelId = shell::panel_id::kNone;
-    if (machine.ScreenId == shell::screen_id::kQuestion) {
-      questionnaires::state.QuestionFrameDrawn = 0;
-      shell::InvalidatePanelArea();
-    } else {
-      machine.SubState = 0;
-      RepaintWholeWindow();
-    }
-  } else if (panel.PressedPanelButton != 0) {
+    machine.PanelId = core::PanelId::kNone;
+    return PanelAnswer::Ok;
+  }
+  if (panel.PressedPanelButton != 0) {
     panel.PressedPanelButton = 0;
     RedrawButton(o, 0);
   }
+  return PanelAnswer::None;
 }
 
-void ConfirmPanelPenUp(int x, int y) {
+PanelAnswer ConfirmPanelPenUp(int x, int y) {
   const POINT o = panel.PanelButtonOrigin;
-  if (InButton(o, 0, x, y)) {
+  const bool yes = InButton(o, 0, x, y);
+  if (yes || InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 0;
-    machine.PanelId = shell::panel_id::kNone;
-    ConfirmYes();
-  } else if (InButton(o, kSecondButtonDown, x, y)) {
-    panel.PressedPanelButton = 0;
-    machine.PanelId = shell::panel_id::kNone;
-    ConfirmNo();
-  } else if (panel.PressedPanelButton != 0) {
+    machine.PanelId = core::PanelId::kNone;
+    return yes ? PanelAnswer::Yes : PanelAnswer::No;
+  }
+  if (panel.PressedPanelButton != 0) {
     panel.PressedPanelButton = 0;
     machine.PanelOnlyRepaint = 1;
-    shell::InvalidateLogicalRect(o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight);
+    core::InvalidateLogicalRect(o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight);
   }
+  return PanelAnswer::None;
 }
 
-}  // namespace profiles
+}  // namespace draw

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
+#include "core/machine.h"
 #include "platform/api.h"
 
-namespace profiles {
+namespace draw {
 
 struct PanelState {
   std::u16string_view PanelMessage;  // one of the program's fixed texts
@@ -18,14 +19,18 @@ struct PanelState {
 extern PanelState panel;
 
 // Opens PanelId 10 (message) or 11 (confirmation) with a fixed text.
-void OpenPanel(int panelId, std::u16string_view message);
+void OpenPanel(core::PanelId panelId, std::u16string_view message);
 
 void PaintMessagePanel(platform::HDC dc);
 void PaintConfirmPanel(platform::HDC dc);
 void PanelPenDown(int x, int y);
-void MessagePanelPenUp(int x, int y);
-void ConfirmPanelPenUp(int x, int y);
+// A release on a button closes the panel and hands back its answer; what
+// the answer does is up to the screen underneath.
+enum class PanelAnswer { None, Ok, Yes, No };
+PanelAnswer MessagePanelPenUp(int x, int y);
+PanelAnswer ConfirmPanelPenUp(int x, int y);
 
 inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
+inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";
 
-}  // namespace profiles
+}  // namespace draw

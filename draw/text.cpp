@@ -4,14 +4,13 @@
 
 #include "draw/bitmaps.h"
 #include "draw/widgets.h"
-#include "shell/screens.h"
+#include "core/machine.h"
 
 namespace draw {
 
 using namespace platform;
 
-TextBuffer<2048> PageTextBuffer;
-TextBoxState textBox;
+using core::textBox;
 
 namespace {
 
@@ -79,7 +78,7 @@ void WrapWords(HDC dc, const std::vector<Word>& words, int wrapWidth, std::vecto
 }
 
 void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
-  if (shell::Doubled()) {
+  if (core::Doubled()) {
     DrawBitmapTransparent(dc, bitmaps::kScrollUp.largeId, 21, 11, X + 5, top + 1, kPinkKey, placement);
     DrawBitmapTransparent(dc, bitmaps::kScrollDown.largeId, 21, 11, X + 5, top + H - 4, kPinkKey, placement);
   } else {
@@ -132,7 +131,7 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   SplitWords(source, words);
 
   HGDIOBJ oldFont = SelectObject(dc, MakeFont(15, 700));
-  WrapWords(dc, words, (width - 20) * shell::Scale(), lines);
+  WrapWords(dc, words, (width - 20) * core::Scale(), lines);
   const int N = static_cast<int>(lines.size());
   textBox.lineCount = N;
   DrawScrollBar(dc, visibleLines, N, top, H, X, placement);
@@ -149,8 +148,8 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
 }
 
 void ScrollChanged() {
-  shell::machine.RepaintUnderneath = 0;
-  shell::InvalidateLogicalRect(textBox.left, textBox.top, textBox.left + textBox.width + 5,
+  core::machine.RepaintUnderneath = 0;
+  core::InvalidateLogicalRect(textBox.left, textBox.top, textBox.left + textBox.width + 5,
                                textBox.top + textBox.height);
 }
 
@@ -171,7 +170,7 @@ void ScrollDown() {
 HFONT MakeFont(int height, int weight) {
   if (CurrentFont) DeleteObject(CurrentFont);
   LOGFONTW font;
-  font.lfHeight = shell::Doubled() ? 2 * height - 1 : height;
+  font.lfHeight = core::Doubled() ? 2 * height - 1 : height;
   font.lfWeight = weight;
   std::u16string_view(u"Tahoma").copy(font.lfFaceName, 6);
   CurrentFont = CreateFontIndirectW(&font);
@@ -188,7 +187,7 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   }
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
-  RECT r = shell::ToDevice(RECT{left, top, right, bottom}, placement);
+  RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
   const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
 }

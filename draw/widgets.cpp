@@ -5,14 +5,14 @@
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
-#include "questionnaires/state.h"
+#include "core/stores.h"
 
 namespace draw {
 
 using namespace platform;
 
 ButtonLayout buttons;
-FrameHeights frames;
+using core::frames;
 
 namespace {
 
@@ -21,12 +21,12 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 bool ModeIn(std::initializer_list<int> modes) {
   for (int m : modes)
-    if (shell::display.DisplayMode == m) return true;
+    if (core::display.DisplayMode == m) return true;
   return false;
 }
 
-bool WiderScreen() { return shell::display.ExtraOffset == POINT{40, 0}; }
-bool TallerScreen() { return shell::display.ExtraOffset == POINT{0, 40}; }
+bool WiderScreen() { return core::display.ExtraOffset == POINT{40, 0}; }
+bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
 void DrawHeaderStrip(HDC dc, int x, int y) { DrawBitmapOpaque(dc, bitmaps::kHeaderStrip, 480, 32, x, y, Placement::Screen); }
 
@@ -35,12 +35,12 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
   if (ModeIn({2, 4})) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
   else if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
   else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
-  const bool secondRow = shell::Doubled() || (secondRowInMode7 && ModeIn({7}));
+  const bool secondRow = core::Doubled() || (secondRowInMode7 && ModeIn({7}));
   // The strips from the left edge of the screen to beyond its right one.
   int stripsLeft = 0;
   int stripsRight = 480;
   if (WiderScreen()) {
-    const RECT extent = shell::ScreenExtent();
+    const RECT extent = core::ScreenExtent();
     FillLogicalRect(dc, kWhite, extent.left, 0, 0, 240);
     FillLogicalRect(dc, kWhite, 320, 0, extent.right, 240);
     stripsLeft = -240;
@@ -51,7 +51,7 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
     if (secondRow) DrawHeaderStrip(dc, x, 15);
   }
   if (secondRow && ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
-  if (shell::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
+  if (core::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
   else DrawLine(dc, kBlack, 0, 28, 320, 28);
   FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
 }
@@ -66,7 +66,7 @@ void DrawTitleTab(HDC dc, int right) {
 
 void DrawWiderSideBars(HDC dc) {
   if (!WiderScreen()) return;
-  const RECT extent = shell::ScreenExtent();
+  const RECT extent = core::ScreenExtent();
   FillLogicalRect(dc, kHeaderGrey, extent.left, 29, 0, 31);
   FillLogicalRect(dc, kHeaderGrey, 320, 29, extent.right, 31);
 }
@@ -78,7 +78,7 @@ void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORR
 
 void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
   FillLogicalRect(dc, kWhite, 0, 0, 240, H, placement);
-  if (!shell::Doubled()) {
+  if (!core::Doubled()) {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
     for (int k = 0; k <= (H - 36) / 30 - 1; ++k) {
       DrawBitmapOpaque(dc, bitmaps::kFrameLeft.smallId, 4, 30, 0, 26 + 30 * k, placement);
@@ -123,7 +123,7 @@ void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int 
   HPEN pen = CreatePen(PS_NULL, 1, colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   HGDIOBJ oldPen = SelectObject(dc, pen);
-  const RECT r = shell::ToDevice(RECT{left, top, right, bottom}, placement);
+  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
   Rectangle(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
@@ -132,9 +132,9 @@ void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int 
 }
 
 void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement placement) {
-  HPEN pen = CreatePen(PS_SOLID, shell::Scale(), colour);
+  HPEN pen = CreatePen(PS_SOLID, core::Scale(), colour);
   HGDIOBJ old = SelectObject(dc, pen);
-  const POINT points[2] = {shell::ToDevice(POINT{x1, y1}, placement), shell::ToDevice(POINT{x2, y2}, placement)};
+  const POINT points[2] = {core::ToDevice(POINT{x1, y1}, placement), core::ToDevice(POINT{x2, y2}, placement)};
   Polyline(dc, points, 2);
   SelectObject(dc, old);
   DeleteObject(pen);
@@ -144,11 +144,11 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
                      int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour) {
   // The caption box in logical units with the offset already added, drawn
   // page-placed so that the offset is not added twice.
-  const int captionLeft = left + shell::display.ExtraOffset.x;
-  const int captionTop = top + shell::display.ExtraOffset.y + 4;
-  const int s = shell::Scale();
+  const int captionLeft = left + core::display.ExtraOffset.x;
+  const int captionTop = top + core::display.ExtraOffset.y + 4;
+  const int s = core::Scale();
   const RECT box{captionLeft * s, (captionTop - 4) * s, (captionLeft + width) * s, (captionTop - 4 + height) * s};
-  HPEN pen = CreatePen(PS_SOLID, std::max(1, static_cast<int>(shell::display.ScaleFactor * 2)), kBlack);
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, static_cast<int>(core::display.ScaleFactor * 2)), kBlack);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -172,14 +172,14 @@ void FillTallerBands(HDC dc) {
   if (!TallerScreen()) return;
   // Header strips (32 pixels high) stacked up from the top of the layout and
   // down from its bottom until they reach the edges of the screen.
-  const int strip = 32 / shell::Scale();
-  const RECT extent = shell::ScreenExtent();
+  const int strip = 32 / core::Scale();
+  const RECT extent = core::ScreenExtent();
   for (int y = -1 - strip; y + strip > extent.top; y -= strip) DrawHeaderStrip(dc, 0, y);
   for (int y = 320; y < extent.bottom; y += strip) DrawHeaderStrip(dc, 0, y);
 }
 
 void FillExtraMargins(HDC dc, COLORREF colour) {
-  const RECT extent = shell::ScreenExtent();
+  const RECT extent = core::ScreenExtent();
   if (WiderScreen()) {
     FillLogicalRect(dc, colour, extent.left, 0, 0, 240);
     FillLogicalRect(dc, colour, 320, 0, extent.right, 240);
@@ -211,10 +211,10 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
     text += counter;
   }
   DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6);
-  ++questionnaires::state.QuestionFrameDrawn;
+  ++core::stores.QuestionFrameDrawn;
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
 
-  const GameButtonRow row = GameButtons(shell::display.DisplayMode);
+  const GameButtonRow row = GameButtons(core::display.DisplayMode);
   buttons.ButtonPos1 = row.home;
   buttons.ButtonPos2 = row.next;
   buttons.ButtonPos3 = row.previous;

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "platform/api.h"
-#include "shell/display.h"
+#include "core/display.h"
 
 namespace draw {
 
 using platform::COLORREF;
 using platform::HDC;
-using shell::Placement;
+using core::Placement;
 
 // Positions of the current screen's push buttons, written by its painter
 // and read by its pen handlers.
@@ -23,12 +23,6 @@ struct ButtonLayout {
   bool ButtonHeld = false;  // the pen holds one of the screen's push buttons down
 };
 extern ButtonLayout buttons;
-
-struct FrameHeights {
-  int PageHeight = 210;        // every page
-  int PanelFrameHeight = 210;  // set by each user of DrawPanelFrame
-};
-extern FrameHeights frames;
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);

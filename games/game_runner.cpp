@@ -5,19 +5,19 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "questionnaires/screens.h"
-#include "questionnaires/state.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/stores.h"
+#include "core/machine.h"
+#include "core/display.h"
 
 namespace games {
 
 using namespace platform;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
+
+RunnerState runner;
 
 namespace {
 
@@ -29,27 +29,24 @@ bool OnButton(int x, int y, POINT at) {
 }
 
 void NextPage() {
-  draw::textBox.ScrollLine = 0;
+  core::textBox.ScrollLine = 0;
   if (const Game* game = GameFor(GameIndex()); game && game->next) game->next();
 }
 
 void PreviousPage() {
-  draw::textBox.ScrollLine = 0;
+  core::textBox.ScrollLine = 0;
   if (const Game* game = GameFor(GameIndex()); game && game->previous) game->previous();
 }
 
 }  // namespace
 
-int& GameIndex() { return questionnaires::state.CurrentTest; }
-int& GamePage() { return questionnaires::state.CurrentQuestion; }
-
 int CentreShift() {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   return mode == 2 || mode == 4 || mode == 7 ? 40 : 0;
 }
 
 bool TallScreen() {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   return mode == 1 || mode == 3 || mode == 7;
 }
 
@@ -67,24 +64,24 @@ void DrawRadioButton(HDC dc, int x, int y, bool on) {
 bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 void RepaintWholeWindow() {
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(core::app.MainWindow);
 }
 
-void ShowMessage(std::u16string_view message) { profiles::OpenPanel(shell::panel_id::kMessage, message); }
+void ShowMessage(std::u16string_view message) { draw::OpenPanel(core::PanelId::kMessage, message); }
 
 void StartGame(int gameIndex) {
   GameIndex() = gameIndex;
   GamePage() = 1;
   machine.SubState = 0;
-  shell::SwitchScreen(shell::screen_id::kGameRunner);
+  core::SwitchScreen(core::ScreenId::kGameRunner);
 }
 
 void PaintRunner(HDC dc) {
   const int cs = CentreShift();
-  const int mode = shell::display.DisplayMode;
-  shell::display.CentreShift = cs;
-  shell::display.LayoutOrigin = POINT{cs, mode == 1 || mode == 3 || mode == 7 ? 160 : 144};
+  const int mode = core::display.DisplayMode;
+  core::display.CentreShift = cs;
+  core::display.LayoutOrigin = POINT{cs, mode == 1 || mode == 3 || mode == 7 ? 160 : 144};
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);
@@ -94,13 +91,13 @@ void RunnerPenDown(int x, int y) {
   const Game* game = GameFor(GameIndex());
   if (!game) return;
   if (game->penDown) game->penDown(x, y);
-  if (machine.ScreenId != shell::screen_id::kGameRunner || machine.PanelId != 0) return;
+  if (machine.ScreenId != core::ScreenId::kGameRunner || machine.PanelOpen()) return;
   if (OnButton(x, y, draw::buttons.ButtonPos2)) {
     NextPage();
   } else if (OnButton(x, y, draw::buttons.ButtonPos3)) {
     PreviousPage();
   } else if (OnButton(x, y, draw::buttons.ButtonPos1) && (!game->homeActive || game->homeActive())) {
-    profiles::OpenPanel(shell::panel_id::kConfirm, questionnaires::kAbandonQuestion);
+    draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
   }
 }
 
@@ -113,11 +110,11 @@ void AbandonConfirmed() {
   if (GameIndex() > 32) {
     GamePage() = 0;
     GameIndex() = 0;
-    machine.ScreenId = shell::screen_id::kUpdatesMenu;
+    machine.ScreenId = core::ScreenId::kUpdatesMenu;
   } else {
     if (GameIndex() == 5 || GameIndex() == 6) machine.SubState = 0;
-    profiles::entry.EditField = 1;
-    machine.ScreenId = shell::screen_id::kGamesMenu;
+    draw::entry.EditField = 1;
+    machine.ScreenId = core::ScreenId::kGamesMenu;
   }
   RepaintWholeWindow();
 }
@@ -132,14 +129,14 @@ void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
 
 void DrawResultPage(HDC dc, void (*compose)()) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
-  runner.GameTextBuffer.Clear();
+  core::stores.GameTextBuffer.Clear();
   compose();
-  ShowInGameTextBox(dc, runner.GameTextBuffer.View(), ResultPageLines(), 44);
-  runner.GameTextBuffer.Clear();
+  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), 44);
+  core::stores.GameTextBuffer.Clear();
 }
 
 void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top) {
-  draw::textBox.TextBoxSource.clear();
+  core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(text);
   draw::GameTextBox(dc, visibleLines, 10, top, 220 + 2 * CentreShift());
 }

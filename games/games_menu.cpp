@@ -7,15 +7,15 @@
 #include "draw/widgets.h"
 #include "games/menus.h"
 #include "games/runner.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -88,7 +88,7 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
 }
 
 void PaintStoriesPage(HDC dc, const MenuLayout& g) {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   if (mode == 1 || mode == 3 || mode == 7) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(dc, kStoriesHeading, g.centreShift + 10, 20, kHeadingKey, Placement::Screen);
@@ -125,19 +125,19 @@ int StoryRowAt(int dy) {
 }
 
 void PaintGamesMenu(HDC dc) {
-  questionnaires::ClearAnswerSheet();
-  draw::textBox.ScrollLine = 0;
-  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
-  shell::display.CentreShift = g.centreShift;
-  shell::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
+  core::ClearAnswerSheet();
+  core::textBox.ScrollLine = 0;
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  core::display.CentreShift = g.centreShift;
+  core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
   draw::DrawTiledBackground(dc, kBackground);
   if (machine.SubState == 0) PaintFirstPage(dc, g);
   else if (machine.SubState == 1) PaintStoriesPage(dc, g);
-  ClearAnswerSlots();
+  core::ClearAnswerSlots();
 }
 
 void GamesMenuPenDown(int x, int y) {
-  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   if (machine.SubState == 0) {
     const POINT o = g.first;
     if (x >= o.x && x <= o.x + 220) {
@@ -148,13 +148,13 @@ void GamesMenuPenDown(int x, int y) {
       }
       if (y >= o.y + kMoreRow && y <= o.y + kMoreRow + 16) {
         machine.SubState = 1;
-        shell::SwitchScreen(shell::screen_id::kGamesMenu);
+        core::SwitchScreen(core::ScreenId::kGamesMenu);
         return;
       }
     }
     if (OnHome(x, y, g.home)) {
       machine.SubState = 0;
-      shell::SwitchScreen(shell::screen_id::kHome);
+      core::SwitchScreen(core::ScreenId::kHome);
     }
     return;
   }
@@ -168,7 +168,7 @@ void GamesMenuPenDown(int x, int y) {
   }
   if (OnHome(x, y, g.home)) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kGamesMenu);
+    core::SwitchScreen(core::ScreenId::kGamesMenu);
   }
 }
 

@@ -7,22 +7,22 @@
 #include "draw/widgets.h"
 #include "games/games.h"
 #include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using profiles::entry;
-using shell::Placement;
+using draw::entry;
+using core::Placement;
 
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-int Mode() { return shell::display.DisplayMode; }
+int Mode() { return core::display.DisplayMode; }
 
 bool IsRankDigit(std::u16string_view text) { return text.size() == 1 && text[0] >= u'1' && text[0] <= u'5'; }
 
@@ -60,9 +60,9 @@ void Label(HDC dc, std::u16string_view text, int height, int weight, const RECT&
 void TapField(int field, const std::array<RECT, 5>& boxes, int slot, std::u16string_view prompt) {
   if (entry.EditField != field) {
     entry.EditField = field;
-    for (const RECT& b : boxes) shell::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
+    for (const RECT& b : boxes) core::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
   } else {
-    profiles::OpenKeyboard(prompt, SlotText(slot));
+    draw::OpenKeyboard(prompt, SlotText(slot));
   }
 }
 
@@ -114,7 +114,7 @@ std::array<RECT, 5> SaffronBoxes(int page) {
 int SaffronFirstSlot(int page) { return page == 1 ? 1 : page == 2 ? 6 : 11; }
 
 void ComposeSaffron() {
-  auto& b = runner.GameTextBuffer;
+  auto& b = core::stores.GameTextBuffer;
   b.Append(u"Your priorities in life are:\n");
   for (int r = 1; r <= 5; ++r) {
     const int slot = SlotOfRank(r);
@@ -239,7 +239,7 @@ std::array<RECT, 5> PriorityBoxes() {
 }
 
 void ComposePriorities() {
-  auto& b = runner.GameTextBuffer;
+  auto& b = core::stores.GameTextBuffer;
   b.Append(u"Each action reflects your priorities that you have set in your life:\n\nYOUR PRIORITIES IN LIFE:\n");
   for (int r = 1; r <= 5; ++r) {
     const int slot = SlotOfRank(r);

@@ -10,14 +10,14 @@
 #include "draw/widgets.h"
 #include "games/games.h"
 #include "games/runner.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using shell::Placement;
+using core::Placement;
 
 namespace {
 
@@ -53,11 +53,11 @@ constexpr int kFrameHeight = 84;
 constexpr std::array<std::pair<int, int>, 5> kPaintRanges = {{{7, 41}, {55, 89}, {103, 137}, {152, 185}, {199, 234}}};
 
 bool ShortLayout() {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   return mode == 2 || mode == 4 || mode == 5 || mode == 6;
 }
 
-int& Painted(int page) { return questionnaires::state.AnswerSheet[page]; }
+int& Painted(int page) { return core::stores.AnswerSheet[page]; }
 
 void DrawFrame(HDC dc, const PaintObject& object, int frame, int x, int y, SIZE device) {
   draw::DrawBitmapStretched(dc, object.sheet, object.frameWidth, kFrameHeight, frame * object.frameWidth, 0, x, y,
@@ -74,12 +74,12 @@ void PaintPaintingPage(HDC dc, int page) {
   const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
   const PaintObject& object = kObjects[page - 1];
   draw::DrawGameFrame(dc, u"Painting:", 12, true, page, kPaintPages, true, true);
-  const POINT o = shell::display.LayoutOrigin;
+  const POINT o = core::display.LayoutOrigin;
   for (int k = 0; k < 5; ++k)
     draw::FillLogicalRect(dc, object.paints[k], o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1,
                           o.y + kPaintPots.smallHeight);
   draw::DrawPairTransparent(dc, kPaintPots, o.x, o.y, kPotKey, Placement::Screen);
-  const int s = shell::Scale();
+  const int s = core::Scale();
   const int frame = Painted(page) >= 0 && Painted(page) <= 5 ? Painted(page) : 0;
   DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{object.frameWidth * s, kFrameHeight * s});
   draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", RGB(119, 119, 119),
@@ -93,23 +93,23 @@ void PaintResultPage(HDC dc, int page) {
   const int first = page == 7 ? 0 : 3;
   static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
   static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};
-  draw::textBox.TextBoxSource.clear();
+  core::textBox.TextBoxSource.clear();
   for (int k = 0; k < 3; ++k) {
     const int paint = Painted(first + k + 1);
     if (k) draw::SetTextBoxText(u"\n\n");
     draw::SetTextBoxText(kObjects[first + k].label);
     draw::SetTextBoxText(u"\n");
-    draw::PageTextBuffer.Clear();
-    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) draw::PageTextBuffer.Append(Paragraph(family, paint));
-    draw::SetTextBoxText(draw::PageTextBuffer.View());
+    core::PageTextBuffer.Clear();
+    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::PageTextBuffer.Append(Paragraph(family, paint));
+    draw::SetTextBoxText(core::PageTextBuffer.View());
   }
-  draw::PageTextBuffer.Clear();
+  core::PageTextBuffer.Clear();
   draw::GameTextBox(dc, ShortLayout() ? 10 : 12, 70, 38, 164 + 2 * cs);
   const int tops[] = {50, 130 - d, 210 - 2 * d};
   for (int k = 0; k < 3; ++k) {
     const PaintObject& object = kObjects[first + k];
     const int paint = Painted(first + k + 1);
-    const SIZE size = shell::Doubled() ? SIZE{object.frameWidth, kFrameHeight} : object.thumbnail;
+    const SIZE size = core::Doubled() ? SIZE{object.frameWidth, kFrameHeight} : object.thumbnail;
     DrawFrame(dc, object, paint >= 0 && paint <= 5 ? paint : 0, 10, tops[k], size);
   }
 }
@@ -123,12 +123,12 @@ void PaintPaintTest(HDC dc) {
 void PaintTestPenDown(int x, int y) {
   const int page = GamePage();
   if (page >= 1 && page <= kPaintPages) {
-    const POINT o = shell::display.LayoutOrigin;
+    const POINT o = core::display.LayoutOrigin;
     for (int k = 0; k < 5; ++k) {
       if (x < o.x + kPaintRanges[k].first || x > o.x + kPaintRanges[k].second || y < o.y || y > o.y + 49) continue;
       Painted(page) = k + 1;
-      if (ShortLayout()) shell::InvalidateLogicalRect(80, 40, 200, 134);
-      else shell::InvalidateLogicalRect(80, 56, 200, 150);
+      if (ShortLayout()) core::InvalidateLogicalRect(80, 40, 200, 134);
+      else core::InvalidateLogicalRect(80, 56, 200, 150);
       break;
     }
   }
@@ -172,14 +172,14 @@ void PaintImageTest(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
       char name[32];
-      std::snprintf(name, sizeof name, "games/image-%d.txt", questionnaires::state.AnswerSheet[1]);
-      runner.GameTextBuffer.Append(content::Text(name));
+      std::snprintf(name, sizeof name, "games/image-%d.txt", core::stores.AnswerSheet[1]);
+      core::stores.GameTextBuffer.Append(content::Text(name));
     });
     return;
   }
   if (GamePage() != 1) return;
   draw::DrawGameFrame(dc, u"Choose an Image:", 24, false, 1, 1, true, false);
-  const int size = kPictureSize * shell::Scale();
+  const int size = kPictureSize * core::Scale();
   for (int k = 1; k <= 9; ++k) {
     const POINT at = PictureAt(k);
     draw::DrawBitmapStretched(dc, kFirstPicture + k - 1, kPictureSize, kPictureSize, 0, 0, at.x, at.y, size, size);
@@ -195,7 +195,7 @@ void ImageTestPenDown(int x, int y) {
   for (int k = 1; k <= 9; ++k) {
     const POINT at = PictureAt(k);
     if (!Inside(x, y, RECT{at.x, at.y, at.x + kPictureSize, at.y + kPictureSize})) continue;
-    questionnaires::state.AnswerSheet[1] = k;
+    core::stores.AnswerSheet[1] = k;
     GamePage() = 2;
     RepaintWholeWindow();
     return;

@@ -1,36 +1,27 @@
-// The working state the games share: the typed-answer slots. The running
-// game's number and page are the questionnaires' CurrentTest and
-// CurrentQuestion, under the names GameIndex and GamePage.
+// What the games share: the runner's page layout state, the game hooks and the
+// pieces every game page is drawn from. The running game's number and page
+// and the typed answers live in the shared stores.
 #pragma once
 
 #include <string_view>
 
+#include "core/stores.h"
 #include "draw/text.h"
 #include "platform/api.h"
 
 namespace games {
 
-constexpr int kAnswerSlotCount = 15;
-constexpr int kAnswerSlotUnits = 40;  // at most 39 characters and the terminator
-
 struct RunnerState {
-  char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
-  draw::TextBuffer<2220> GameTextBuffer;  // where result texts are composed
   int FieldOffset = 0;  // vertical offset of the current page's fields or options
   int OptionRowY[5] = {};  // a picture story's option rows 1-4 as last drawn
 };
 
 extern RunnerState runner;
 
-std::u16string_view SlotText(int slot);
-// Stores text in a slot, cut to 39 characters.
-void SetSlot(int slot, std::u16string_view text);
-// Empties all fifteen slots.
-void ClearAnswerSlots();
-
-// The running game and its page, kept in the questionnaires' stores.
-int& GameIndex();
-int& GamePage();
+using core::GameIndex;
+using core::GamePage;
+using core::SlotText;
+using core::SetSlot;
 
 // What one game (or family of games) gives the runner.
 struct Game {

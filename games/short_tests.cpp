@@ -10,20 +10,20 @@
 #include "draw/widgets.h"
 #include "games/games.h"
 #include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using profiles::entry;
-using shell::machine;
+using draw::entry;
+using core::machine;
 
 namespace {
 
 
-int Mode() { return shell::display.DisplayMode; }
+int Mode() { return core::display.DisplayMode; }
 bool Square() { return Mode() == 5 || Mode() == 6; }
 
 std::u16string_view File(const char* name, int n = 0) {
@@ -53,7 +53,7 @@ void PaintChoice(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
       const int choice = entry.EditField >= 1 && entry.EditField <= 7 ? entry.EditField : 1;
-      auto& b = runner.GameTextBuffer;
+      auto& b = core::stores.GameTextBuffer;
       if (IsAnimalGame()) {
         const bool self = SlotText(1) != u"2";
         b.Append(self ? u"\nHOW YOU FEEL ABOUT YOURSELF:\n\n" : u"\nWHAT YOU FEEL ABOUT THE PERSON YOU THOUGHT OF:\n\n");
@@ -101,7 +101,7 @@ void ChoicePenDown(int x, int y) {
       if (y < offset + 100 + 20 * k || y > offset + 116 + 20 * k) continue;
       if (entry.EditField != k + 1) {
         entry.EditField = k + 1;
-        for (int j = 0; j < 7; ++j) shell::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
+        for (int j = 0; j < 7; ++j) core::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
       }
       return;
     }
@@ -111,8 +111,8 @@ void ChoicePenDown(int x, int y) {
     const bool second = y >= offset + 140 && y <= offset + 156;
     if (!first && !second) return;
     SetSlot(1, first ? u"1" : u"2");
-    shell::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
-    shell::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
+    core::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
+    core::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
   }
 }
 
@@ -132,7 +132,7 @@ RECT FuneralAnswerBox() {
 void PaintFuneral(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
-      auto& b = runner.GameTextBuffer;
+      auto& b = core::stores.GameTextBuffer;
       b.Append(u"\nWRONG ANSWER:\n");
       b.Append(File("funeral-expected"));
       b.Append(u"YOUR ANSWER:\n");
@@ -159,7 +159,7 @@ void FuneralPenDown(int x, int y) {
     draw::ScrollTap(x, y);
     return;
   }
-  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) profiles::OpenKeyboard(u"Motive", SlotText(1));
+  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) draw::OpenKeyboard(u"Motive", SlotText(1));
 }
 
 // --- The animal order -------------------------------------------------------------
@@ -172,7 +172,7 @@ RECT AnimalOrderBox(int k) {
 void PaintAnimalOrder(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
-      auto& b = runner.GameTextBuffer;
+      auto& b = core::stores.GameTextBuffer;
       static constexpr const char16_t* kHeads[] = {u"\n1st ANIMAL: ", u"\n\n2nd ANIMAL: ", u"\n\n3rd ANIMAL: "};
       for (int k = 1; k <= 3; ++k) {
         b.Append(kHeads[k - 1]);
@@ -231,10 +231,10 @@ void AnimalOrderPenDown(int x, int y) {
       entry.EditField = k;
       for (int j = 1; j <= 3; ++j) {
         const RECT b = AnimalOrderBox(j);
-        shell::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
+        core::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
       }
     } else {
-      profiles::OpenKeyboard(u"Animal", SlotText(k));
+      draw::OpenKeyboard(u"Animal", SlotText(k));
     }
     return;
   }

@@ -11,16 +11,16 @@
 #include "draw/widgets.h"
 #include "games/games.h"
 #include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using profiles::entry;
-using shell::machine;
+using draw::entry;
+using core::machine;
 
 namespace {
 
@@ -88,7 +88,7 @@ RECT AnswerBox() { return {30, runner.FieldOffset + 180, 210, runner.FieldOffset
 
 void ComposeStoryResult() {
   const InteractiveStory* story = CurrentInteractiveStory();
-  auto& b = runner.GameTextBuffer;
+  auto& b = core::stores.GameTextBuffer;
   b.Append(u"\nINTERPRETATION:\n");
   for (int k = 1; k <= kScenes; ++k) {
     b.Append(k == 1 ? u"\n" : u"\n\n");
@@ -125,7 +125,7 @@ void PaintInteractiveStory(HDC dc) {
 // Scene pages have no text box; a single field opens the keyboard at once.
 void InteractiveStoryPenDown(int x, int y) {
   if (GamePage() == kStoryResultPage) return draw::ScrollTap(x, y);
-  if (OnScenePage() && Inside(x, y, AnswerBox())) profiles::OpenKeyboard(u"Answer", SlotText(GamePage()));
+  if (OnScenePage() && Inside(x, y, AnswerBox())) draw::OpenKeyboard(u"Answer", SlotText(GamePage()));
 }
 
 void InteractiveStoryNext() {
@@ -213,13 +213,13 @@ const PictureStory* CurrentPictureStory() {
   return nullptr;
 }
 
-int& ChosenOption() { return questionnaires::state.AnswerSheet[1]; }
+int& ChosenOption() { return core::stores.AnswerSheet[1]; }
 
 void ComposePictureResult() {
   const PictureStory* story = CurrentPictureStory();
   const int option = ChosenOption() >= 1 && ChosenOption() <= 4 ? ChosenOption() : 1;
-  runner.GameTextBuffer.Append(u"\nINTERPRETATION:\n\n");
-  runner.GameTextBuffer.Append(StoryText(story->name, option));
+  core::stores.GameTextBuffer.Append(u"\nINTERPRETATION:\n\n");
+  core::stores.GameTextBuffer.Append(StoryText(story->name, option));
 }
 
 void PaintPictureStory(HDC dc) {
@@ -248,7 +248,7 @@ void PictureStoryPenDown(int x, int y) {
     if (y < runner.OptionRowY[k] || y > runner.OptionRowY[k] + 16) continue;
     if (entry.EditField != k) {
       entry.EditField = k;
-      for (int j = 1; j <= 4; ++j) shell::InvalidateLogicalRect(6, runner.OptionRowY[j], 25, runner.OptionRowY[j] + 16);
+      for (int j = 1; j <= 4; ++j) core::InvalidateLogicalRect(6, runner.OptionRowY[j], 25, runner.OptionRowY[j] + 16);
     }
     return;
   }

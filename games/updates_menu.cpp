@@ -6,15 +6,15 @@
 #include "draw/widgets.h"
 #include "games/menus.h"
 #include "games/runner.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -51,21 +51,21 @@ constexpr MenuLayout MenuGeometry(int mode) {
 
 // Opens the birthday screen with the analysis layout (0 signs, 1 past life).
 void OpenBirthday(int layout) {
-  questionnaires::state.CurrentQuestion = 0;  // GamePage
-  questionnaires::state.CurrentTest = layout;  // GameIndex
-  shell::SwitchScreen(shell::screen_id::kBirthday);
+  core::stores.CurrentQuestion = 0;  // GamePage
+  core::stores.CurrentTest = layout;  // GameIndex
+  core::SwitchScreen(core::ScreenId::kBirthday);
 }
 
 }  // namespace
 
 void PaintUpdatesMenu(HDC dc) {
-  questionnaires::ClearAnswerSheet();
-  draw::textBox.ScrollLine = 0;
-  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
-  shell::display.CentreShift = g.centreShift;
-  shell::display.LayoutOrigin = g.origin;
+  core::ClearAnswerSheet();
+  core::textBox.ScrollLine = 0;
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  core::display.CentreShift = g.centreShift;
+  core::display.LayoutOrigin = g.origin;
   draw::DrawTiledBackground(dc, kBackground);
-  ClearAnswerSlots();
+  core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
   draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
@@ -84,7 +84,7 @@ void PaintUpdatesMenu(HDC dc) {
 // (GameIndex 33-36) in the game runner.
 void UpdatesMenuPenDown(int x, int y) {
   if (machine.SubState != 0) return;
-  const MenuLayout g = MenuGeometry(shell::display.DisplayMode);
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   if (x >= g.origin.x && x <= g.origin.x + 220) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (y < kRowTop + kRowPitch * k || y > kRowTop + kRowPitch * k + 16) continue;
@@ -97,7 +97,7 @@ void UpdatesMenuPenDown(int x, int y) {
   }
   if (x >= g.home.x && x <= g.home.x + 32 && y >= g.home.y && y <= g.home.y + 28) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kHome);
+    core::SwitchScreen(core::ScreenId::kHome);
   }
 }
 

@@ -9,26 +9,26 @@
 #include "draw/widgets.h"
 #include "games/games.h"
 #include "games/runner.h"
-#include "profiles/keyboard.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace games {
 
 using namespace platform;
-using profiles::entry;
-using shell::Placement;
+using draw::entry;
+using core::Placement;
 
 namespace {
 
 
-int Mode() { return shell::display.DisplayMode; }
+int Mode() { return core::display.DisplayMode; }
 bool Wide() { return Mode() == 2 || Mode() == 4 || Mode() == 7; }
 // The layouts that sit higher on screens 240 units high.
 bool Raised() { return Mode() == 2 || Mode() == 4 || Mode() == 5 || Mode() == 6; }
 
-int& Choice() { return questionnaires::state.AnswerSheet[1]; }
+int& Choice() { return core::stores.AnswerSheet[1]; }
 
 // The evaluation page of the colour and symbol tests, composed in
 // PageTextBuffer from the text file of the chosen option.
@@ -36,7 +36,7 @@ void DrawEvaluationPage(HDC dc, const char* family) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
-  auto& b = draw::PageTextBuffer;
+  auto& b = core::PageTextBuffer;
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));
@@ -145,7 +145,7 @@ void ComposeChineseResult() {
       {u"\n\nThe song that tells you about YOUR LIFE is: ", 11},
       {u"\n\nYou LUCKY NUMBER is: ", 1},
   };
-  auto& b = runner.GameTextBuffer;
+  auto& b = core::stores.GameTextBuffer;
   b.Append(u"\nINTERPRETATION:\n");
   for (const Piece& piece : kPieces) {
     b.Append(piece.text);
@@ -179,10 +179,10 @@ void ChinesePenDown(int x, int y) {
       entry.EditField = k;
       for (int j = 1; j <= page->fields; ++j) {
         const RECT box = ChineseField(*page, j);
-        shell::InvalidateLogicalRect(box.left, box.top, box.right, box.bottom);
+        core::InvalidateLogicalRect(box.left, box.top, box.right, box.bottom);
       }
     } else {
-      profiles::OpenKeyboard(page->prompt, SlotText(page->firstSlot + k - 1));
+      draw::OpenKeyboard(page->prompt, SlotText(page->firstSlot + k - 1));
     }
     return;
   }
@@ -283,7 +283,7 @@ void PaintSymbolTest(HDC dc) {
   if (GamePage() != 1) return;
   draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
   const POINT o = SymbolOrigin();
-  const int scale = shell::Scale();
+  const int scale = core::Scale();
   draw::DrawBitmapStretched(dc, kSymbolPicture, kSymbolSize.cx, kSymbolSize.cy, 0, 0, o.x, o.y, kSymbolSize.cx * scale,
                             kSymbolSize.cy * scale);
   const int cs = CentreShift();
@@ -366,7 +366,7 @@ void PaintStressPictures(HDC dc) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous.x, previous.y, draw::kPinkKey, Placement::Screen);
   if (page == 1) return PaintStressIntroduction(dc);
   const StressPicture& p = kStressPictures[page - 2];
-  const int scale = shell::Scale();
+  const int scale = core::Scale();
   draw::DrawBitmapStretched(dc, p.id, p.size.cx, p.size.cy, 0, 0, Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top,
                             p.size.cx * scale, p.size.cy * scale);
 }

@@ -8,7 +8,7 @@ namespace pages {
 using namespace platform;
 using draw::kAlignCentre;
 using draw::kAlignLeft;
-using shell::Placement;
+using core::Placement;
 
 namespace {
 

@@ -17,19 +17,19 @@ std::u16string_view WithoutFinalLineFeed(std::u16string_view text) {
 }  // namespace
 
 void ComposeHelpText() {
-  draw::PageTextBuffer.Clear();
-  draw::PageTextBuffer.Append(WithoutFinalLineFeed(content::Text("help/intro.txt")));
-  draw::PageTextBuffer.Append(u"\n\nTo operate the application just click the option that you want to operate.");
-  draw::PageTextBuffer.Append(
+  core::PageTextBuffer.Clear();
+  core::PageTextBuffer.Append(WithoutFinalLineFeed(content::Text("help/intro.txt")));
+  core::PageTextBuffer.Append(u"\n\nTo operate the application just click the option that you want to operate.");
+  core::PageTextBuffer.Append(
       u"\n\nIt program is a pack of:\n* 1000 personality tests\n* personality statistics\n* games / fun\n"
       u"* birthday analysis");
 }
 
 void PaintHelp(HDC dc) {
   draw::DrawPageFrame(dc, u"Help:");
-  draw::textBox.TextBoxSource.clear();
+  core::textBox.TextBoxSource.clear();
   ComposeHelpText();
-  draw::SetTextBoxText(draw::PageTextBuffer.View());
+  draw::SetTextBoxText(core::PageTextBuffer.View());
   draw::TextPage(dc, 8, 10, 34, 220);
 }
 

@@ -1,5 +1,5 @@
 // The About and Help pages, and the input that every page shares: the
-// close box, the scroll arrows of its text and the up and down keys.
+// close box and the up and down keys.
 #pragma once
 
 #include "platform/api.h"
@@ -9,9 +9,10 @@ namespace pages {
 void PaintAbout(platform::HDC dc);
 void PaintHelp(platform::HDC dc);
 
-// Device coordinates; called while a page is open and no panel is.
-void PagePenDown(int deviceX, int deviceY);
-void PagePenUp(int deviceX, int deviceY);
+// Every page's close box (page-placed logical units); what closing does is
+// up to the page.
+bool InCloseBox(platform::POINT p);
+// The up and down keys scroll the page's text.
 void PageKey(platform::WPARAM virtualKey);
 
 // The Help page's text, composed in PageTextBuffer.

@@ -6,19 +6,25 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "core/display.h"
+#include "core/machine.h"
 
 namespace profiles {
 
 using namespace platform;
+using namespace core;
+using draw::entry;
+using draw::NumberInRange;
+using draw::OpenKeyboard;
+using draw::OpenPanel;
+using draw::panel;
 using draw::buttons;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -52,7 +58,7 @@ constexpr ProfilesLayout ProfilesGeometry(int mode) {
   }
 }
 
-ProfilesLayout CurrentProfilesLayout() { return ProfilesGeometry(shell::display.DisplayMode); }
+ProfilesLayout CurrentProfilesLayout() { return ProfilesGeometry(core::display.DisplayMode); }
 
 // Marker rectangles of rows 1-3, relative to the table.
 constexpr std::array<RECT, 3> kMarkers = {{{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}}};
@@ -69,7 +75,7 @@ void DrawStatsButton(HDC dc) {
 
 void RedrawStatsButton() {
   const POINT s = buttons.ButtonPos2;
-  shell::InvalidateLogicalRect(s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy);
+  core::InvalidateLogicalRect(s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy);
 }
 
 
@@ -135,14 +141,14 @@ void DrawOkButton(HDC dc) {
 }
 
 void RedrawFields() {
-  for (const Field& f : kFields) shell::InvalidateLogicalRect(f.box.left, f.box.top, f.box.right, f.box.bottom);
+  for (const Field& f : kFields) core::InvalidateLogicalRect(f.box.left, f.box.top, f.box.right, f.box.bottom);
 }
 
 }  // namespace
 
 void PaintProfiles(HDC dc) {
   const ProfilesLayout g = CurrentProfilesLayout();
-  shell::display.LayoutOrigin = g.origin;
+  core::display.LayoutOrigin = g.origin;
   buttons.ButtonPos1 = g.back;
   buttons.ButtonPos2 = g.stats;
   buttons.ButtonSize = kStatsSize;
@@ -166,7 +172,7 @@ void PaintProfiles(HDC dc) {
   }
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   if (mode != 2 && mode != 4)
     draw::DrawFontText(dc, u"Back", 15, 700, kBlack, kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
@@ -186,25 +192,25 @@ void ProfilesPenDown(int x, int y) {
     const int bottom = row == 2 ? o.y + 102 : top + kRowHeight - 1;
     if (!Inside(x, y, o.x, top, o.x + 163, bottom)) continue;
     gameStatus.CurrentProfile = row + 1;
-    for (const RECT& m : kMarkers) shell::InvalidateLogicalRect(o.x + m.left, o.y + m.top, o.x + m.right, o.y + m.bottom);
+    for (const RECT& m : kMarkers) core::InvalidateLogicalRect(o.x + m.left, o.y + m.top, o.x + m.right, o.y + m.bottom);
     return;
   }
   for (int row = 0; row < kProfileCount; ++row) {
     const int top = o.y + kRowHeight * row;
     if (Inside(x, y, o.x + 164, top + 3, o.x + 214, top + 18)) {
       machine.SubState = 0;
-      shell::SwitchScreen(shell::screen_id::kProfileSetup);
+      core::SwitchScreen(core::ScreenId::kProfileSetup);
       return;
     }
     if (Inside(x, y, o.x + 164, top + 19, o.x + 214, top + 32)) {
       panel.ResetProfileNumber = row + 1;
-      OpenPanel(shell::panel_id::kConfirm, kResetQuestions[row]);
+      OpenPanel(core::PanelId::kConfirm, kResetQuestions[row]);
       return;
     }
   }
   if (Inside(x, y, g.back.x, g.back.y, g.back.x + 32, g.back.y + 28)) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kHome);
+    core::SwitchScreen(core::ScreenId::kHome);
     return;
   }
   if (Inside(x, y, g.stats.x, g.stats.y, g.stats.x + kStatsSize.cx, g.stats.y + kStatsSize.cy) && !buttons.ButtonHeld) {
@@ -218,10 +224,10 @@ void ProfilesPenUp(int x, int y) {
   const POINT s = CurrentProfilesLayout().stats;
   buttons.ButtonHeld = false;
   if (Inside(x, y, s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy - 1)) {
-    questionnaires::state.StatsView = 1;
-    questionnaires::ClearAnswerSheet();
+    core::stores.StatsView = 1;
+    core::ClearAnswerSheet();
     machine.SubState = 1;
-    shell::SwitchScreen(shell::screen_id::kStatistics);
+    core::SwitchScreen(core::ScreenId::kStatistics);
   } else {
     RedrawStatsButton();
   }
@@ -230,7 +236,7 @@ void ProfilesPenUp(int x, int y) {
 void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
     draw::DrawBackground(dc);
-    draw::frames.PanelFrameHeight = 210;
+    core::frames.PanelFrameHeight = 210;
     draw::DrawPanelFrame(dc, u"Profile Setup");
     machine.SubState = 1;
   }
@@ -273,7 +279,7 @@ void PaintProfileSetup(HDC dc) {
 void ProfileSetupPenDown(int x, int y) {
   if (Inside(x, y, 218, 5, 236, 22)) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kProfiles);
+    core::SwitchScreen(core::ScreenId::kProfiles);
   } else {
     for (int field = 1; field <= 6; ++field) {
       const RECT& r = kFields[field - 1].box;
@@ -289,7 +295,7 @@ void ProfileSetupPenDown(int x, int y) {
   }
   if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom) && !buttons.ButtonHeld) {
     buttons.ButtonHeld = true;
-    shell::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+    core::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
   }
 }
 
@@ -298,9 +304,9 @@ void ProfileSetupPenUp(int x, int y) {
   buttons.ButtonHeld = false;
   if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom - 1)) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kProfiles);
+    core::SwitchScreen(core::ScreenId::kProfiles);
   } else {
-    shell::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+    core::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
   }
 }
 
@@ -333,6 +339,12 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text) {
       return {};
     default: return {};
   }
+}
+
+void ResetConfirmed() {
+  ResetProfile(panel.ResetProfileNumber);
+  OpenPanel(core::PanelId::kMessage, draw::kProfileReset);
+  panel.ResetProfileNumber = 0;
 }
 
 }  // namespace profiles

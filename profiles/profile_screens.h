@@ -21,4 +21,7 @@ void ProfileSetupPenUp(int x, int y);
 // wrong with it.
 std::u16string_view ProfileSetupEntry(std::u16string_view text);
 
+// The "yes" to "Reset the ... Profile?": resets it and says so.
+void ResetConfirmed();
+
 }  // namespace profiles

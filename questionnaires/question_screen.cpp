@@ -4,19 +4,19 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/panels.h"
-#include "questionnaires/catalogue.h"
+#include "draw/panels.h"
+#include "core/catalogue.h"
 #include "questionnaires/screens.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/machine.h"
+#include "core/display.h"
 
 namespace questionnaires {
 
 using namespace platform;
+using namespace core;
 using draw::buttons;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -52,11 +52,11 @@ constexpr QuestionLayout QuestionGeometry(int mode) {
   }
 }
 
-QuestionLayout Layout() { return QuestionGeometry(shell::display.DisplayMode); }
+QuestionLayout Layout() { return QuestionGeometry(core::display.DisplayMode); }
 
 bool ModeIs(std::initializer_list<int> modes) {
   for (int m : modes)
-    if (shell::display.DisplayMode == m) return true;
+    if (core::display.DisplayMode == m) return true;
   return false;
 }
 
@@ -66,12 +66,12 @@ void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF col
 }
 
 void DrawNumberBox(HDC dc) {
-  const bool doubled = shell::Doubled();
+  const bool doubled = core::Doubled();
   Text(dc, u"Question:       of", 15, 700, kGrey, {12, 9, 240, 23}, draw::kAlignLeft);
   char16_t number[16];
-  wsprintfW(number, u"%d", QuestionCount[state.CurrentTest >= 0 && state.CurrentTest <= kTestCount ? state.CurrentTest : 0]);
+  wsprintfW(number, u"%d", QuestionCount[stores.CurrentTest >= 0 && stores.CurrentTest <= kTestCount ? stores.CurrentTest : 0]);
   Text(dc, number, 15, 700, kGrey, doubled ? RECT{106, 9, 139, 23} : RECT{112, 9, 139, 23}, draw::kAlignCentre);
-  wsprintfW(number, u"%d", state.CurrentQuestion);
+  wsprintfW(number, u"%d", stores.CurrentQuestion);
   Text(dc, number, 15, 900, kGrey, doubled ? RECT{68, 9, 94, 23} : RECT{70, 9, 99, 23}, draw::kAlignCentre, true);
 }
 
@@ -81,12 +81,12 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   else if (ModeIs({7})) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
   else draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 80, 2 * (cs + 118), 178);
 
-  const int slot = state.CurrentTest;
+  const int slot = stores.CurrentTest;
   if (GroupOf(slot) == 0 || GroupOf(slot) != machine.SubState) return;
   const RECT questionBox = ModeIs({1, 3}) ? RECT{8, 114, 232, 198}
                            : ModeIs({7})  ? RECT{8, 114, 312, 198}
                                           : RECT{8, 84, 2 * (cs + 116), 168};
-  Text(dc, QuestionText(slot, state.CurrentQuestion), 16, 700, kBlack, questionBox, draw::kAlignLeft);
+  Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, kBlack, questionBox, draw::kAlignLeft);
 
   const Group& group = GroupInfo(GroupOf(slot));
   const int headingHeight = g.tall ? (ModeIs({3}) ? 15 : 16) : (ModeIs({4, 6}) ? 15 : 16);
@@ -99,8 +99,8 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
 }
 
 int CurrentAnswer() {
-  const int q = state.CurrentQuestion;
-  return q >= 1 && q < kAnswerSheetSize ? state.AnswerSheet[q] : 0;
+  const int q = stores.CurrentQuestion;
+  return q >= 1 && q < kAnswerSheetSize ? stores.AnswerSheet[q] : 0;
 }
 
 void DrawAnswerButtons(HDC dc, POINT o) {
@@ -129,8 +129,8 @@ bool OnArrow(int x, int y, POINT at) {
 }
 
 void RepaintWholeWindow() {
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(core::app.MainWindow);
 }
 
 // After an answered last question: score it and show the result.
@@ -138,44 +138,44 @@ void Finish() {
   ScoreTest();
   buttons.ButtonHeld = false;
   result.PressedResultButton = 0;
-  state.StatsView = 0;
-  machine.ScreenId = shell::screen_id::kTestResult;
+  stores.StatsView = 0;
+  machine.ScreenId = core::ScreenId::kTestResult;
   RepaintWholeWindow();
 }
 
 void Advance() {
-  if (state.CurrentQuestion < QuestionCount[state.CurrentTest]) {
-    ++state.CurrentQuestion;
+  if (stores.CurrentQuestion < QuestionCount[stores.CurrentTest]) {
+    ++stores.CurrentQuestion;
     RepaintWholeWindow();
   } else {
     Finish();
   }
 }
 
-bool ValidTest() { return state.CurrentTest >= 1 && state.CurrentTest <= kTestCount; }
+bool ValidTest() { return stores.CurrentTest >= 1 && stores.CurrentTest <= kTestCount; }
 
 }  // namespace
 
 void StartTest(int slot) {
   ClearAnswerSheet();
-  state.CurrentTest = slot;
-  state.CurrentQuestion = 1;
-  state.QuestionFrameDrawn = 0;
-  state.StatsView = 0;
-  machine.ScreenId = shell::screen_id::kQuestion;
+  stores.CurrentTest = slot;
+  stores.CurrentQuestion = 1;
+  stores.QuestionFrameDrawn = 0;
+  stores.StatsView = 0;
+  machine.ScreenId = core::ScreenId::kQuestion;
   RepaintWholeWindow();
 }
 
 void PaintQuestion(HDC dc) {
   const QuestionLayout g = Layout();
-  shell::display.CentreShift = g.centreShift;
-  shell::display.LayoutOrigin = g.origin;
+  core::display.CentreShift = g.centreShift;
+  core::display.LayoutOrigin = g.origin;
   buttons.ButtonPos1 = g.home;
   buttons.ButtonPos2 = g.next;
   buttons.ButtonPos3 = g.back;
-  if (state.QuestionFrameDrawn == 0) {
+  if (stores.QuestionFrameDrawn == 0) {
     draw::DrawFramedHeader(dc, 138);
-    state.QuestionFrameDrawn = 1;
+    stores.QuestionFrameDrawn = 1;
   }
   DrawNumberBox(dc);
   DrawQuestionAndHeader(dc, g);
@@ -186,7 +186,7 @@ void PaintQuestion(HDC dc) {
   }
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next.x, g.next.y, draw::kPinkKey, Placement::Screen);
-  if (state.CurrentQuestion >= 2)
+  if (stores.CurrentQuestion >= 2)
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
 }
 
@@ -195,29 +195,36 @@ void QuestionPenDown(int x, int y) {
   const QuestionLayout g = Layout();
   const POINT o = g.origin;
   if (const int answer = AnswerAt(x, y, o); answer != 0) {
-    if (state.CurrentQuestion >= 1 && state.CurrentQuestion < kAnswerSheetSize)
-      state.AnswerSheet[state.CurrentQuestion] = answer;
-    shell::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + kButtonHeight);
+    if (stores.CurrentQuestion >= 1 && stores.CurrentQuestion < kAnswerSheetSize)
+      stores.AnswerSheet[stores.CurrentQuestion] = answer;
+    core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + kButtonHeight);
     return;
   }
   if (OnArrow(x, y, buttons.ButtonPos2)) {
-    if (CurrentAnswer() == 0) profiles::OpenPanel(shell::panel_id::kMessage, u"Please answer this question!");
+    if (CurrentAnswer() == 0) draw::OpenPanel(core::PanelId::kMessage, u"Please answer this question!");
     else Advance();
     return;
   }
   if (OnArrow(x, y, buttons.ButtonPos3)) {
-    if (state.CurrentQuestion >= 2) {
-      --state.CurrentQuestion;
+    if (stores.CurrentQuestion >= 2) {
+      --stores.CurrentQuestion;
       RepaintWholeWindow();
     }
     return;
   }
-  if (OnArrow(x, y, buttons.ButtonPos1)) profiles::OpenPanel(shell::panel_id::kConfirm, kAbandonQuestion);
+  if (OnArrow(x, y, buttons.ButtonPos1)) draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
 }
 
 void QuestionPenUp(int x, int y) {
   if (!ValidTest()) return;
   if (AnswerAt(x, y, Layout().origin) != 0 && CurrentAnswer() >= 1) Advance();
+}
+
+void AbandonConfirmed() {
+  // The test is abandoned unscored: back to the chooser's group page.
+  core::stores.CurrentTest = 0;
+  core::stores.CurrentQuestion = 0;
+  core::SwitchScreen(core::ScreenId::kTestChooser);
 }
 
 }  // namespace questionnaires

@@ -3,18 +3,18 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "questionnaires/catalogue.h"
+#include "core/catalogue.h"
 #include "questionnaires/screens.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/machine.h"
+#include "core/display.h"
 
 namespace questionnaires {
 
 using namespace platform;
+using namespace core;
 using draw::buttons;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 ResultScreenState result;
 
@@ -37,9 +37,9 @@ struct ResultLayout {
 };
 
 ResultLayout Layout() {
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   const bool tall = mode == 1 || mode == 3 || mode == 7;
-  const bool review = state.StatsView == 1;
+  const bool review = stores.StatsView == 1;
   if (tall) return {true, 0, 320, review ? 252 : 218, 252, 286};
   return {false, 66, 240, review ? 172 : 138, 172, 206};
 }
@@ -57,13 +57,13 @@ std::u16string ScoreText(float score) {
 }
 
 void DrawMarkers(HDC dc, int slot, float score, int b) {
-  const MarkerRows rows = MarkerRowsFor(slot, score, b, shell::Doubled());
-  if (!shell::Doubled()) {
+  const MarkerRows rows = MarkerRowsFor(slot, score, b, core::Doubled());
+  if (!core::Doubled()) {
     draw::DrawPairTransparent(dc, kNormMarker, 8, rows.norm, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(dc, kScoreMarker, 8, rows.score, draw::kPinkKey, Placement::Screen);
     return;
   }
-  const POINT e = shell::display.ExtraOffset;
+  const POINT e = core::display.ExtraOffset;
   const int x = 2 * (8 + e.x);
   draw::DrawBitmapTransparentAtDevice(dc, kNormMarker.largeId, kNormMarker.largeWidth, kNormMarker.largeHeight,
                                       POINT{x, rows.norm + 2 * e.y}, draw::kPinkKey);
@@ -90,13 +90,7 @@ int ButtonAt(int x, int y) {
 void InvalidateButton(int n) {
   if (n < 1 || n > 3) return;
   const POINT p = n == 1 ? buttons.ButtonPos1 : n == 2 ? buttons.ButtonPos2 : buttons.ButtonPos3;
-  shell::InvalidateLogicalRect(p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy);
-}
-
-void Go(unsigned screenId) {
-  machine.ScreenId = screenId;
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  core::InvalidateLogicalRect(p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy);
 }
 
 }  // namespace
@@ -113,15 +107,15 @@ MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled) {
 void PaintResult(HDC dc) {
   const ResultLayout g = Layout();
   const int b = g.b;
-  const int slot = state.CurrentTest;
-  draw::frames.PanelFrameHeight = g.frameHeight;
+  const int slot = stores.CurrentTest;
+  core::frames.PanelFrameHeight = g.frameHeight;
   buttons.ButtonPos1 = POINT{kButtonX, g.details};
   buttons.ButtonPos2 = POINT{kButtonX, g.stats};
   buttons.ButtonPos3 = POINT{kButtonX, g.back};
   buttons.ButtonSize = kButtonSize;
-  draw::DrawPanelFrame(dc, state.StatsView == 1 ? u"Details.." : u"Conclusion:");
+  draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:");
 
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   if (mode == 2 || mode == 4) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 240);
   else if (mode == 7) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 320);
 
@@ -134,7 +128,7 @@ void PaintResult(HDC dc) {
 
   const float score = CurrentScore(slot);
   if (g.tall) {
-    Text(dc, state.StatsView == 0 ? u"You just completed the test:" : u"These are details of the test:", 15, 700,
+    Text(dc, stores.StatsView == 0 ? u"You just completed the test:" : u"These are details of the test:", 15, 700,
          kBlack, {10, 34, 232, 50}, draw::kAlignLeft, true);
     Text(dc, Verdict(slot, score), 15, 900, kBlack, {10, 70, 232, 90}, draw::kAlignLeft, true);
     Text(dc, TestInfo(slot).resultName, 15, 900, RGB(153, 0, 51), {10, 52, 232, 70}, draw::kAlignLeft, true);
@@ -157,20 +151,20 @@ void PaintResult(HDC dc) {
        draw::kAlignLeft);
 
   DrawButton(dc, u"Details", g.details);
-  if (state.StatsView == 0) DrawButton(dc, u"Stats", g.stats);
+  if (stores.StatsView == 0) DrawButton(dc, u"Stats", g.stats);
   DrawButton(dc, u"Back", g.back);
   draw::FillExtraMargins(dc, kBlack);
 }
 
 void ResultPenDown(int x, int y) {
   if (x >= 218 && x <= 236 && y >= 5 && y <= 22) {
-    state.CurrentQuestion = 0;
-    if (state.StatsView == 1) {
-      state.QuestionFrameDrawn = 0;
-      Go(shell::screen_id::kStatistics);
+    stores.CurrentQuestion = 0;
+    if (stores.StatsView == 1) {
+      stores.QuestionFrameDrawn = 0;
+      SwitchScreen(core::ScreenId::kStatistics);
     } else {
-      state.CurrentTest = 0;
-      Go(shell::screen_id::kTestChooser);
+      stores.CurrentTest = 0;
+      SwitchScreen(core::ScreenId::kTestChooser);
     }
     return;
   }
@@ -187,24 +181,24 @@ void ResultPenUp(int x, int y) {
     case 1:
       buttons.ButtonHeld = false;
       InvalidateButton(1);
-      shell::OpenPage(shell::page_id::kTestDetails);
+      core::OpenPage(core::PageId::kTestDetails);
       break;
     case 2:
       buttons.ButtonHeld = false;
-      if (state.StatsView == 0) {
-        state.StatsView = 1;
+      if (stores.StatsView == 0) {
+        stores.StatsView = 1;
         ClearAnswerSheet();
-        Go(shell::screen_id::kStatistics);
+        SwitchScreen(core::ScreenId::kStatistics);
       }
       break;
     case 3:
       buttons.ButtonHeld = false;
-      state.QuestionFrameDrawn = 0;
-      if (state.StatsView == 1) {
-        state.CurrentQuestion = 0;
-        Go(shell::screen_id::kStatistics);
+      stores.QuestionFrameDrawn = 0;
+      if (stores.StatsView == 1) {
+        stores.CurrentQuestion = 0;
+        SwitchScreen(core::ScreenId::kStatistics);
       } else {
-        Go(shell::screen_id::kQuestion);
+        SwitchScreen(core::ScreenId::kQuestion);
       }
       break;
     default:

@@ -11,6 +11,8 @@ void QuestionPenDown(int x, int y);
 void QuestionPenUp(int x, int y);
 // Clears the answers and shows question 1 of the test.
 void StartTest(int slot);
+// The "yes" to "Abandon to the main menu?".
+void AbandonConfirmed();
 
 struct ResultScreenState {
   int PressedResultButton = 0;  // 1 details, 2 "Stats", 3 "Back"
@@ -40,6 +42,5 @@ struct DeviationBar {
 };
 DeviationBar DeviationOf(int slot, float score);
 
-inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";
 
 }  // namespace questionnaires

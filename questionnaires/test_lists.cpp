@@ -3,19 +3,19 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/records.h"
-#include "questionnaires/catalogue.h"
+#include "core/records.h"
+#include "core/catalogue.h"
 #include "questionnaires/screens.h"
-#include "shell/app.h"
-#include "shell/display.h"
-#include "shell/screens.h"
+#include "core/machine.h"
+#include "core/display.h"
 
 namespace questionnaires {
 
 using namespace platform;
+using namespace core;
 using draw::buttons;
-using shell::machine;
-using shell::Placement;
+using core::machine;
+using core::Placement;
 
 namespace {
 
@@ -66,8 +66,8 @@ constexpr ListLayout ListGeometry(int mode) {
   }
 }
 
-ListLayout Layout() { return ListGeometry(shell::display.DisplayMode); }
-bool IsStatistics() { return machine.ScreenId == shell::screen_id::kStatistics; }
+ListLayout Layout() { return ListGeometry(core::display.DisplayMode); }
+bool IsStatistics() { return machine.ScreenId == core::ScreenId::kStatistics; }
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
   draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
@@ -75,7 +75,7 @@ void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF col
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   draw::DrawPairOpaque(dc, art.top, cs, 0, Placement::Screen);
   for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, cs, 10 + 30 * i, Placement::Screen);
   for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, cs, y, Placement::Screen);
@@ -103,7 +103,7 @@ void DrawRules(HDC dc, const ListLayout& g) {
 
 void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
-  const int mode = shell::display.DisplayMode;
+  const int mode = core::display.DisplayMode;
   const POINT title = mode == 1 || mode == 3 ? POINT{15, 16} : mode == 7 ? POINT{cs + 15, 16} : POINT{cs + 15, 9};
   draw::DrawPairTransparent(dc, art.title, title.x, title.y, kKeyCream, Placement::Screen);
   if (!IsStatistics()) return;
@@ -124,7 +124,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   const int ox = g.origin.x, oy = g.origin.y;
   const int headTop = g.tall ? oy : oy + 28, headBottom = g.tall ? oy + 24 : oy + 50;
   Text(dc, info.letter, 15, 900, kMaroon, {ox, headTop, ox + 20, headBottom}, draw::kAlignLeft);
-  Text(dc, ListHeading(group, shell::display.DisplayMode), 15, 700, kMaroon, {ox + 16, headTop, ox + 222, headBottom},
+  Text(dc, ListHeading(group, core::display.DisplayMode), 15, 700, kMaroon, {ox + 16, headTop, ox + 222, headBottom},
        draw::kAlignLeft);
   const bool statistics = IsStatistics();
   const int d = g.tall ? 0 : 48;
@@ -158,8 +158,8 @@ bool OnArrow(int x, int y, POINT at) {
 }
 
 void Repaint() {
-  InvalidateRect(shell::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(shell::app.MainWindow);
+  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
+  UpdateWindow(core::app.MainWindow);
 }
 
 }  // namespace
@@ -181,8 +181,8 @@ DeviationBar DeviationOf(int slot, float score) {
 
 void PaintTestList(HDC dc) {
   const ListLayout g = Layout();
-  shell::display.CentreShift = g.centreShift;
-  shell::display.LayoutOrigin = g.origin;
+  core::display.CentreShift = g.centreShift;
+  core::display.LayoutOrigin = g.origin;
   buttons.ButtonPos1 = g.home;
   buttons.ButtonPos2 = g.next;
   buttons.ButtonPos3 = g.back;
@@ -201,7 +201,7 @@ void PaintTestList(HDC dc) {
   if (IsStatistics()) {
     const int cs = g.centreShift, ny = g.next.y;
     Text(dc, u"Profile:", 15, 700, kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);
-    Text(dc, profiles::FieldText(profiles::ShownProfile().Name), 15, 700, kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
+    Text(dc, core::FieldText(core::ShownProfile().Name), 15, 700, kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
          draw::kAlignLeft);
   }
   draw::FillExtraMargins(dc, kBlack);
@@ -218,12 +218,12 @@ void TestListPenDown(int x, int y) {
       if (k > info.testCount) return;  // a row without a test
       const int slot = info.firstTest + k - 1;
       if (IsStatistics() && Taken(CurrentScore(slot))) {
-        state.StatsView = 1;
-        state.QuestionFrameDrawn = 0;
+        stores.StatsView = 1;
+        stores.QuestionFrameDrawn = 0;
         buttons.ButtonHeld = false;
         result.PressedResultButton = 0;
-        state.CurrentTest = slot;
-        machine.ScreenId = shell::screen_id::kTestResult;
+        stores.CurrentTest = slot;
+        machine.ScreenId = core::ScreenId::kTestResult;
         Repaint();
       } else {
         StartTest(slot);
@@ -247,12 +247,12 @@ void TestListPenDown(int x, int y) {
   }
   const int cs = g.centreShift;
   if (IsStatistics() && x >= cs + 199 && x <= cs + 231 && y >= 13 && y <= 38) {
-    shell::OpenPage(shell::page_id::kSummary);
+    core::OpenPage(core::PageId::kSummary);
     return;
   }
   if (OnArrow(x, y, g.home)) {
     machine.SubState = 0;
-    shell::SwitchScreen(shell::screen_id::kHome);
+    core::SwitchScreen(core::ScreenId::kHome);
   }
 }
 

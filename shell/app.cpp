@@ -1,18 +1,19 @@
 #include "shell/app.h"
 
+#include "core/machine.h"
+
 #include "draw/text.h"
 #include "pages/pages.h"
-#include "profiles/keyboard.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
+#include "draw/keyboard.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "core/display.h"
 #include "shell/screens.h"
 
 namespace shell {
 
 using namespace platform;
-
-AppShell app;
+using namespace core;
 
 namespace {
 
@@ -39,32 +40,40 @@ void OnActivate(HWND window, WPARAM how) {
   }
 }
 
+// A key typed on the physical keyboard acts like a tap on the program's
+// keyboard, but a message panel its Return opens was not opened by a tap:
+// no pen-up is due to be ignored, so the next tap's must reach the panel.
+void TypedOnKeyboard(draw::KeyResult result) {
+  if (result != draw::KeyResult::Return) return;
+  ConfirmEntry();
+  app.SuppressNextPenUp = false;
+}
+
 void OnKeyDown(WPARAM key) {
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (machine.PanelId == panel_id::kKeyboard) profiles::KeyboardKey(key);
-  else if (machine.PageId > 0) pages::PageKey(key);
+  if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
+  else if (machine.PageOpen()) pages::PageKey(key);
 }
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
 void OnCharacter(WPARAM character) {
-  if (machine.PanelId == panel_id::kKeyboard && character <= 0xFFFF)
-    profiles::KeyboardCharacter(static_cast<char16_t>(character));
+  if (machine.PanelId == PanelId::kKeyboard && character <= 0xFFFF)
+    TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
 }
 
 void OnPenDown(HWND window, LPARAM lParam) {
   const int x = LOWORD(lParam);
   const int y = HIWORD(lParam);
-  if (machine.PanelId > 0 || machine.PageId == 0) ScreenPenDown(window, x, y);
-  else pages::PagePenDown(x, y);
+  if (machine.PanelOpen() || !machine.PageOpen()) ScreenPenDown(window, x, y);
+  else PagePenDown(x, y);
 }
 
 void OnPenUp(HWND window, LPARAM lParam) {
   if (!app.SuppressNextPenUp) {
     const int x = LOWORD(lParam);
     const int y = HIWORD(lParam);
-    if (machine.PanelId > 0 || machine.PageId == 0) ScreenPenUp(window, x, y);
-    else pages::PagePenUp(x, y);
+    if (machine.PanelOpen() || !machine.PageOpen()) ScreenPenUp(window, x, y);
   }
   app.SuppressNextPenUp = false;
 }
@@ -78,7 +87,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Closing from the desktop would lose everything since the home
       // screen was last entered, so it saves first.
-      profiles::SaveState();
+      core::SaveState();
       PostQuitMessage(0);
       return 0;
     case WM_ACTIVATE: OnActivate(window, wParam); return 0;
@@ -126,7 +135,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   if (!app.MainWindow) return 0;
   ReapplyFullScreen(app.MainWindow, app.CaptionAdjust);
 
-  profiles::LoadState();
+  core::LoadState();
   Sleep(50);
   ShowWindow(app.MainWindow, showCommand);
   return kStarted;
@@ -146,19 +155,19 @@ int WinMain(HINSTANCE instance, int showCommand) {
 std::string StateReport() {
   auto field = [](const char* name, long value) { return std::string("\"") + name + "\":" + std::to_string(value); };
   std::string json = "{";
-  json += field("screen", machine.ScreenId) + ",";
-  json += field("page", machine.PageId) + ",";
-  json += field("panel", machine.PanelId) + ",";
+  json += field("screen", static_cast<long>(machine.ScreenId)) + ",";
+  json += field("page", static_cast<long>(machine.PageId)) + ",";
+  json += field("panel", static_cast<long>(machine.PanelId)) + ",";
   json += field("substate", machine.SubState) + ",";
   json += field("mode", display.DisplayMode) + ",";
   json += "\"extra\":[" + std::to_string(display.ExtraOffset.x) + "," + std::to_string(display.ExtraOffset.y) + "],";
-  json += field("profile", profiles::gameStatus.CurrentProfile) + ",";
+  json += field("profile", core::gameStatus.CurrentProfile) + ",";
   // The games keep their game number and page in the questionnaires' stores.
-  json += field("test", questionnaires::state.CurrentTest) + ",";
-  json += field("question", questionnaires::state.CurrentQuestion) + ",";
-  json += field("edit", profiles::entry.EditField) + ",";
-  json += field("scroll", draw::textBox.ScrollLine) + ",";
-  json += field("scrollmax", draw::textBox.ScrollMax);
+  json += field("test", core::stores.CurrentTest) + ",";
+  json += field("question", core::stores.CurrentQuestion) + ",";
+  json += field("edit", draw::entry.EditField) + ",";
+  json += field("scroll", core::textBox.ScrollLine) + ",";
+  json += field("scrollmax", core::textBox.ScrollMax);
   return json + "}";
 }
 

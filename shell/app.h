@@ -7,20 +7,6 @@
 
 namespace shell {
 
-struct AppShell {
-  platform::HINSTANCE Instance = nullptr;
-  platform::HWND MainWindow = nullptr;
-  int CaptionAdjust = 0;          // caption height plus 3, 4 or 6 pixels
-  bool ReassertFullScreen = false;
-  bool KeyHeld = false;           // key-repeat guard
-  bool SuppressNextPenUp = false; // the next pen-up is ignored
-};
-
-extern AppShell app;
-
-inline constexpr char16_t kClassName[] = u"Mindmirror";
-inline constexpr char16_t kWindowTitle[] = u"Mindmirror Pro";
-
 // Everything before the message loop: the screen check, the single
 // instance, the window and the saved state. Returns kStarted when the
 // window is up, otherwise the program's exit code.

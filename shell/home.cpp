@@ -1,18 +1,22 @@
 #include "shell/home.h"
 
+#include "core/catalogue.h"
+#include "core/machine.h"
+
 #include <array>
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
-#include "shell/display.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "core/display.h"
 #include "shell/screens.h"
 
 namespace shell {
 
 using namespace platform;
+using namespace core;
 
 namespace {
 
@@ -69,30 +73,30 @@ void Act(MenuAction action) {
   switch (action) {
     case MenuAction::Profiles:
       machine.SubState = 0;
-      SwitchScreen(screen_id::kProfiles);
+      SwitchScreen(ScreenId::kProfiles);
       break;
     case MenuAction::Tests:
-      questionnaires::state.StatsView = 0;
-      questionnaires::ClearAnswerSheet();
+      core::stores.StatsView = 0;
+      core::ClearAnswerSheet();
       machine.SubState = 1;
-      SwitchScreen(screen_id::kTestChooser);
+      SwitchScreen(ScreenId::kTestChooser);
       break;
     case MenuAction::Games:
       machine.SubState = 0;
-      SwitchScreen(screen_id::kGamesMenu);
+      SwitchScreen(ScreenId::kGamesMenu);
       break;
     case MenuAction::Updates:
       machine.SubState = 0;
-      SwitchScreen(screen_id::kUpdatesMenu);
+      SwitchScreen(ScreenId::kUpdatesMenu);
       break;
     case MenuAction::Statistics:
-      questionnaires::state.StatsView = 1;
-      questionnaires::ClearAnswerSheet();
+      core::stores.StatsView = 1;
+      core::ClearAnswerSheet();
       machine.SubState = 1;
-      SwitchScreen(screen_id::kStatistics);
+      SwitchScreen(ScreenId::kStatistics);
       break;
-    case MenuAction::Help: OpenPage(page_id::kHelp); break;
-    case MenuAction::About: OpenPage(page_id::kAbout); break;
+    case MenuAction::Help: OpenPage(PageId::kHelp); break;
+    case MenuAction::About: OpenPage(PageId::kAbout); break;
   }
 }
 
@@ -101,7 +105,7 @@ void Act(MenuAction action) {
 void PaintHome(HDC dc) {
   if (machine.SubState == 0) {
     draw::FillLogicalRect(dc, RGB(0, 0, 0), -40, -40, 400, 400);
-    profiles::SaveState();
+    core::SaveState();
     machine.SubState = 1;
   }
   const HomeLayout& layout = Layout();
@@ -115,10 +119,10 @@ void PaintHome(HDC dc) {
 
   HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
   const POINT o = layout.menu;
-  draw::DrawTextBox(dc, profiles::FieldText(profiles::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
+  draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
                     o.x + 57, o.y + 2, o.x + 120, o.y + 18, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, oldFont);
-  questionnaires::RefreshNorms();
+  core::RefreshNorms();
 }
 
 void HomePenDown(int x, int y) {
@@ -140,7 +144,7 @@ void HomePenDown(int x, int y) {
     return;
   }
   if (InCloseBox(x, y)) {
-    profiles::SaveState();
+    core::SaveState();
     PostQuitMessage(0);
   }
 }

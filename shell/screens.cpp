@@ -1,5 +1,7 @@
 #include "shell/screens.h"
 
+#include "core/machine.h"
+
 #include "birthday/birthday_screen.h"
 #include "conclusions/conclusions.h"
 #include "draw/text.h"
@@ -7,20 +9,19 @@
 #include "games/menus.h"
 #include "games/runner.h"
 #include "pages/pages.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
 #include "profiles/profile_screens.h"
 #include "questionnaires/screens.h"
-#include "questionnaires/state.h"
+#include "core/stores.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/home.h"
 
 namespace shell {
 
 using namespace platform;
-
-ScreenStateMachine machine;
+using namespace core;
 
 namespace {
 
@@ -28,8 +29,8 @@ namespace {
 // a pending panel-only repaint and asks for the whole window, with every
 // layer, laid out for the new size.
 void ApplyScreenChangeResets(bool screenChanged) {
-  if (machine.PanelId == panel_id::kKeyboard) {
-    profiles::PlaceKeyboard();
+  if (machine.PanelId == PanelId::kKeyboard) {
+    draw::PlaceKeyboard();
     draw::buttons.ButtonHeld = false;
     machine.SubState = 0;
   }
@@ -41,86 +42,150 @@ void ApplyScreenChangeResets(bool screenChanged) {
 
 void PaintScreen(HDC dc) {
   switch (machine.ScreenId) {
-    case screen_id::kHome: PaintHome(dc); break;
-    case screen_id::kProfiles: profiles::PaintProfiles(dc); break;
-    case screen_id::kProfileSetup: profiles::PaintProfileSetup(dc); break;
-    case screen_id::kTestChooser:
-    case screen_id::kStatistics: questionnaires::PaintTestList(dc); break;
-    case screen_id::kQuestion: questionnaires::PaintQuestion(dc); break;
-    case screen_id::kTestResult: questionnaires::PaintResult(dc); break;
-    case screen_id::kGamesMenu: games::PaintGamesMenu(dc); break;
-    case screen_id::kGameRunner: games::PaintRunner(dc); break;
-    case screen_id::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
-    case screen_id::kBirthday: birthday::PaintBirthday(dc); break;
+    case ScreenId::kHome: PaintHome(dc); break;
+    case ScreenId::kProfiles: profiles::PaintProfiles(dc); break;
+    case ScreenId::kProfileSetup: profiles::PaintProfileSetup(dc); break;
+    case ScreenId::kTestChooser:
+    case ScreenId::kStatistics: questionnaires::PaintTestList(dc); break;
+    case ScreenId::kQuestion: questionnaires::PaintQuestion(dc); break;
+    case ScreenId::kTestResult: questionnaires::PaintResult(dc); break;
+    case ScreenId::kGamesMenu: games::PaintGamesMenu(dc); break;
+    case ScreenId::kGameRunner: games::PaintRunner(dc); break;
+    case ScreenId::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
+    case ScreenId::kBirthday: birthday::PaintBirthday(dc); break;
     default: break;
   }
 }
 
 void PaintPage(HDC dc) {
   switch (machine.PageId) {
-    case page_id::kAbout: pages::PaintAbout(dc); break;
-    case page_id::kSummary: conclusions::PaintSummaryPage(dc); break;
-    case page_id::kTestDetails: conclusions::PaintDetailsPage(dc); break;
-    case page_id::kBirthdayDetails: birthday::PaintBirthdayPage(dc); break;
-    case page_id::kHelp: pages::PaintHelp(dc); break;
+    case PageId::kAbout: pages::PaintAbout(dc); break;
+    case PageId::kSummary: conclusions::PaintSummaryPage(dc); break;
+    case PageId::kTestDetails: conclusions::PaintDetailsPage(dc); break;
+    case PageId::kBirthdayDetails: birthday::PaintBirthdayPage(dc); break;
+    case PageId::kHelp: pages::PaintHelp(dc); break;
     default: break;
   }
 }
 
 void PaintPanel(HDC dc) {
   switch (machine.PanelId) {
-    case panel_id::kKeyboard: profiles::PaintKeyboard(dc); break;
-    case panel_id::kMessage: profiles::PaintMessagePanel(dc); break;
-    case panel_id::kConfirm: profiles::PaintConfirmPanel(dc); break;
+    case PanelId::kKeyboard: draw::PaintKeyboard(dc); break;
+    case PanelId::kMessage: draw::PaintMessagePanel(dc); break;
+    case PanelId::kConfirm: draw::PaintConfirmPanel(dc); break;
     default: break;
   }
 }
 
 void ScreenDown(int x, int y) {
   switch (machine.ScreenId) {
-    case screen_id::kHome: HomePenDown(x, y); break;
-    case screen_id::kProfiles: profiles::ProfilesPenDown(x, y); break;
-    case screen_id::kProfileSetup: profiles::ProfileSetupPenDown(x, y); break;
-    case screen_id::kTestChooser:
-    case screen_id::kStatistics: questionnaires::TestListPenDown(x, y); break;
-    case screen_id::kQuestion: questionnaires::QuestionPenDown(x, y); break;
-    case screen_id::kTestResult: questionnaires::ResultPenDown(x, y); break;
-    case screen_id::kGamesMenu: games::GamesMenuPenDown(x, y); break;
-    case screen_id::kGameRunner: games::RunnerPenDown(x, y); break;
-    case screen_id::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
-    case screen_id::kBirthday: birthday::BirthdayPenDown(x, y); break;
+    case ScreenId::kHome: HomePenDown(x, y); break;
+    case ScreenId::kProfiles: profiles::ProfilesPenDown(x, y); break;
+    case ScreenId::kProfileSetup: profiles::ProfileSetupPenDown(x, y); break;
+    case ScreenId::kTestChooser:
+    case ScreenId::kStatistics: questionnaires::TestListPenDown(x, y); break;
+    case ScreenId::kQuestion: questionnaires::QuestionPenDown(x, y); break;
+    case ScreenId::kTestResult: questionnaires::ResultPenDown(x, y); break;
+    case ScreenId::kGamesMenu: games::GamesMenuPenDown(x, y); break;
+    case ScreenId::kGameRunner: games::RunnerPenDown(x, y); break;
+    case ScreenId::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
+    case ScreenId::kBirthday: birthday::BirthdayPenDown(x, y); break;
     default: break;
   }
 }
 
 void PanelDown(int x, int y) {
   switch (machine.PanelId) {
-    case panel_id::kKeyboard: profiles::KeyboardPenDown(x, y); break;
-    case panel_id::kMessage:
-    case panel_id::kConfirm: profiles::PanelPenDown(x, y); break;
+    case PanelId::kKeyboard:
+      if (draw::KeyboardPenDown(x, y) == draw::KeyResult::Return) ConfirmEntry();
+      break;
+    case PanelId::kMessage:
+    case PanelId::kConfirm: draw::PanelPenDown(x, y); break;
     default: break;
   }
 }
 
 void ScreenUp(int x, int y) {
   switch (machine.ScreenId) {
-    case screen_id::kProfiles: profiles::ProfilesPenUp(x, y); break;
-    case screen_id::kProfileSetup: profiles::ProfileSetupPenUp(x, y); break;
-    case screen_id::kQuestion: questionnaires::QuestionPenUp(x, y); break;
-    case screen_id::kTestResult: questionnaires::ResultPenUp(x, y); break;
+    case ScreenId::kProfiles: profiles::ProfilesPenUp(x, y); break;
+    case ScreenId::kProfileSetup: profiles::ProfileSetupPenUp(x, y); break;
+    case ScreenId::kQuestion: questionnaires::QuestionPenUp(x, y); break;
+    case ScreenId::kTestResult: questionnaires::ResultPenUp(x, y); break;
     default: break;
   }
 }
 
+// The message panel's "ok": the question screen shows again under the
+// panel band; every other screen repaints as if entered anew.
+void MessageAcknowledged() {
+  if (machine.ScreenId == ScreenId::kQuestion) {
+    core::stores.QuestionFrameDrawn = 0;
+    InvalidatePanelArea();
+  } else {
+    machine.SubState = 0;
+    RepaintAll();
+  }
+}
+
+// What a "yes" does, by the screen the question was asked on.
+void Confirmed() {
+  switch (machine.ScreenId) {
+    case ScreenId::kProfiles: profiles::ResetConfirmed(); break;
+    case ScreenId::kQuestion: questionnaires::AbandonConfirmed(); break;
+    case ScreenId::kGameRunner: games::AbandonConfirmed(); break;
+    default: RepaintAll(); break;
+  }
+}
+
+// What a "no" does: the screen underneath is shown again unchanged.
+void Declined() {
+  if (machine.ScreenId == ScreenId::kQuestion) core::stores.QuestionFrameDrawn = 0;
+  InvalidatePanelArea();
+}
+
 void PanelUp(int x, int y) {
   switch (machine.PanelId) {
-    case panel_id::kMessage: profiles::MessagePanelPenUp(x, y); break;
-    case panel_id::kConfirm: profiles::ConfirmPanelPenUp(x, y); break;
+    case PanelId::kMessage:
+      if (draw::MessagePanelPenUp(x, y) == draw::PanelAnswer::Ok) MessageAcknowledged();
+      break;
+    case PanelId::kConfirm:
+      switch (draw::ConfirmPanelPenUp(x, y)) {
+        case draw::PanelAnswer::Yes: Confirmed(); break;
+        case draw::PanelAnswer::No: Declined(); break;
+        default: break;
+      }
+      break;
     default: break;  // the keyboard acts on pen-down only
   }
 }
 
 }  // namespace
+
+void PagePenDown(int deviceX, int deviceY) {
+  const POINT p = MapTap(deviceX, deviceY, Placement::Page);
+  const PageId page = machine.PageId;
+  if (pages::InCloseBox(p)) {
+    switch (page) {
+      case PageId::kAbout:
+        machine.ScreenId = ScreenId::kHome;
+        ClosePage();
+        return;
+      case PageId::kBirthdayDetails: birthday::CloseDetailsPage(); break;
+      default: ClosePage(); break;
+    }
+  }
+  if (page != PageId::kAbout) draw::ScrollTap(p.x, p.y);
+}
+
+void ConfirmEntry() {
+  const std::u16string_view text = draw::EntryView();
+  switch (machine.ScreenId) {
+    case ScreenId::kProfileSetup: draw::FinishEntry(profiles::ProfileSetupEntry(text)); break;
+    case ScreenId::kBirthday: draw::FinishEntry(birthday::BirthdayEntry(text)); break;
+    case ScreenId::kGameRunner: draw::FinishEntry(games::RunnerEntry(text)); break;
+    default: draw::FinishEntry({}); break;
+  }
+}
 
 void PaintDispatcher(HWND window) {
   // A screen that changed without a settings message is handled as one,
@@ -129,13 +194,13 @@ void PaintDispatcher(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (!machine.PanelOnlyRepaint) {
-    if ((machine.PanelId == 0 && machine.PageId == 0) || machine.RepaintUnderneath == 1) {
+    if ((!machine.PanelOpen() && !machine.PageOpen()) || machine.RepaintUnderneath == 1) {
       PaintScreen(dc);
       machine.RepaintUnderneath = 0;
     }
     PaintPage(dc);
   }
-  if (machine.PanelId > 0) {
+  if (machine.PanelOpen()) {
     PaintPanel(dc);
     machine.PanelOnlyRepaint = 0;
   }
@@ -144,7 +209,7 @@ void PaintDispatcher(HWND window) {
 
 void ScreenPenDown(HWND, int deviceX, int deviceY) {
   const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
-  if (machine.PanelId > 0) PanelDown(p.x, p.y);
+  if (machine.PanelOpen()) PanelDown(p.x, p.y);
   else ScreenDown(p.x, p.y);
 }
 
@@ -153,40 +218,21 @@ void ScreenPenDown(HWND, int deviceX, int deviceY) {
 // confirmation panels.
 void ScreenPenUp(HWND, int deviceX, int deviceY) {
   const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
-  if (machine.PanelId > 0) PanelUp(p.x, p.y);
+  if (machine.PanelOpen()) PanelUp(p.x, p.y);
   else ScreenUp(p.x, p.y);
 }
 
-void SwitchScreen(unsigned screenId) {
-  machine.ScreenId = screenId;
-  InvalidateRect(app.MainWindow, nullptr, FALSE);
-  UpdateWindow(app.MainWindow);
-}
-
-void OpenPage(int pageId) {
-  draw::frames.PageHeight = 210;
-  draw::textBox.ScrollReady = false;
-  machine.PageId = pageId;
-  InvalidatePageArea(210);
-}
-
-void ClosePage() {
-  machine.PageId = page_id::kNone;
-  draw::textBox.ScrollReady = false;
-  InvalidatePageArea(draw::frames.PageHeight);
-}
-
 void ApplyActivationResets() {
-  if (machine.PageId > 0 || machine.PanelId > 0) machine.RepaintUnderneath = 1;
-  if (machine.ScreenId == screen_id::kProfileSetup) machine.SubState = 0;
-  if (machine.ScreenId == screen_id::kQuestion) questionnaires::state.QuestionFrameDrawn = 0;
+  if (machine.PageOpen() || machine.PanelOpen()) machine.RepaintUnderneath = 1;
+  if (machine.ScreenId == ScreenId::kProfileSetup) machine.SubState = 0;
+  if (machine.ScreenId == ScreenId::kQuestion) core::stores.QuestionFrameDrawn = 0;
 }
 
 void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify()); }
 
 void ApplyPositionChangeResets() {
   ApplySettingsChangeResets();
-  if (machine.ScreenId == screen_id::kGameRunner) draw::textBox.ScrollLine = 0;
+  if (machine.ScreenId == ScreenId::kGameRunner) core::textBox.ScrollLine = 0;
 }
 
 }  // namespace shell

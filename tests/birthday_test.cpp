@@ -8,9 +8,10 @@
 #include "birthday/signs.h"
 #include "content/content.h"
 #include "draw/text.h"
-#include "profiles/keyboard.h"
+#include "draw/keyboard.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
@@ -101,17 +102,17 @@ TEST(PastLifeTest, RegionsAndYearsComeFromTheirTables) {
 
 TEST(BirthdayTextsTest, EveryTextFitsThePage) {
   platform::HWND window = testing_support::TestWindow(240, 320);
-  shell::app.MainWindow = window;
-  shell::ClassifyAtStartup(240, 320);
-  shell::machine.PageId = shell::page_id::kBirthdayDetails;
+  core::app.MainWindow = window;
+  core::ClassifyAtStartup(240, 320);
+  core::machine.PageId = core::PageId::kBirthdayDetails;
   std::size_t longest = 0;
   auto check = [&](int kind, int day, int month, int year) {
     analysisDate = Date(day, month, year);
-    profiles::entry.EditField = kind;
+    draw::entry.EditField = kind;
     testing_support::PaintWith(window, [](platform::HDC dc) { PaintBirthdayPage(dc); });
-    EXPECT_FALSE(draw::PageTextBuffer.Overflowed()) << kind << " " << day << "/" << month << "/" << year;
-    EXPECT_LE(draw::textBox.lineCount, 99) << kind << " " << day << "/" << month << "/" << year;
-    longest = std::max(longest, draw::PageTextBuffer.View().size());
+    EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << kind << " " << day << "/" << month << "/" << year;
+    EXPECT_LE(core::textBox.lineCount, 99) << kind << " " << day << "/" << month << "/" << year;
+    longest = std::max(longest, core::PageTextBuffer.View().size());
   };
   for (int month = 1; month <= 12; ++month)
     for (int day = 1; day <= 31; ++day) {
@@ -123,7 +124,7 @@ TEST(BirthdayTextsTest, EveryTextFitsThePage) {
     for (int month = 1; month <= 12; ++month)
       for (int day : {1, 12, 22, 31}) check(kPastLife, day, month, year);
   EXPECT_LT(longest, 2048u);
-  shell::machine.PageId = 0;
+  core::machine.PageId = core::PageId::kNone;
 }
 
 TEST(PastLifeTest, AGroupWithALeadingZeroReadsAsAYearOfThisEra) {

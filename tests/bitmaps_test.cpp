@@ -9,6 +9,7 @@
 
 #include "draw/bitmaps.h"
 #include "platform/resources.h"
+#include "core/machine.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
 
@@ -92,10 +93,10 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
   ASSERT_NE(close, nullptr);
   ASSERT_TRUE(close->keyed);
   HWND window = TestWindow(240, 320);
-  shell::app.MainWindow = window;
-  shell::display.DisplayMode = 1;
-  shell::display.ExtraOffset = POINT{0, 0};
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, shell::Placement::Screen); });
+  core::app.MainWindow = window;
+  core::display.DisplayMode = 1;
+  core::display.ExtraOffset = POINT{0, 0};
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, core::Placement::Screen); });
   int opaque = 0, clear = 0, soft = 0;
   for (int y = 0; y < close->height; ++y)
     for (int x = 0; x < close->width; ++x) {
@@ -122,12 +123,12 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
 
 TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   HWND window = TestWindow(800, 800);
-  shell::app.MainWindow = window;
-  shell::display.DisplayMode = 3;
-  shell::display.ExtraOffset = POINT{0, 0};
+  core::app.MainWindow = window;
+  core::display.DisplayMode = 3;
+  core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [](HDC dc) {
     draw::DrawBackground(dc);
-    draw::DrawBitmapOpaque(dc, 318, 32, 28, 0, 0, shell::Placement::Screen);  // no such bitmap
+    draw::DrawBitmapOpaque(dc, 318, 32, 28, 0, 0, core::Placement::Screen);  // no such bitmap
   });
   const resources::Bitmap* background = resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
@@ -135,7 +136,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   EXPECT_EQ(Pixel(799, 799), BitmapPixel(*background, 799, 799, alpha));
   EXPECT_EQ(Pixel(0, 0), BitmapPixel(*background, 0, 0, alpha));
 
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, shell::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, core::Placement::Screen); });
   // The large member at doubled coordinates: 64 x 56 pixels from (30, 576).
   bool inside = false;
   for (int y = 576; y < 632; ++y)

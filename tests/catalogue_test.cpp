@@ -4,20 +4,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "profiles/records.h"
-#include "questionnaires/catalogue.h"
+#include "core/records.h"
+#include "core/catalogue.h"
 #include "questionnaires/screens.h"
 
+using namespace core;
 using namespace questionnaires;
 
 namespace {
 
 // Profile 1 current, male, norms loaded, no scores.
 void FreshProfile(const char16_t* gender = u"Male") {
-  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
-  std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
-  profiles::gameStatus.CurrentProfile = 1;
-  profiles::SetField(profiles::prefs.Profiles[0].Gender, gender);
+  std::memset(&core::prefs, 0, sizeof core::prefs);
+  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
+  core::gameStatus.CurrentProfile = 1;
+  core::SetField(core::prefs.Profiles[0].Gender, gender);
   RefreshNorms();
 }
 
@@ -25,10 +26,10 @@ void FreshProfile(const char16_t* gender = u"Male") {
 enum class Answers { Keyed, Opposite, Maybe };
 float TakeTest(int slot, Answers how) {
   ClearAnswerSheet();
-  state.CurrentTest = slot;
+  stores.CurrentTest = slot;
   for (int q = 1; q <= QuestionCount[slot]; ++q) {
     const int key = KeyedAnswer(slot, q);
-    state.AnswerSheet[q] = how == Answers::Maybe ? kMaybe : how == Answers::Keyed ? key : (key == kYes ? kNo : kYes);
+    stores.AnswerSheet[q] = how == Answers::Maybe ? kMaybe : how == Answers::Keyed ? key : (key == kYes ? kNo : kYes);
   }
   ScoreTest();
   return CurrentScore(slot);
@@ -94,21 +95,21 @@ TEST(ScoringTest, ScoresFollowTheKeyInHalfPoints) {
   EXPECT_EQ(TakeTest(1, Answers::Keyed), 30.0f) << "scoring again starts from 0";
   EXPECT_EQ(TakeTest(1, Answers::Opposite), 0.0f);
   EXPECT_FALSE(Taken(CurrentScore(1)));
-  EXPECT_EQ(profiles::gameStatus.ScoreTable[0][0], 0.0f) << "slot 0 is never written";
+  EXPECT_EQ(core::gameStatus.ScoreTable[0][0], 0.0f) << "slot 0 is never written";
 
   // 16 keyed answers and one MAYBE: the norm exactly, the high verdict.
   TakeTest(1, Answers::Opposite);
-  for (int q = 1; q <= 16; ++q) state.AnswerSheet[q] = KeyedAnswer(1, q);
-  state.AnswerSheet[17] = kMaybe;
+  for (int q = 1; q <= 16; ++q) stores.AnswerSheet[q] = KeyedAnswer(1, q);
+  stores.AnswerSheet[17] = kMaybe;
   ScoreTest();
   EXPECT_EQ(CurrentScore(1), 16.5f);
   EXPECT_EQ(Verdict(1, 16.5f), u"You are Active");
   EXPECT_EQ(ListVerdict(1, 16.5f), u"1) You are Active");
 
-  profiles::gameStatus.CurrentProfile = 4;
-  state.CurrentTest = 1;
+  core::gameStatus.CurrentProfile = 4;
+  stores.CurrentTest = 1;
   ScoreTest();  // no profile: nothing written
-  profiles::gameStatus.CurrentProfile = 1;
+  core::gameStatus.CurrentProfile = 1;
   EXPECT_EQ(CurrentScore(1), 16.5f);
 }
 

@@ -5,9 +5,10 @@
 #include "conclusions/conclusions.h"
 #include "content/content.h"
 #include "draw/text.h"
-#include "questionnaires/catalogue.h"
+#include "core/catalogue.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
@@ -61,7 +62,7 @@ TEST(DetailsTest, EveryTestHasItsThreeParagraphsAndTheClosingOne) {
   const std::u16string_view closing = content::Text("conclusions/closing.txt");
   ASSERT_EQ(closing.rfind(u"HOW DO YOU COMPARE?\n", 0), 0u);
   for (const FirstWords& w : kFirstWords) {
-    const std::u16string text(conclusions::ComposeDetails(questionnaires::GroupOf(w.test), w.test));
+    const std::u16string text(conclusions::ComposeDetails(core::GroupOf(w.test), w.test));
     EXPECT_EQ(text.rfind(std::u16string(u"\n") + w.p1, 0), 0u) << "test " << w.test;
     EXPECT_NE(text.find(w.p2), std::u16string::npos) << "test " << w.test;
     EXPECT_NE(text.find(w.p3), std::u16string::npos) << "test " << w.test;
@@ -73,13 +74,13 @@ TEST(DetailsTest, EveryTestHasItsThreeParagraphsAndTheClosingOne) {
 
 TEST(DetailsTest, EveryTextWrapsWithinTheTextBoxLimits) {
   platform::HWND window = testing_support::TestWindow(240, 320);
-  shell::app.MainWindow = window;
-  shell::ClassifyAtStartup(240, 320);
+  core::app.MainWindow = window;
+  core::ClassifyAtStartup(240, 320);
   for (const FirstWords& w : kFirstWords) {
-    questionnaires::state.CurrentTest = w.test;
-    shell::machine.SubState = questionnaires::GroupOf(w.test);
+    core::stores.CurrentTest = w.test;
+    core::machine.SubState = core::GroupOf(w.test);
     testing_support::PaintWith(window, [](platform::HDC dc) { conclusions::PaintDetailsPage(dc); });
-    EXPECT_LE(draw::textBox.lineCount, 99) << "test " << w.test;
-    EXPECT_GT(draw::textBox.lineCount, 8) << "test " << w.test;
+    EXPECT_LE(core::textBox.lineCount, 99) << "test " << w.test;
+    EXPECT_GT(core::textBox.lineCount, 8) << "test " << w.test;
   }
 }

@@ -4,14 +4,15 @@
 
 #include <vector>
 
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
-using shell::ClassifyScreen;
-using shell::display;
+using core::ClassifyScreen;
+using core::display;
 
 TEST(DisplayModeTest, ClassifiesEverySize) {
   struct Case {
@@ -26,31 +27,31 @@ TEST(DisplayModeTest, ClassifiesEverySize) {
       {300, 240, 8, {0, 0}},  {600, 480, 8, {0, 0}},  {240, 300, 8, {0, 0}},   {1024, 768, 8, {0, 0}},
   };
   for (const Case& c : cases) {
-    const shell::ScreenClass k = ClassifyScreen(c.w, c.h);
+    const core::ScreenClass k = ClassifyScreen(c.w, c.h);
     EXPECT_EQ(k.mode, c.mode) << c.w << " x " << c.h;
     EXPECT_EQ(k.extra, c.extra) << c.w << " x " << c.h;
   }
-  EXPECT_TRUE(shell::ClassifyAtStartup(800, 480));
+  EXPECT_TRUE(core::ClassifyAtStartup(800, 480));
   EXPECT_EQ(display.ScaleFactor, 2.0);
-  EXPECT_TRUE(shell::ClassifyAtStartup(400, 240));
+  EXPECT_TRUE(core::ClassifyAtStartup(400, 240));
   EXPECT_EQ(display.ScaleFactor, 1.0);
-  EXPECT_FALSE(shell::ClassifyAtStartup(640, 640));
+  EXPECT_FALSE(core::ClassifyAtStartup(640, 640));
   EXPECT_EQ(display.DisplayMode, 8);
 }
 
 TEST(DisplayModeTest, ReclassifyingKeepsTheModeOfAnUnsupportedSize) {
   testing_support::TestWindow(240, 400);
-  display = shell::Display{};
-  ASSERT_TRUE(shell::ClassifyAtStartup(240, 400));
+  display = core::Display{};
+  ASSERT_TRUE(core::ClassifyAtStartup(240, 400));
   EXPECT_EQ(display.ExtraOffset, (POINT{0, 0})) << "start-up leaves the offset to the first paint";
-  shell::Reclassify();
+  core::Reclassify();
   EXPECT_EQ(display.DisplayMode, 1);
   EXPECT_EQ(display.ExtraOffset, (POINT{0, 40}));
   testing_support::TestWindow(640, 640);
-  shell::Reclassify();
+  core::Reclassify();
   EXPECT_EQ(display.DisplayMode, 1);
   testing_support::TestWindow(320, 240);
-  shell::Reclassify();
+  core::Reclassify();
   EXPECT_EQ(display.DisplayMode, 2);
 }
 
@@ -70,25 +71,25 @@ TEST(DisplayModeTest, ReclassifyingSetsWhatStartUpDerivesFromTheSize) {
   };
   for (const Case& c : cases) {
     testing_support::TestWindow(c.fromW, c.fromH);
-    display = shell::Display{};
-    ASSERT_TRUE(shell::ClassifyAtStartup(c.fromW, c.fromH));
-    shell::Reclassify();
+    display = core::Display{};
+    ASSERT_TRUE(core::ClassifyAtStartup(c.fromW, c.fromH));
+    core::Reclassify();
     testing_support::TestWindow(c.toW, c.toH);
     const std::string what = std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " to " +
                              std::to_string(c.toW) + "x" + std::to_string(c.toH);
-    EXPECT_TRUE(shell::Reclassify()) << what << ": a change that needs a new layout";
+    EXPECT_TRUE(core::Reclassify()) << what << ": a change that needs a new layout";
     EXPECT_EQ(display.DisplayMode, c.mode) << what;
     EXPECT_EQ(display.ScaleFactor, c.scale) << what;
     EXPECT_EQ(display.ExtraOffset, c.extra) << what;
-    EXPECT_EQ(shell::app.CaptionAdjust, c.captionAdjust) << what;
-    EXPECT_FALSE(shell::Reclassify()) << what << ": nothing changed since";
+    EXPECT_EQ(core::app.CaptionAdjust, c.captionAdjust) << what;
+    EXPECT_FALSE(core::Reclassify()) << what << ": nothing changed since";
   }
   // An unsupported size keeps all of it.
   testing_support::TestWindow(640, 640);
-  EXPECT_FALSE(shell::Reclassify());
+  EXPECT_FALSE(core::Reclassify());
   EXPECT_EQ(display.DisplayMode, 2);
   EXPECT_EQ(display.ExtraOffset, (POINT{40, 0}));
-  EXPECT_EQ(shell::app.CaptionAdjust, 26);
+  EXPECT_EQ(core::app.CaptionAdjust, 26);
 }
 
 TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
@@ -96,10 +97,10 @@ TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
     int mode;
     POINT extra;
     POINT device;
-    shell::Placement placement;
+    core::Placement placement;
     POINT logical;
   };
-  using shell::Placement;
+  using core::Placement;
   const Case cases[] = {
       {1, {0, 40}, {120, 60}, Placement::Screen, {120, 20}},
       {3, {0, 40}, {100, 161}, Placement::Screen, {50, 40}},
@@ -111,18 +112,18 @@ TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
   for (const Case& c : cases) {
     display.DisplayMode = c.mode;
     display.ExtraOffset = c.extra;
-    EXPECT_EQ(shell::MapTap(c.device.x, c.device.y, c.placement), c.logical) << "mode " << c.mode;
+    EXPECT_EQ(core::MapTap(c.device.x, c.device.y, c.placement), c.logical) << "mode " << c.mode;
   }
 }
 
 TEST(DisplayModeTest, DoubledModesDrawTheLargeMemberAtDoubledCoordinates) {
   display.DisplayMode = 3;
   display.ExtraOffset = POINT{0, 0};
-  const POINT at = shell::ToDevice(POINT{15, 288}, shell::Placement::Screen);
+  const POINT at = core::ToDevice(POINT{15, 288}, core::Placement::Screen);
   EXPECT_EQ(at, (POINT{30, 576}));  // a 64 x 56 button then covers 30-93 x 576-631
   display.ExtraOffset = POINT{40, 0};
-  EXPECT_EQ(shell::ToDevice(RECT{0, 0, 10, 10}, shell::Placement::Screen), (RECT{80, 0, 100, 20}));
-  EXPECT_EQ(shell::ToDevice(RECT{0, 0, 10, 10}, shell::Placement::Page), (RECT{0, 0, 20, 20}));
+  EXPECT_EQ(core::ToDevice(RECT{0, 0, 10, 10}, core::Placement::Screen), (RECT{80, 0, 100, 20}));
+  EXPECT_EQ(core::ToDevice(RECT{0, 0, 10, 10}, core::Placement::Page), (RECT{0, 0, 20, 20}));
 }
 
 TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
@@ -131,25 +132,25 @@ TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
     int mode;
     double scale;
     POINT extra;
-    int page;
+    core::PageId page;
     RECT logical;
     RECT device;
   };
   const Case cases[] = {
-      {"single", 1, 1.0, {0, 0}, 0, {10, 20, 30, 40}, {10, 20, 30, 40}},
-      {"doubled", 3, 2.0, {0, 0}, 0, {10, 20, 30, 40}, {20, 40, 60, 80}},
-      {"taller, screen", 1, 1.0, {0, 40}, 0, {10, 20, 30, 40}, {10, 60, 30, 80}},
-      {"taller, page open", 1, 1.0, {0, 40}, 5, {10, 20, 30, 40}, {10, 20, 30, 40}},
-      {"wider doubled", 4, 2.0, {40, 0}, 0, {0, 0, 10, 10}, {80, 0, 100, 20}},
-      {"mode 7 edges unchanged", 7, 1.0, {0, 0}, 0, {5, 6, 7, 8}, {5, 6, 7, 8}},
+      {"single", 1, 1.0, {0, 0}, core::PageId::kNone, {10, 20, 30, 40}, {10, 20, 30, 40}},
+      {"doubled", 3, 2.0, {0, 0}, core::PageId::kNone, {10, 20, 30, 40}, {20, 40, 60, 80}},
+      {"taller, screen", 1, 1.0, {0, 40}, core::PageId::kNone, {10, 20, 30, 40}, {10, 60, 30, 80}},
+      {"taller, page open", 1, 1.0, {0, 40}, core::PageId::kHelp, {10, 20, 30, 40}, {10, 20, 30, 40}},
+      {"wider doubled", 4, 2.0, {40, 0}, core::PageId::kNone, {0, 0, 10, 10}, {80, 0, 100, 20}},
+      {"mode 7 edges unchanged", 7, 1.0, {0, 0}, core::PageId::kNone, {5, 6, 7, 8}, {5, 6, 7, 8}},
   };
   for (const Case& c : cases) {
     HWND window = testing_support::TestWindow(800, 800);
-    shell::app.MainWindow = window;
+    core::app.MainWindow = window;
     display.DisplayMode = c.mode;
     display.ScaleFactor = c.scale;
     display.ExtraOffset = c.extra;
-    shell::machine.PageId = c.page;
+    core::machine.PageId = c.page;
     std::vector<RECT> painted;
     testing_support::SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
       if (message != WM_PAINT) return;
@@ -158,12 +159,12 @@ TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
       painted.push_back(ps.rcPaint);
       EndPaint(w, &ps);
     });
-    shell::InvalidateLogicalRect(c.logical.left, c.logical.top, c.logical.right, c.logical.bottom);
+    core::InvalidateLogicalRect(c.logical.left, c.logical.top, c.logical.right, c.logical.bottom);
     testing_support::SetHandler(nullptr);
     ASSERT_EQ(painted.size(), 1u) << c.name << ": painted before the call returns";
     EXPECT_EQ(painted[0], c.device) << c.name;
   }
-  shell::machine.PageId = 0;
+  core::machine.PageId = core::PageId::kNone;
 }
 
 TEST(DisplayModeTest, PanelBandSitsAtTheBottomOfThePhysicalScreen) {
@@ -180,9 +181,9 @@ TEST(DisplayModeTest, PanelBandSitsAtTheBottomOfThePhysicalScreen) {
   };
   for (const Case& c : cases) {
     testing_support::TestWindow(c.w, c.h);
-    display = shell::Display{};
-    ASSERT_TRUE(shell::ClassifyAtStartup(c.w, c.h));
-    shell::Reclassify();
-    EXPECT_EQ(shell::PanelArea(), c.band) << c.w << " x " << c.h;
+    display = core::Display{};
+    ASSERT_TRUE(core::ClassifyAtStartup(c.w, c.h));
+    core::Reclassify();
+    EXPECT_EQ(core::PanelArea(), c.band) << c.w << " x " << c.h;
   }
 }

@@ -10,7 +10,7 @@
 #include "platform/registry_file.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -62,21 +62,21 @@ TEST(StartupTest, FirstStartStoresTheDefaults) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 
   const auto prefs = StoredValue(StorePath(home), u"Prefs");
-  ASSERT_EQ(prefs.size(), sizeof(profiles::PrefsRecord));
-  profiles::PrefsRecord p;
+  ASSERT_EQ(prefs.size(), sizeof(core::PrefsRecord));
+  core::PrefsRecord p;
   std::memcpy(&p, prefs.data(), sizeof p);
   EXPECT_EQ(p.Initialised, 1);
-  for (const profiles::ProfileSlot& slot : p.Profiles) {
-    EXPECT_EQ(profiles::FieldText(slot.Name), u"Nobody");
-    EXPECT_EQ(profiles::FieldText(slot.Surname), u"");
-    EXPECT_EQ(profiles::FieldText(slot.BirthDay), u"30");
-    EXPECT_EQ(profiles::FieldText(slot.BirthMonth), u"1");
-    EXPECT_EQ(profiles::FieldText(slot.BirthYear), u"2009");
-    EXPECT_EQ(profiles::FieldText(slot.Gender), u"Male");
+  for (const core::ProfileSlot& slot : p.Profiles) {
+    EXPECT_EQ(core::FieldText(slot.Name), u"Nobody");
+    EXPECT_EQ(core::FieldText(slot.Surname), u"");
+    EXPECT_EQ(core::FieldText(slot.BirthDay), u"30");
+    EXPECT_EQ(core::FieldText(slot.BirthMonth), u"1");
+    EXPECT_EQ(core::FieldText(slot.BirthYear), u"2009");
+    EXPECT_EQ(core::FieldText(slot.Gender), u"Male");
   }
   const auto status = StoredValue(StorePath(home), u"GameStatus");
-  ASSERT_EQ(status.size(), sizeof(profiles::GameStatusRecord));
-  profiles::GameStatusRecord g;
+  ASSERT_EQ(status.size(), sizeof(core::GameStatusRecord));
+  core::GameStatusRecord g;
   std::memcpy(&g, status.data(), sizeof g);
   EXPECT_EQ(g.Initialised, 1);
   EXPECT_EQ(g.Unused8, 7);
@@ -228,7 +228,7 @@ TEST(SavedStateTest, DesktopCloseSavesBeforeQuitting) {
   std::filesystem::remove(StorePath(home));
   session.Send("close");
   EXPECT_EQ(session.Finish(), 0);
-  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(profiles::PrefsRecord));
+  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(core::PrefsRecord));
 }
 
 TEST(SavedStateTest, CorruptFileIsKeptAside) {
@@ -245,7 +245,7 @@ TEST(SavedStateTest, CorruptFileIsKeptAside) {
     ++kept;
   }
   EXPECT_EQ(kept, 1);
-  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(profiles::PrefsRecord));
+  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(core::PrefsRecord));
 }
 
 TEST(SavedStateTest, UnwritableFolderIsReportedAndTheProgramGoesOn) {
@@ -334,11 +334,11 @@ TEST(ScriptTest, PixelAndShotReportTheScreen) {
 
 TEST(SavedStateTest, AStoredNameWithoutTerminatorIsReadToTheEndOfItsField) {
   TempFolder home;
-  profiles::PrefsRecord stored{};
+  core::PrefsRecord stored{};
   stored.Initialised = 1;
-  for (profiles::ProfileSlot& slot : stored.Profiles) {
+  for (core::ProfileSlot& slot : stored.Profiles) {
     for (char16_t& c : slot.Name) c = u'N';  // eleven units, no terminator
-    profiles::SetField(slot.Surname, u"Surname");
+    core::SetField(slot.Surname, u"Surname");
   }
   platform::registry::Document d;
   const auto* bytes = reinterpret_cast<const unsigned char*>(&stored);

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/registry_file.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -26,8 +26,8 @@ bool StoreIsWhole(const TempFolder& home) {
   if (!key) return false;
   auto* prefs = platform::registry::FindValue(*key, u"Prefs");
   auto* status = platform::registry::FindValue(*key, u"GameStatus");
-  return prefs && status && prefs->data.size() == sizeof(profiles::PrefsRecord) &&
-         status->data.size() == sizeof(profiles::GameStatusRecord);
+  return prefs && status && prefs->data.size() == sizeof(core::PrefsRecord) &&
+         status->data.size() == sizeof(core::GameStatusRecord);
 }
 
 // The temporary files beside the store: a save killed between writing its

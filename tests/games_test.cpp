@@ -11,16 +11,18 @@
 #include "games/menus.h"
 #include "games/runner.h"
 #include "platform/backend.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "questionnaires/state.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/stores.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
 using namespace games;
-using shell::machine;
+using namespace core;
+using core::machine;
 
 namespace {
 
@@ -28,13 +30,13 @@ namespace {
 struct Running {
   platform::HWND window = testing_support::TestWindow(240, 320);
   explicit Running(int game, int page = 1) {
-    shell::app = shell::AppShell{};
-    shell::app.MainWindow = window;
-    shell::display = shell::Display{};
-    shell::ClassifyAtStartup(240, 320);
-    machine = shell::ScreenStateMachine{};
-    machine.ScreenId = shell::screen_id::kGameRunner;
-    questionnaires::ClearAnswerSheet();
+    core::app = core::AppShell{};
+    core::app.MainWindow = window;
+    core::display = core::Display{};
+    core::ClassifyAtStartup(240, 320);
+    machine = core::ScreenStateMachine{};
+    machine.ScreenId = core::ScreenId::kGameRunner;
+    core::ClearAnswerSheet();
     ClearAnswerSlots();
     GameIndex() = game;
     GamePage() = page;
@@ -45,7 +47,7 @@ struct Running {
   }
   ~Running() {
     testing_support::SetHandler(nullptr);
-    machine = shell::ScreenStateMachine{};
+    machine = core::ScreenStateMachine{};
   }
 };
 
@@ -62,7 +64,7 @@ TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
   };
   const Case cases[] = {
       {"paint: unpainted", 1, 3, [] {}, true, 3, u"Please answer this question!"},
-      {"paint: painted", 1, 3, [] { questionnaires::state.AnswerSheet[3] = 2; }, true, 4, nullptr},
+      {"paint: painted", 1, 3, [] { core::stores.AnswerSheet[3] = 2; }, true, 4, nullptr},
       {"paint: result 1 to 2", 1, 7, [] {}, true, 8, nullptr},
       {"paint: last page", 1, 8, [] {}, true, 8, nullptr},
       {"paint: back", 1, 4, [] {}, false, 3, nullptr},
@@ -104,20 +106,20 @@ TEST(GameRulesTest, NextAndPreviousFollowEachGamesTable) {
     Running run(c.game, c.page);
     testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });  // placeholders, defaults
     c.prepare();
-    profiles::panel.PanelMessage = {};
+    draw::panel.PanelMessage = {};
     const Game* game = GameFor(c.game);
     ASSERT_NE(game, nullptr) << c.name;
     if (c.next && game->next) game->next();
     if (!c.next && game->previous) game->previous();
     EXPECT_EQ(GamePage(), c.page_after) << c.name;
-    EXPECT_EQ(profiles::panel.PanelMessage, c.message ? std::u16string_view(c.message) : std::u16string_view()) << c.name;
+    EXPECT_EQ(draw::panel.PanelMessage, c.message ? std::u16string_view(c.message) : std::u16string_view()) << c.name;
   }
 }
 
 TEST(GameRulesTest, RanksAreSingleDigitsFromOneToFive) {
   for (int game : {3, 4}) {
     Running run(game);
-    profiles::entry.EditField = 2;
+    draw::entry.EditField = 2;
     for (const char16_t* refused : {u"6", u"0", u"12", u""})
       EXPECT_EQ(RunnerEntry(refused), u"Input a number from 1-5.") << game;
     EXPECT_EQ(SlotText(2), u"2") << "the field keeps its digit";
@@ -138,7 +140,7 @@ TEST(GameRulesTest, TypedAnswersHaveEachPagesLongestLength) {
   };
   for (const Case& c : cases) {
     Running run(c.game, c.page);
-    profiles::entry.EditField = c.field;
+    draw::entry.EditField = c.field;
     const std::u16string before(SlotText(c.slot));
     EXPECT_EQ(RunnerEntry(std::u16string(c.longest + 1, u'x')), c.message) << c.game << "/" << c.page;
     EXPECT_EQ(SlotText(c.slot), before) << "a refused text is dropped";
@@ -179,17 +181,17 @@ TEST(GameResultsTest, EveryResultFitsItsBufferAndTheTextBox) {
     for (int choice = 1; choice <= (game == 2 ? 9 : 7); ++choice) {
       Running run(game, pages[game]);
       for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, longest);
-      for (int p = 1; p <= 6; ++p) questionnaires::state.AnswerSheet[p] = std::min(choice, 5);
-      questionnaires::state.AnswerSheet[1] = game == 2 ? choice : std::min(choice, 5);
-      profiles::entry.EditField = choice;
+      for (int p = 1; p <= 6; ++p) core::stores.AnswerSheet[p] = std::min(choice, 5);
+      core::stores.AnswerSheet[1] = game == 2 ? choice : std::min(choice, 5);
+      draw::entry.EditField = choice;
       if (game == 5) SetSlot(1, choice % 2 ? u"1" : u"2");
       for (int page : {pages[game], game == 1 ? 8 : pages[game]}) {
         GamePage() = page;
         testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
-        EXPECT_FALSE(runner.GameTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
-        EXPECT_FALSE(draw::PageTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
-        EXPECT_LE(draw::textBox.lineCount, 99) << "game " << game << " choice " << choice;
-        EXPECT_GT(draw::textBox.lineCount, 2) << "game " << game << " choice " << choice;
+        EXPECT_FALSE(core::stores.GameTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
+        EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
+        EXPECT_LE(core::textBox.lineCount, 99) << "game " << game << " choice " << choice;
+        EXPECT_GT(core::textBox.lineCount, 2) << "game " << game << " choice " << choice;
       }
     }
   }
@@ -207,12 +209,12 @@ TEST(GameResultsTest, TheStoriesAndUpdatesTestsResultsFitTheirBuffersAndTheTextB
       Running run(c.game, c.page);
       // Stories echo answers of up to 39 characters; the Chinese test takes 20.
       for (int s = 1; s <= kAnswerSlotCount; ++s) SetSlot(s, std::u16string(c.game == 33 ? 20 : 39, u'W'));
-      questionnaires::state.AnswerSheet[1] = choice;
+      core::stores.AnswerSheet[1] = choice;
       testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
-      EXPECT_FALSE(runner.GameTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
-      EXPECT_FALSE(draw::PageTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
-      EXPECT_LE(draw::textBox.lineCount, 99) << "game " << c.game << " choice " << choice;
-      EXPECT_GT(draw::textBox.lineCount, 10) << "game " << c.game << " choice " << choice;
+      EXPECT_FALSE(core::stores.GameTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
+      EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
+      EXPECT_LE(core::textBox.lineCount, 99) << "game " << c.game << " choice " << choice;
+      EXPECT_GT(core::textBox.lineCount, 10) << "game " << c.game << " choice " << choice;
     }
   }
 }

@@ -4,17 +4,19 @@
 
 #include <cstring>
 
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "profiles/records.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/records.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
-using namespace profiles;
-using shell::machine;
+using namespace core;
+using namespace draw;
+using core::machine;
 
 namespace {
 
@@ -27,18 +29,18 @@ struct KeyboardOpen {
   HWND window = testing_support::TestWindow(240, 320);
 
   KeyboardOpen(int field, std::u16string_view text) {
-    shell::app = shell::AppShell{};
-    shell::app.MainWindow = window;
-    shell::display = shell::Display{};
-    shell::ClassifyAtStartup(240, 320);
+    core::app = core::AppShell{};
+    core::app.MainWindow = window;
+    core::display = core::Display{};
+    core::ClassifyAtStartup(240, 320);
     std::memset(&prefs, 0, sizeof prefs);
     std::memset(&gameStatus, 0, sizeof gameStatus);
     gameStatus.CurrentProfile = 1;
     SetField(prefs.Profiles[0].Name, u"Nobody");
     SetField(prefs.Profiles[0].BirthDay, u"30");
     SetField(prefs.Profiles[0].BirthYear, u"2009");
-    machine = shell::ScreenStateMachine{};
-    machine.ScreenId = shell::screen_id::kProfileSetup;
+    machine = core::ScreenStateMachine{};
+    machine.ScreenId = core::ScreenId::kProfileSetup;
     entry = TextEntry{};
     entry.EditField = field;
     testing_support::SetHandler(
@@ -47,7 +49,7 @@ struct KeyboardOpen {
   }
   ~KeyboardOpen() {
     testing_support::SetHandler(nullptr);
-    machine = shell::ScreenStateMachine{};
+    machine = core::ScreenStateMachine{};
   }
   void Tap(POINT p) {
     SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
@@ -71,7 +73,7 @@ TEST(KeyboardTest, KeysTypeWithShiftAndStopAtTwelve) {
   k.Tap(kQ);
   EXPECT_EQ(k.Text(), u"NobodyabcdqA") << "a thirteenth character is ignored";
   k.Tap(kReturn);
-  EXPECT_EQ(machine.PanelId, shell::panel_id::kMessage);
+  EXPECT_EQ(machine.PanelId, core::PanelId::kMessage);
   EXPECT_EQ(panel.PanelMessage, u"The name is too big!");
   EXPECT_EQ(FieldText(prefs.Profiles[0].Name), u"Nobody") << "the field keeps its value";
 }
@@ -106,12 +108,12 @@ TEST(KeyboardTest, TheBottomRowSplitsBetweenSpaceAndReturn) {
     KeyboardOpen k(1, u"Ann");
     k.Tap(POINT{179, 300});
     EXPECT_EQ(k.Text(), u"Ann ");
-    EXPECT_EQ(machine.PanelId, shell::panel_id::kKeyboard);
+    EXPECT_EQ(machine.PanelId, core::PanelId::kKeyboard);
   }
   for (int x : {180, 181}) {
     KeyboardOpen k(1, u"Ann");
     k.Tap(POINT{x, 300});
-    EXPECT_EQ(machine.PanelId, 0) << "x " << x << " is Return";
+    EXPECT_EQ(machine.PanelId, core::PanelId::kNone) << "x " << x << " is Return";
     EXPECT_EQ(FieldText(prefs.Profiles[0].Name), u"Ann");
   }
 }
@@ -174,13 +176,13 @@ TEST(KeyboardTest, ProfileSetupStoresOrRefusesEachField) {
       }
     };
     before = value();
-    ConfirmEntry();
+    shell::ConfirmEntry();
     if (c.stored) {
-      EXPECT_EQ(machine.PanelId, 0) << "field " << c.field;
+      EXPECT_EQ(machine.PanelId, core::PanelId::kNone) << "field " << c.field;
       EXPECT_EQ(value(), c.stored) << "field " << c.field;
       EXPECT_EQ(machine.SubState, 1) << "the screen was painted again from its frame";
     } else {
-      EXPECT_EQ(machine.PanelId, shell::panel_id::kMessage) << "field " << c.field;
+      EXPECT_EQ(machine.PanelId, core::PanelId::kMessage) << "field " << c.field;
       EXPECT_EQ(panel.PanelMessage, c.message) << "field " << c.field;
       EXPECT_EQ(value(), before) << "field " << c.field;
       EXPECT_EQ(machine.SubState, 0) << "the screen is painted again when the message is dismissed";
@@ -220,6 +222,6 @@ TEST(KeyboardTest, RotationMovesTheOpenKeyboard) {
   testing_support::SetHandler(
       [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
   SendMessageW(k.window, WM_WININICHANGE, 0, 0);
-  EXPECT_EQ(shell::display.DisplayMode, 2);
+  EXPECT_EQ(core::display.DisplayMode, 2);
   EXPECT_EQ(entry.KeyboardOrigin, (POINT{120, 18})) << "drawn at device x 160-400";
 }

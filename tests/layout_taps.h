@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/display.h"
+#include "core/display.h"
 
 namespace testing_support {
 
@@ -21,8 +21,8 @@ struct Geometry {
 };
 
 inline Geometry GeometryOf(ScreenSize size) {
-  const shell::ScreenClass c = shell::ClassifyScreen(size.w, size.h);
-  const int s = shell::IsDoubledMode(c.mode) ? 2 : 1;
+  const core::ScreenClass c = core::ClassifyScreen(size.w, size.h);
+  const int s = core::IsDoubledMode(c.mode) ? 2 : 1;
   const bool landscape = c.mode == 2 || c.mode == 4;
   const bool square = c.mode == 5 || c.mode == 6;
   const int layoutW = (landscape || c.mode == 7 ? 320 : 240) + 2 * c.extra.x;

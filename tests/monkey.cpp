@@ -18,11 +18,12 @@
 #include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
-#include "profiles/keyboard.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
+#include "draw/keyboard.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/uniform.h"
 
@@ -46,34 +47,36 @@ bool Terminated(const char16_t (&field)[N]) {
 
 // What must hold whatever the user did.
 std::string BrokenInvariant() {
-  const shell::ScreenStateMachine& m = shell::machine;
-  if (m.ScreenId > 10) return "ScreenId " + std::to_string(m.ScreenId);
-  if (m.PageId < 0 || m.PageId > 5) return "PageId " + std::to_string(m.PageId);
-  if (m.PanelId != 0 && m.PanelId != 1 && m.PanelId != 10 && m.PanelId != 11)
-    return "PanelId " + std::to_string(m.PanelId);
-  const auto& q = questionnaires::state;
+  const core::ScreenStateMachine& m = core::machine;
+  const auto screen = static_cast<unsigned>(m.ScreenId);
+  const auto page = static_cast<int>(m.PageId);
+  const auto panel = static_cast<int>(m.PanelId);
+  if (screen > 10) return "ScreenId " + std::to_string(screen);
+  if (page < 0 || page > 5) return "PageId " + std::to_string(page);
+  if (panel != 0 && panel != 1 && panel != 10 && panel != 11) return "PanelId " + std::to_string(panel);
+  const auto& q = core::stores;
   // The test or game number, and the question or game page.
   if (q.CurrentTest < 0 || q.CurrentTest > 36) return "CurrentTest " + std::to_string(q.CurrentTest);
   if (q.CurrentQuestion < 0 || q.CurrentQuestion > 50) return "CurrentQuestion " + std::to_string(q.CurrentQuestion);
   // Answers are 0-3; the games keep a choice of up to nine pictures there.
   for (int answer : q.AnswerSheet)
     if (answer < 0 || answer > 9) return "an answer " + std::to_string(answer);
-  for (const profiles::ProfileSlot& p : profiles::prefs.Profiles)
+  for (const core::ProfileSlot& p : core::prefs.Profiles)
     if (!Terminated(p.Name) || !Terminated(p.Surname) || !Terminated(p.BirthDay) || !Terminated(p.BirthMonth) ||
         !Terminated(p.BirthYear) || !Terminated(p.Gender))
       return "an unterminated profile field";
-  const int profile = profiles::gameStatus.CurrentProfile;
+  const int profile = core::gameStatus.CurrentProfile;
   if (profile < 1 || profile > 3) return "current profile " + std::to_string(profile);
-  const auto& e = profiles::entry;
-  if (e.EntryLength < 0 || e.EntryLength > profiles::kEntryMaxLength || e.EntryText[e.EntryLength] != 0)
+  const auto& e = draw::entry;
+  if (e.EntryLength < 0 || e.EntryLength > draw::kEntryMaxLength || e.EntryText[e.EntryLength] != 0)
     return "the entry text";
-  if (draw::PageTextBuffer.View().size() >= draw::PageTextBuffer.capacity()) return "the page text buffer";
-  if (games::runner.GameTextBuffer.View().size() >= games::runner.GameTextBuffer.capacity())
+  if (core::PageTextBuffer.View().size() >= core::PageTextBuffer.capacity()) return "the page text buffer";
+  if (core::stores.GameTextBuffer.View().size() >= core::stores.GameTextBuffer.capacity())
     return "the game text buffer";
-  for (const auto& slot : games::runner.AnswerSlot)
+  for (const auto& slot : core::stores.AnswerSlot)
     if (!Terminated(slot)) return "an unterminated answer slot";
-  if (draw::textBox.ScrollLine < 0 || draw::textBox.ScrollLine > std::max(0, draw::textBox.ScrollMax))
-    return "ScrollLine " + std::to_string(draw::textBox.ScrollLine);
+  if (core::textBox.ScrollLine < 0 || core::textBox.ScrollLine > std::max(0, core::textBox.ScrollMax))
+    return "ScrollLine " + std::to_string(core::textBox.ScrollLine);
   return {};
 }
 
@@ -82,8 +85,9 @@ class MonkeyBackend : public Backend {
   explicit MonkeyBackend(const Options& options) : options_(options), random_(options.seed) {}
 
   InputEvent WaitEvent(int) override {
-    visited_[shell::machine.ScreenId <= 10 ? shell::machine.ScreenId : 11] = true;
-    visitedPages_[std::clamp(shell::machine.PageId, 0, 5)] = true;
+    const auto screen = static_cast<unsigned>(core::machine.ScreenId);
+    visited_[screen <= 10 ? screen : 11] = true;
+    visitedPages_[std::clamp(static_cast<int>(core::machine.PageId), 0, 5)] = true;
     if (const std::string broken = BrokenInvariant(); !broken.empty()) {
       std::fprintf(stderr, "monkey: seed %u, event %ld (%s): broken invariant: %s\n", options_.seed, count_,
                    last_.c_str(), broken.c_str());
@@ -122,15 +126,15 @@ class MonkeyBackend : public Backend {
     std::vector<DrawnText> texts = TakeTextLog();
     for (DrawnText& t : texts) recent_.push_back(t.rect);
     if (recent_.size() > 200) recent_.erase(recent_.begin(), recent_.end() - 200);
-    const shell::ScreenStateMachine& m = shell::machine;
-    const bool onHome = m.ScreenId == shell::screen_id::kHome && m.PageId == 0 && m.PanelId == 0;
+    const core::ScreenStateMachine& m = core::machine;
+    const bool onHome = m.ScreenId == core::ScreenId::kHome && m.PageId == core::PageId::kNone && m.PanelId == core::PanelId::kNone;
     // The home screen's rows are pictures, not text: aim at their column.
     if (onHome && Pick(3) == 0)
       return POINT{s.width * 3 / 10 + Pick(std::max(1, s.width * 2 / 5)), s.height / 2 + Pick(std::max(1, s.height * 2 / 5))};
     // The push buttons a screen's painter placed last (Home, Next, Previous).
     if (!onHome && Pick(10) == 0) {
       const POINT buttons[] = {draw::buttons.ButtonPos1, draw::buttons.ButtonPos2, draw::buttons.ButtonPos3};
-      const POINT b = shell::ToDevice(buttons[Pick(3)], shell::Placement::Screen);
+      const POINT b = core::ToDevice(buttons[Pick(3)], core::Placement::Screen);
       return POINT{std::clamp<LONG>(b.x + Pick(32), 0, s.width - 1), std::clamp<LONG>(b.y + Pick(28), 0, s.height - 1)};
     }
     if (!recent_.empty() && Pick(10) < 6) {
@@ -144,9 +148,9 @@ class MonkeyBackend : public Backend {
   // The home screen's close box ends the program, which would end the run:
   // taps there go to the middle of the screen instead.
   POINT AvoidingTheExit(POINT p) {
-    const shell::ScreenStateMachine& m = shell::machine;
-    if (m.ScreenId != shell::screen_id::kHome || m.PageId != 0 || m.PanelId != 0) return p;
-    const POINT logical = shell::MapTap(p.x, p.y, shell::Placement::Screen);
+    const core::ScreenStateMachine& m = core::machine;
+    if (m.ScreenId != core::ScreenId::kHome || m.PageId != core::PageId::kNone || m.PanelId != core::PanelId::kNone) return p;
+    const POINT logical = core::MapTap(p.x, p.y, core::Placement::Screen);
     const bool closeBox = logical.y <= 17 && ((logical.x >= 222 && logical.x <= 240) || logical.x >= 302);
     if (closeBox) {
       const Framebuffer& s = DeviceScreen();

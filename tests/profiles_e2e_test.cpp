@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/registry_file.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -14,8 +14,8 @@ namespace {
 
 std::string StorePath(const TempFolder& home) { return home.path() + "/mindmirror/registry.reg"; }
 
-profiles::PrefsRecord StoredPrefs(const TempFolder& home) {
-  profiles::PrefsRecord p{};
+core::PrefsRecord StoredPrefs(const TempFolder& home) {
+  core::PrefsRecord p{};
   auto d = platform::registry::Parse(ReadFile(StorePath(home)));
   if (!d) return p;
   auto* key = d->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror");
@@ -58,10 +58,10 @@ TEST(ProfilesFlowTest, EditedFieldsAreSavedWhenHomeIsEntered) {
   EXPECT_EQ(JsonNumber(states[3], "screen"), 0);
   EXPECT_EQ(JsonNumber(states[3], "profile"), 1);
 
-  const profiles::PrefsRecord saved = StoredPrefs(home);
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[1].Name), u"Bea") << "Edit works on the current profile, 2";
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[1].BirthDay), u"5");
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[0].Name), u"Nobody");
+  const core::PrefsRecord saved = StoredPrefs(home);
+  EXPECT_EQ(core::FieldText(saved.Profiles[1].Name), u"Bea") << "Edit works on the current profile, 2";
+  EXPECT_EQ(core::FieldText(saved.Profiles[1].BirthDay), u"5");
+  EXPECT_EQ(core::FieldText(saved.Profiles[0].Name), u"Nobody");
 }
 
 TEST(ProfilesFlowTest, TheMonthPromptIsDateOfBirth) {
@@ -78,7 +78,7 @@ TEST(ProfilesFlowTest, ClearAsksFirstAndResetsOnlyThatProfile) {
             std::string(kToProfiles) + "tap 60 190\n" + kEditRow2 + kNameField + kNameField + kSelectAll +
                 "type Bea\nkey return\n" + kSetupClose + "tap 60 155\n" + kBack,
             home.path());
-  ASSERT_EQ(profiles::FieldText(StoredPrefs(home).Profiles[1].Name), u"Bea");
+  ASSERT_EQ(core::FieldText(StoredPrefs(home).Profiles[1].Name), u"Bea");
 
   const RunResult r = RunScript("240x320",
                                 std::string(kToProfiles) + "tap 190 200\nstate\ntext\n" +  // Clear of row 2
@@ -102,10 +102,10 @@ TEST(ProfilesFlowTest, ClearAsksFirstAndResetsOnlyThatProfile) {
   EXPECT_EQ(JsonNumber(states[5], "profile"), 1) << "the current profile is untouched";
   EXPECT_EQ(JsonNumber(states[6], "screen"), 0);
 
-  const profiles::PrefsRecord saved = StoredPrefs(home);
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[1].Name), u"Nobody");
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[1].BirthYear), u"2007");
-  EXPECT_EQ(profiles::FieldText(saved.Profiles[0].BirthYear), u"2009");
+  const core::PrefsRecord saved = StoredPrefs(home);
+  EXPECT_EQ(core::FieldText(saved.Profiles[1].Name), u"Nobody");
+  EXPECT_EQ(core::FieldText(saved.Profiles[1].BirthYear), u"2007");
+  EXPECT_EQ(core::FieldText(saved.Profiles[0].BirthYear), u"2009");
 }
 
 TEST(ProfilesFlowTest, StatsActsOnReleaseOverTheButton) {

@@ -8,7 +8,7 @@
 
 #include "content/content.h"
 #include "platform/api.h"
-#include "questionnaires/state.h"
+#include "core/stores.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -51,9 +51,9 @@ int BoxHeight(HWND window, const std::u16string& item, bool doubled) {
 
 TEST(QuestionBankTest, EveryTestHasOneItemPerQuestion) {
   int total = 0;
-  for (int test = 1; test <= questionnaires::kTestCount; ++test) {
+  for (int test = 1; test <= core::kTestCount; ++test) {
     const auto items = Items(test);
-    EXPECT_EQ(static_cast<int>(items.size()), questionnaires::QuestionCount[test]) << "test " << test;
+    EXPECT_EQ(static_cast<int>(items.size()), core::QuestionCount[test]) << "test " << test;
     for (std::size_t q = 0; q < items.size(); ++q) {
       EXPECT_FALSE(items[q].empty()) << "test " << test << " question " << q + 1;
       EXPECT_LE(items[q].size(), 137u) << "test " << test << " question " << q + 1;
@@ -66,7 +66,7 @@ TEST(QuestionBankTest, EveryTestHasOneItemPerQuestion) {
 
 TEST(QuestionBankTest, NoItemIsRepeated) {
   std::map<std::u16string, int> seen;
-  for (int test = 1; test <= questionnaires::kTestCount; ++test)
+  for (int test = 1; test <= core::kTestCount; ++test)
     for (const std::u16string& item : Items(test)) {
       const auto [where, fresh] = seen.emplace(item, test);
       EXPECT_TRUE(fresh) << "test " << test << " repeats an item of test " << where->second;
@@ -75,7 +75,7 @@ TEST(QuestionBankTest, NoItemIsRepeated) {
 
 TEST(QuestionBankTest, EveryItemFitsTheQuestionBox) {
   HWND window = testing_support::TestWindow(480, 640);
-  for (int test = 1; test <= questionnaires::kTestCount; ++test) {
+  for (int test = 1; test <= core::kTestCount; ++test) {
     const auto items = Items(test);
     for (std::size_t q = 0; q < items.size(); ++q) {
       // Five lines: 84 of 16 pixels, or 168 of 31 pixels when doubled.

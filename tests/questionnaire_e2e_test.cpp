@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/registry_file.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -17,8 +17,8 @@ float StoredScore(const TempFolder& home, int profile, int slot) {
   if (!d) return -1;
   auto* key = d->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror");
   auto* value = key ? platform::registry::FindValue(*key, u"GameStatus") : nullptr;
-  if (!value || value->data.size() != sizeof(profiles::GameStatusRecord)) return -1;
-  profiles::GameStatusRecord g;
+  if (!value || value->data.size() != sizeof(core::GameStatusRecord)) return -1;
+  core::GameStatusRecord g;
   std::memcpy(&g, value->data.data(), sizeof g);
   return g.ScoreTable[profile - 1][slot];
 }

@@ -8,12 +8,13 @@
 #include <fstream>
 
 #include "platform/registry_file.h"
-#include "profiles/records.h"
-#include "questionnaires/state.h"
+#include "core/catalogue.h"
+#include "core/records.h"
+#include "core/stores.h"
 #include "tests/platform_fixture.h"
 #include "tests/support.h"
 
-using namespace profiles;
+using namespace core;
 using testing_support::TempFolder;
 
 namespace {
@@ -138,11 +139,11 @@ TEST(NormsTest, GenderRuleNeedsOneOfTheExactTexts) {
     const std::u16string_view text(c.gender);
     std::memset(prefs.Profiles[1].Gender, 0, sizeof prefs.Profiles[1].Gender);
     text.copy(prefs.Profiles[1].Gender, text.size());
-    questionnaires::RefreshNorms();
-    EXPECT_EQ(questionnaires::NormTable[22], c.libido) << "gender of " << text.size() << " units";
-    EXPECT_EQ(questionnaires::NormTable[25], c.stereotype);
-    EXPECT_EQ(questionnaires::NormTable[1], 16.5f);
+    core::RefreshNorms();
+    EXPECT_EQ(core::NormTable[22], c.libido) << "gender of " << text.size() << " units";
+    EXPECT_EQ(core::NormTable[25], c.stereotype);
+    EXPECT_EQ(core::NormTable[1], 16.5f);
   }
-  EXPECT_EQ(questionnaires::state.CurrentTest, 1);
-  EXPECT_EQ(questionnaires::state.StatsView, 0);
+  EXPECT_EQ(core::stores.CurrentTest, 1);
+  EXPECT_EQ(core::stores.StatsView, 0);
 }

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "profiles/keyboard.h"
-#include "profiles/panels.h"
-#include "profiles/records.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "core/records.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/layout_taps.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
 using namespace testing_support;
-using shell::machine;
+using core::machine;
 
 namespace {
 
@@ -37,16 +37,16 @@ struct Program {
   HWND window;
 
   explicit Program(ScreenSize s) : size(s), window(TestWindow(s.w, s.h)) {
-    shell::app = shell::AppShell{};
-    shell::app.MainWindow = window;
-    shell::display = shell::Display{};
-    shell::ClassifyAtStartup(s.w, s.h);
-    std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
-    std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
-    profiles::gameStatus.CurrentProfile = 1;
-    for (profiles::ProfileSlot& p : profiles::prefs.Profiles) profiles::SetField(p.Name, u"Nobody");
-    profiles::entry = profiles::TextEntry{};
-    machine = shell::ScreenStateMachine{};
+    core::app = core::AppShell{};
+    core::app.MainWindow = window;
+    core::display = core::Display{};
+    core::ClassifyAtStartup(s.w, s.h);
+    std::memset(&core::prefs, 0, sizeof core::prefs);
+    std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
+    core::gameStatus.CurrentProfile = 1;
+    for (core::ProfileSlot& p : core::prefs.Profiles) core::SetField(p.Name, u"Nobody");
+    draw::entry = draw::TextEntry{};
+    machine = core::ScreenStateMachine{};
     machine.SubState = 1;  // the home screen was entered: no save
     EnableTextLog(true);
     SetHandler(
@@ -58,7 +58,7 @@ struct Program {
   ~Program() {
     SetHandler(nullptr);
     EnableTextLog(false);
-    machine = shell::ScreenStateMachine{};
+    machine = core::ScreenStateMachine{};
   }
 
   std::vector<DrawnText> texts;  // drawn by the last step
@@ -179,7 +179,7 @@ TEST(ScreenEdgesTest, ServesTheTallerAndWiderRangesAndRefusesBeyond) {
       {640, 640, 8, {}},      {320, 400, 8, {}},
   };
   for (const Case& c : cases) {
-    const shell::ScreenClass k = shell::ClassifyScreen(c.w, c.h);
+    const core::ScreenClass k = core::ClassifyScreen(c.w, c.h);
     EXPECT_EQ(k.mode, c.mode) << c.w << " x " << c.h;
     EXPECT_EQ(k.extra, c.extra) << c.w << " x " << c.h;
   }
@@ -206,25 +206,25 @@ TEST(ScreenEdgesTest, PanelsAndKeyboardSitOnTheBottomEdge) {
     const std::string at = " at " + size.Name();
     p.Tap(HomeRow(size, 0));
     p.Tap(ProfileTablePoint(size, 180, 25));
-    ASSERT_EQ(machine.PanelId, shell::panel_id::kConfirm) << at;
+    ASSERT_EQ(machine.PanelId, core::PanelId::kConfirm) << at;
     for (int x : {0, size.w / 2, size.w - 1}) EXPECT_EQ(Pixel(x, size.h - 1), kBandBottom) << "band, x " << x << at;
     // "no", the second button, is pressed by a tap in it.
     const POINT no = ConfirmButton(size);
     const POINT down = DevicePoint(size, no.x + 100, no.y + 34 + 15);
     SendMessageW(p.window, WM_LBUTTONDOWN, 0, MAKELPARAM(down.x, down.y));
-    EXPECT_EQ(profiles::panel.PressedPanelButton, 2) << at;
+    EXPECT_EQ(draw::panel.PressedPanelButton, 2) << at;
     SendMessageW(p.window, WM_LBUTTONUP, 0, MAKELPARAM(down.x, down.y));
     ASSERT_EQ(machine.PanelId, 0) << at;
 
     // The keyboard ends at the bottom edge, and at the right one in landscape.
     p.Tap(ProfileTablePoint(size, 180, 10));
     ASSERT_TRUE(p.TapText(u"Nobody") && p.TapText(u"Nobody")) << at;
-    ASSERT_EQ(machine.PanelId, shell::panel_id::kKeyboard) << at;
-    const POINT origin = profiles::entry.KeyboardOrigin;
+    ASSERT_EQ(machine.PanelId, core::PanelId::kKeyboard) << at;
+    const POINT origin = draw::entry.KeyboardOrigin;
     const RECT keyboard =
-        shell::ToDevice(RECT{origin.x, origin.y, origin.x + 240, origin.y + 222}, shell::Placement::Screen);
-    const int mode = shell::display.DisplayMode;
-    const int scale = shell::Scale();
+        core::ToDevice(RECT{origin.x, origin.y, origin.x + 240, origin.y + 222}, core::Placement::Screen);
+    const int mode = core::display.DisplayMode;
+    const int scale = core::Scale();
     EXPECT_EQ(keyboard.bottom, size.h / scale * scale) << at;
     if (mode == 2 || mode == 4) EXPECT_EQ(keyboard.right, size.w / scale * scale) << at;
     else EXPECT_EQ(keyboard.left, 0) << at;

@@ -6,13 +6,14 @@
 
 #include "draw/text.h"
 #include "platform/api.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
-using shell::machine;
+using core::machine;
 
 namespace {
 
@@ -21,19 +22,19 @@ namespace {
 struct HelpOpen {
   HWND window = testing_support::TestWindow(240, 320);
   HelpOpen() {
-    shell::app = shell::AppShell{};
-    shell::app.MainWindow = window;
-    shell::display = shell::Display{};
-    shell::ClassifyAtStartup(240, 320);
-    machine = shell::ScreenStateMachine{};
+    core::app = core::AppShell{};
+    core::app.MainWindow = window;
+    core::display = core::Display{};
+    core::ClassifyAtStartup(240, 320);
+    machine = core::ScreenStateMachine{};
     machine.SubState = 1;  // the home screen was entered: no save
     testing_support::SetHandler(
         [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
-    shell::OpenPage(shell::page_id::kHelp);
+    core::OpenPage(core::PageId::kHelp);
   }
   ~HelpOpen() {
     testing_support::SetHandler(nullptr);
-    machine = shell::ScreenStateMachine{};
+    machine = core::ScreenStateMachine{};
   }
   void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageW(window, message, wParam, lParam); }
 };
@@ -42,35 +43,35 @@ struct HelpOpen {
 
 TEST(WindowProcTest, AHeldKeyActsOnceUntilReleased) {
   HelpOpen help;
-  ASSERT_TRUE(draw::textBox.Scrollable);
+  ASSERT_TRUE(core::textBox.Scrollable);
   help.Send(WM_KEYDOWN, VK_DOWN);
   help.Send(WM_KEYDOWN, VK_DOWN);  // auto-repeat
   help.Send(WM_KEYDOWN, VK_DOWN);
-  EXPECT_EQ(draw::textBox.ScrollLine, 1);
+  EXPECT_EQ(core::textBox.ScrollLine, 1);
   help.Send(WM_KEYUP, VK_DOWN);
   help.Send(WM_KEYDOWN, VK_DOWN);
-  EXPECT_EQ(draw::textBox.ScrollLine, 2);
+  EXPECT_EQ(core::textBox.ScrollLine, 2);
 }
 
 TEST(WindowProcTest, ThePenUpAfterASuppressingPenDownIsIgnored) {
   HelpOpen help;
-  shell::app.SuppressNextPenUp = true;
+  core::app.SuppressNextPenUp = true;
   help.Send(WM_LBUTTONUP, 0, MAKELPARAM(220, 10));
-  EXPECT_FALSE(shell::app.SuppressNextPenUp) << "every pen-up clears the flag";
-  EXPECT_EQ(machine.PageId, shell::page_id::kHelp);
+  EXPECT_FALSE(core::app.SuppressNextPenUp) << "every pen-up clears the flag";
+  EXPECT_EQ(machine.PageId, core::PageId::kHelp);
   help.Send(WM_MOUSEMOVE, 0, MAKELPARAM(220, 10));
   help.Send(WM_LBUTTONDOWN, 0, MAKELPARAM(220, 10));
-  EXPECT_EQ(machine.PageId, 0) << "the close box acts on pen-down";
+  EXPECT_EQ(machine.PageId, core::PageId::kNone) << "the close box acts on pen-down";
 }
 
 TEST(WindowProcTest, ActivationRepaintsWhatLiesUnderAPage) {
   HelpOpen help;
   help.Send(WM_ACTIVATE, WA_INACTIVE);
-  EXPECT_TRUE(shell::app.ReassertFullScreen);
+  EXPECT_TRUE(core::app.ReassertFullScreen);
   machine.RepaintUnderneath = 0;
   help.Send(WM_ACTIVATE, WA_ACTIVE);
   EXPECT_EQ(machine.RepaintUnderneath, 1);
-  EXPECT_FALSE(shell::app.ReassertFullScreen);
+  EXPECT_FALSE(core::app.ReassertFullScreen);
   UpdateWindow(help.window);
   EXPECT_EQ(machine.RepaintUnderneath, 0) << "the next paint drew the screen under the page";
 }

@@ -6,19 +6,20 @@
 
 #include "conclusions/conclusions.h"
 #include "content/content.h"
-#include "profiles/records.h"
+#include "core/catalogue.h"
+#include "core/records.h"
 
 using conclusions::Scores;
 
 namespace {
 
 Scores Norms(const char16_t* gender) {
-  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
-  profiles::gameStatus.CurrentProfile = 1;
-  profiles::SetField(profiles::prefs.Profiles[0].Gender, gender);
-  questionnaires::RefreshNorms();
+  std::memset(&core::prefs, 0, sizeof core::prefs);
+  core::gameStatus.CurrentProfile = 1;
+  core::SetField(core::prefs.Profiles[0].Gender, gender);
+  core::RefreshNorms();
   Scores norms;
-  std::copy(questionnaires::NormTable.begin(), questionnaires::NormTable.end(), norms.begin());
+  std::copy(core::NormTable.begin(), core::NormTable.end(), norms.begin());
   return norms;
 }
 

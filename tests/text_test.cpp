@@ -6,8 +6,9 @@
 
 #include "draw/text.h"
 #include "platform/api.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
 
@@ -126,18 +127,18 @@ struct TextPageRun {
   int visibleLines = 8;
 
   explicit TextPageRun(int visible = 8) : window(TestWindow(240, 320)), visibleLines(visible) {
-    shell::app.MainWindow = window;
-    shell::display.DisplayMode = 1;
-    shell::display.ScaleFactor = 1.0;
-    shell::display.ExtraOffset = POINT{0, 0};
-    shell::machine.PageId = shell::page_id::kHelp;
-    draw::textBox = draw::TextBoxState{};
+    core::app.MainWindow = window;
+    core::display.DisplayMode = 1;
+    core::display.ScaleFactor = 1.0;
+    core::display.ExtraOffset = POINT{0, 0};
+    core::machine.PageId = core::PageId::kHelp;
+    core::textBox = core::TextBoxState{};
   }
-  ~TextPageRun() { shell::machine.PageId = 0; }
+  ~TextPageRun() { core::machine.PageId = core::PageId::kNone; }
 
   void Show(const std::u16string& text) {
     testing_support::PaintWith(window, [&](HDC dc) {
-      draw::textBox.TextBoxSource.clear();
+      core::textBox.TextBoxSource.clear();
       draw::SetTextBoxText(text);
       draw::TextPage(dc, visibleLines, 10, 34, 220);
     });
@@ -181,54 +182,54 @@ TEST(TextPageTest, WrapsWordsIntoLines) {
   for (const Case& c : cases) {
     TextPageRun page;
     page.Show(c.text);
-    EXPECT_EQ(draw::textBox.lineCount, c.lines) << c.name;
+    EXPECT_EQ(core::textBox.lineCount, c.lines) << c.name;
   }
 }
 
 TEST(TextPageTest, AFullBoxDoesNotScroll) {
   TextPageRun page;
   page.Show(Lines(8));
-  EXPECT_EQ(draw::textBox.lineCount, 8);
-  EXPECT_FALSE(draw::textBox.Scrollable);
+  EXPECT_EQ(core::textBox.lineCount, 8);
+  EXPECT_FALSE(core::textBox.Scrollable);
   EXPECT_EQ(page.ThumbLength(), 160 - 24);  // the thumb fills the track
-  draw::ScrollTap(draw::textBox.downArrow.x, draw::textBox.downArrow.y);
-  EXPECT_EQ(draw::textBox.ScrollLine, 0);
+  draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+  EXPECT_EQ(core::textBox.ScrollLine, 0);
 }
 
 TEST(TextPageTest, ScrollGeometryFollowsTheLineCount) {
   TextPageRun page;
   page.Show(Lines(20));
-  EXPECT_TRUE(draw::textBox.Scrollable);
-  EXPECT_EQ(draw::textBox.ScrollMax, 12);
+  EXPECT_TRUE(core::textBox.Scrollable);
+  EXPECT_EQ(core::textBox.ScrollMax, 12);
   EXPECT_EQ(page.ThumbLength(), 16);
 
   // Up at the first line does nothing and does not fall through.
-  draw::ScrollTap(draw::textBox.upArrow.x, draw::textBox.upArrow.y);
-  EXPECT_EQ(draw::textBox.ScrollLine, 0);
+  draw::ScrollTap(core::textBox.upArrow.x, core::textBox.upArrow.y);
+  EXPECT_EQ(core::textBox.ScrollLine, 0);
 
   const int thumbTop = 34 + 11 + 2;
   for (int i = 1; i <= 14; ++i) {
-    draw::ScrollTap(draw::textBox.downArrow.x, draw::textBox.downArrow.y);
-    EXPECT_EQ(draw::textBox.ScrollLine, std::min(i, 12));
+    draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+    EXPECT_EQ(core::textBox.ScrollLine, std::min(i, 12));
   }
   // Repainted, the thumb has moved down by 10 pixels a line and kept its
   // length.
   page.Show(Lines(20));
-  EXPECT_EQ(draw::textBox.ScrollLine, 12);
+  EXPECT_EQ(core::textBox.ScrollLine, 12);
   EXPECT_EQ(Pixel(10 + 220 - 14 + 9, thumbTop + 120), 0u);
   EXPECT_EQ(Pixel(10 + 220 - 14 + 9, thumbTop + 119), kWhite);
   EXPECT_EQ(page.ThumbLength(), 16);
   draw::ScrollKey(VK_UP);
-  EXPECT_EQ(draw::textBox.ScrollLine, 11);
+  EXPECT_EQ(core::textBox.ScrollLine, 11);
 }
 
 TEST(TextPageTest, AShortTextShowsFromItsFirstLineAfterALongOneWasScrolled) {
   TextPageRun page;
   page.Show(Lines(20));
   for (int i = 0; i < 5; ++i) draw::ScrollKey(VK_DOWN);
-  ASSERT_EQ(draw::textBox.ScrollLine, 5);
+  ASSERT_EQ(core::textBox.ScrollLine, 5);
   page.Show(u"A short text");
-  EXPECT_EQ(draw::textBox.ScrollLine, 0);
+  EXPECT_EQ(core::textBox.ScrollLine, 0);
   bool inked = false;
   for (int x = 10; x < 100; ++x) inked = inked || Pixel(x, 40) == 0;
   EXPECT_TRUE(inked) << "the first line is drawn";
@@ -245,10 +246,10 @@ TEST(TextPageTest, TextsBeyondTheWorkingLimitsStayWholeAndScroll) {
   text += u"\n" + std::u16string(300, u'w') + u"\n";
   for (int i = 0; i < 100; ++i) text += u"ab ";
   page.Show(text);
-  EXPECT_GE(draw::textBox.lineCount, 150 + 1 + 2);
-  EXPECT_EQ(draw::textBox.ScrollMax, draw::textBox.lineCount - 8);
-  for (int i = 0; i < draw::textBox.ScrollMax + 5; ++i) draw::ScrollKey(VK_DOWN);
-  EXPECT_EQ(draw::textBox.ScrollLine, draw::textBox.ScrollMax);
+  EXPECT_GE(core::textBox.lineCount, 150 + 1 + 2);
+  EXPECT_EQ(core::textBox.ScrollMax, core::textBox.lineCount - 8);
+  for (int i = 0; i < core::textBox.ScrollMax + 5; ++i) draw::ScrollKey(VK_DOWN);
+  EXPECT_EQ(core::textBox.ScrollLine, core::textBox.ScrollMax);
   page.Show(text);  // painting the last lines reads nothing beyond them
-  EXPECT_EQ(draw::textBox.ScrollLine, draw::textBox.ScrollMax);
+  EXPECT_EQ(core::textBox.ScrollLine, core::textBox.ScrollMax);
 }

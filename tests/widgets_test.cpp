@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "draw/widgets.h"
+#include "core/machine.h"
 #include "shell/app.h"
-#include "shell/display.h"
+#include "core/display.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -13,11 +14,11 @@ namespace {
 
 void PaintInMode(int width, int height, const std::function<void(HDC)>& draw) {
   HWND window = testing_support::TestWindow(width, height);
-  shell::app.MainWindow = window;
-  shell::ClassifyAtStartup(width, height);
-  shell::display.ExtraOffset = POINT{0, 0};
+  core::app.MainWindow = window;
+  core::ClassifyAtStartup(width, height);
+  core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [&](HDC dc) {
-    shell::Reclassify();
+    core::Reclassify();
     draw(dc);
   });
 }

@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/registry_file.h"
-#include "profiles/records.h"
+#include "core/records.h"
 
 namespace fuzzing {
 
@@ -52,21 +52,21 @@ std::string CheckRegistryInput(std::string_view bytes) {
   std::ofstream(folder + "/registry.reg", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
   const auto parsed = platform::registry::Parse(bytes);
-  profiles::PrefsRecord prefs;
-  profiles::GameStatusRecord status;
+  core::PrefsRecord prefs;
+  core::GameStatusRecord status;
   Expect(prefs, parsed ? &*parsed : nullptr, u"Prefs");
   Expect(status, parsed ? &*parsed : nullptr, u"GameStatus");
 
-  std::memset(&profiles::prefs, 0, sizeof profiles::prefs);
-  std::memset(&profiles::gameStatus, 0, sizeof profiles::gameStatus);
-  profiles::LoadState();
+  std::memset(&core::prefs, 0, sizeof core::prefs);
+  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
+  core::LoadState();
 
   // The defaults fill in where the marker is 0; compare the rest.
-  if (prefs.Initialised != 0 && std::memcmp(&prefs, &profiles::prefs, sizeof prefs) != 0)
+  if (prefs.Initialised != 0 && std::memcmp(&prefs, &core::prefs, sizeof prefs) != 0)
     return "the stored profiles were not read as stored";
-  if (status.Initialised != 0 && std::memcmp(&status, &profiles::gameStatus, sizeof status) != 0)
+  if (status.Initialised != 0 && std::memcmp(&status, &core::gameStatus, sizeof status) != 0)
     return "the stored scores were not read as stored";
-  if (profiles::prefs.Initialised == 0 || profiles::gameStatus.Initialised == 0) return "no defaults after loading";
+  if (core::prefs.Initialised == 0 || core::gameStatus.Initialised == 0) return "no defaults after loading";
   if (!parsed) {
     bool keptAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -1,0 +1,36 @@
+#include "core/machine.h"
+
+#include "core/display.h"
+#include "core/stores.h"
+
+namespace core {
+
+using namespace platform;
+
+ScreenStateMachine machine;
+AppShell app;
+
+void RepaintAll() {
+  InvalidateRect(app.MainWindow, nullptr, FALSE);
+  UpdateWindow(app.MainWindow);
+}
+
+void SwitchScreen(ScreenId screen) {
+  machine.ScreenId = screen;
+  RepaintAll();
+}
+
+void OpenPage(PageId page) {
+  frames.PageHeight = 210;
+  textBox.ScrollReady = false;
+  machine.PageId = page;
+  InvalidatePageArea(210);
+}
+
+void ClosePage() {
+  machine.PageId = PageId::kNone;
+  textBox.ScrollReady = false;
+  InvalidatePageArea(frames.PageHeight);
+}
+
+}  // namespace core
