@@ -25,6 +25,7 @@
 #include "core/display.h"
 #include "shell/screens.h"
 #include "tests/platform_fixture.h"
+#include "tests/screen_cases.h"
 
 using namespace platform;
 using core::machine;
@@ -40,27 +41,7 @@ constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {320, 320}, {480,
 
 std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// The program's window on a headless screen of the size, its records at
-// their defaults with every test of profile 1 taken.
-HWND Prepare(Size size) {
-  HWND window = testing_support::TestWindow(size.width, size.height);
-  core::app = core::AppShell{};
-  core::app.MainWindow = window;
-  core::display = core::Display{};
-  core::ClassifyAtStartup(size.width, size.height);
-  std::memset(&core::prefs, 0, sizeof core::prefs);
-  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
-  core::gameStatus.CurrentProfile = 1;
-  for (auto& p : core::prefs.Profiles) core::SetField(p.Name, u"Nobody");
-  for (int k = 1; k <= core::kTestCount; ++k)
-    core::gameStatus.ScoreTable[0][k] = static_cast<float>(core::QuestionCount[k]) * 0.7f;
-  core::RefreshNorms();
-  testing_support::SetHandler(
-      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
-  machine = core::ScreenStateMachine{};
-  machine.SubState = 1;
-  return window;
-}
+HWND Prepare(Size size) { return testing_support::PrepareProgram(size.width, size.height); }
 
 // Nanoseconds for one copy of a framebuffer of the size.
 double CopyNanoseconds(Size size) {
@@ -75,10 +56,6 @@ double CopyNanoseconds(Size size) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
-void FullPaint(HWND window) {
-  InvalidateRect(window, nullptr, FALSE);
-  UpdateWindow(window);
-}
 
 // A full paint with a page or panel open paints just that layer, as the
 // program does; the screen beneath is painted only after an activation.
@@ -100,92 +77,13 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
   state.counters["ratio"] = state.iterations() ? total / static_cast<double>(state.iterations()) / copy : 0;
 }
 
-// A game page, with every answer slot at its longest.
-void ShowGame(int game, int page) {
-  machine.ScreenId = core::ScreenId::kGameRunner;
-  machine.SubState = 1;
-  core::GameIndex() = game;
-  core::GamePage() = page;
-  for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
-}
-
-struct Case {
-  const char* name;
-  std::function<void()> show;  // sets the state that is painted
-};
-
-const std::vector<Case>& FullPaintCases() {
-  static const std::vector<Case> cases = {
-      {"home", [] { machine.ScreenId = core::ScreenId::kHome; machine.SubState = 1; }},
-      {"profiles", [] { machine.ScreenId = core::ScreenId::kProfiles; }},
-      {"profile_setup", [] { machine.ScreenId = core::ScreenId::kProfileSetup; machine.SubState = 0; }},
-      {"chooser", [] { machine.ScreenId = core::ScreenId::kTestChooser; machine.SubState = 1; }},
-      {"question",
-       [] {
-         machine.ScreenId = core::ScreenId::kQuestion;
-         machine.SubState = 1;
-         core::stores.CurrentTest = 1;
-         core::stores.CurrentQuestion = 5;
-         core::stores.QuestionFrameDrawn = 0;
-       }},
-      {"result",
-       [] {
-         machine.ScreenId = core::ScreenId::kTestResult;
-         machine.SubState = 1;
-         core::stores.CurrentTest = 1;
-       }},
-      {"statistics", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.SubState = 1; }},
-      {"page_about", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kAbout; machine.RepaintUnderneath = 0; }},
-      {"page_help", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kHelp; machine.RepaintUnderneath = 0; }},
-      {"page_summary", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.PageId = core::PageId::kSummary; machine.RepaintUnderneath = 0; }},
-      {"page_details",
-       [] {
-         machine.ScreenId = core::ScreenId::kTestResult;
-         machine.PageId = core::PageId::kTestDetails;
-         machine.SubState = 1;
-         core::stores.CurrentTest = 1;
-         machine.RepaintUnderneath = 0;
-       }},
-      {"games_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 0; }},
-      {"stories_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 1; }},
-      {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
-      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
-      {"game_paint_test", [] { ShowGame(1, 1); }},
-      {"game_picture_story", [] { ShowGame(22, 1); }},
-      {"game_camel_result", [] { ShowGame(24, 5); }},
-      {"game_stress_picture", [] { ShowGame(36, 2); }},
-      {"panel_keyboard",
-       [] {
-         machine.ScreenId = core::ScreenId::kProfileSetup;
-         machine.PanelId = core::PanelId::kKeyboard;
-         machine.RepaintUnderneath = 0;
-         draw::PlaceKeyboard();
-       }},
-      {"panel_message",
-       [] {
-         machine.ScreenId = core::ScreenId::kProfiles;
-         machine.PanelId = core::PanelId::kMessage;
-         draw::panel.PanelMessage = u"Profile Reset!";
-         machine.RepaintUnderneath = 0;
-       }},
-      {"panel_confirm",
-       [] {
-         machine.ScreenId = core::ScreenId::kProfiles;
-         machine.PanelId = core::PanelId::kConfirm;
-         draw::panel.PanelMessage = u"Reset the 2nd Profile?";
-         machine.RepaintUnderneath = 0;
-       }},
-  };
-  return cases;
-}
-
 void RegisterFullPaints() {
-  for (const Case& c : FullPaintCases())
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
     for (Size size : kSizes)
-      benchmark::RegisterBenchmark(("full/" + std::string(c.name) + "/" + SizeName(size)).c_str(),
+      benchmark::RegisterBenchmark(("full/" + c.name + "/" + SizeName(size)).c_str(),
                                    [c, size](benchmark::State& state) {
                                      HWND window = Prepare(size);
-                                     Measure(state, size, c.show, [window] { FullPaint(window); });
+                                     Measure(state, size, c.show, [window] { testing_support::FullPaint(window); });
                                    });
 }
 
@@ -193,23 +91,23 @@ void RegisterPartialRepaints() {
   for (Size size : kSizes) {
     benchmark::RegisterBenchmark(("partial/answer_row/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
-      FullPaintCases()[4].show();
-      FullPaint(window);
+      testing_support::ScreenCaseNamed("question").show();
+      testing_support::FullPaint(window);
       const POINT o = core::display.LayoutOrigin;
       Measure(state, size, [] {}, [o] { core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + 40); });
     });
     benchmark::RegisterBenchmark(("partial/keyboard_key/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
-      FullPaintCases()[11].show();
-      FullPaint(window);
+      testing_support::ScreenCaseNamed("panel_keyboard").show();
+      testing_support::FullPaint(window);
       const POINT k{draw::entry.KeyboardOrigin.x, draw::entry.KeyboardOrigin.y + 60};
       Measure(state, size, [] { machine.PanelOnlyRepaint = 1; },
               [k] { core::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
     });
     benchmark::RegisterBenchmark(("partial/radio_buttons/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
-      ShowGame(22, 1);
-      FullPaint(window);
+      testing_support::ShowGame(22, 1);
+      testing_support::FullPaint(window);
       Measure(state, size, [] {}, [] {
         for (int k = 1; k <= 4; ++k)
           core::InvalidateLogicalRect(6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16);
@@ -217,8 +115,8 @@ void RegisterPartialRepaints() {
     });
     benchmark::RegisterBenchmark(("partial/text_scroll/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
       HWND window = Prepare(size);
-      FullPaintCases()[8].show();
-      FullPaint(window);
+      testing_support::ScreenCaseNamed("page_help").show();
+      testing_support::FullPaint(window);
       bool down = true;
       Measure(state, size, [] {}, [&down] {
         draw::ScrollKey(down ? VK_DOWN : VK_UP);

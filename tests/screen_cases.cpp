@@ -1,0 +1,127 @@
+#include "tests/screen_cases.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/catalogue.h"
+#include "core/display.h"
+#include "core/machine.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "shell/app.h"
+#include "tests/platform_fixture.h"
+
+namespace testing_support {
+
+using namespace platform;
+using core::machine;
+
+HWND PrepareProgram(int width, int height) {
+  HWND window = TestWindow(width, height);
+  core::app = core::AppShell{};
+  core::app.MainWindow = window;
+  core::display = core::Display{};
+  core::ClassifyAtStartup(width, height);
+  std::memset(&core::prefs, 0, sizeof core::prefs);
+  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
+  core::gameStatus.CurrentProfile = 1;
+  for (auto& p : core::prefs.Profiles) core::SetField(p.Name, u"Nobody");
+  for (int k = 1; k <= core::kTestCount; ++k)
+    core::gameStatus.ScoreTable[0][k] = static_cast<float>(core::QuestionCount[k]) * 0.7f;
+  core::RefreshNorms();
+  SetHandler(
+      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+  machine = core::ScreenStateMachine{};
+  machine.SubState = 1;
+  return window;
+}
+
+void ShowGame(int game, int page) {
+  machine.ScreenId = core::ScreenId::kGameRunner;
+  machine.SubState = 1;
+  core::GameIndex() = game;
+  core::GamePage() = page;
+  for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
+}
+
+const std::vector<ScreenCase>& ScreenCases() {
+  static const std::vector<ScreenCase> cases = {
+      {"home", [] { machine.ScreenId = core::ScreenId::kHome; machine.SubState = 1; }},
+      {"profiles", [] { machine.ScreenId = core::ScreenId::kProfiles; }},
+      {"profile_setup", [] { machine.ScreenId = core::ScreenId::kProfileSetup; machine.SubState = 0; }},
+      {"chooser", [] { machine.ScreenId = core::ScreenId::kTestChooser; machine.SubState = 1; }},
+      {"question",
+       [] {
+         machine.ScreenId = core::ScreenId::kQuestion;
+         machine.SubState = 1;
+         core::stores.CurrentTest = 1;
+         core::stores.CurrentQuestion = 5;
+         core::stores.QuestionFrameDrawn = 0;
+       }},
+      {"result",
+       [] {
+         machine.ScreenId = core::ScreenId::kTestResult;
+         machine.SubState = 1;
+         core::stores.CurrentTest = 1;
+       }},
+      {"statistics", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.SubState = 1; }},
+      {"page_about", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kAbout; machine.RepaintUnderneath = 0; }},
+      {"page_help", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kHelp; machine.RepaintUnderneath = 0; }},
+      {"page_summary", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.PageId = core::PageId::kSummary; machine.RepaintUnderneath = 0; }},
+      {"page_details",
+       [] {
+         machine.ScreenId = core::ScreenId::kTestResult;
+         machine.PageId = core::PageId::kTestDetails;
+         machine.SubState = 1;
+         core::stores.CurrentTest = 1;
+         machine.RepaintUnderneath = 0;
+       }},
+      {"games_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 0; }},
+      {"stories_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 1; }},
+      {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
+      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
+      {"game_paint_test", [] { ShowGame(1, 1); }},
+      {"game_picture_story", [] { ShowGame(22, 1); }},
+      {"game_camel_result", [] { ShowGame(24, 5); }},
+      {"game_stress_picture", [] { ShowGame(36, 2); }},
+      {"panel_keyboard",
+       [] {
+         machine.ScreenId = core::ScreenId::kProfileSetup;
+         machine.PanelId = core::PanelId::kKeyboard;
+         machine.RepaintUnderneath = 0;
+         draw::PlaceKeyboard();
+       }},
+      {"panel_message",
+       [] {
+         machine.ScreenId = core::ScreenId::kProfiles;
+         machine.PanelId = core::PanelId::kMessage;
+         draw::panel.PanelMessage = u"Profile Reset!";
+         machine.RepaintUnderneath = 0;
+       }},
+      {"panel_confirm",
+       [] {
+         machine.ScreenId = core::ScreenId::kProfiles;
+         machine.PanelId = core::PanelId::kConfirm;
+         draw::panel.PanelMessage = u"Reset the 2nd Profile?";
+         machine.RepaintUnderneath = 0;
+       }},
+  };
+  return cases;
+}
+
+const ScreenCase& ScreenCaseNamed(const std::string& name) {
+  for (const ScreenCase& c : ScreenCases())
+    if (c.name == name) return c;
+  std::fprintf(stderr, "no screen case named '%s'\n", name.c_str());
+  std::abort();
+}
+
+void FullPaint(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+// Paints every named screen state at every supported screen size and writes
+// each as NAME-WxH.png into a folder, so that two builds can be compared
+// screen by screen:  screen-gallery FOLDER
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/png.h"
+#include "tests/screen_cases.h"
+
+namespace {
+
+constexpr struct {
+  int width, height;
+} kSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240}, {480, 480},
+              {320, 320}, {240, 400}, {400, 240}, {480, 800}, {800, 480}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: screen-gallery FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  for (const auto& size : kSizes) {
+    for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
+      platform::HWND window = testing_support::PrepareProgram(size.width, size.height);
+      c.show();
+      testing_support::FullPaint(window);
+      const platform::Framebuffer& screen = platform::DeviceScreen();
+      const std::string path =
+          folder + "/" + c.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+      if (!platform::WritePng(path, screen.width, screen.height, screen.pixels)) {
+        std::fprintf(stderr, "screen-gallery: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
