@@ -6,6 +6,7 @@
 #include <span>
 
 #include "birthday/signs.h"
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -31,10 +32,8 @@ constexpr draw::BitmapPair kTreeIcon = draw::Pair(339, 340, 20, 20);
 constexpr draw::BitmapPair kColourIcon = draw::Pair(333, 334, 20, 20);
 constexpr draw::BitmapPair kChineseIcon = draw::Pair(331, 332, 20, 20);
 constexpr draw::BitmapPair kYinYangIcon = draw::Pair(376, 377, 36, 36);
-constexpr COLORREF kTitleKey = RGB(252, 252, 203);
 constexpr COLORREF kBannerKey = RGB(204, 255, 204);
 constexpr COLORREF kButtonFill = RGB(252, 252, 203);
-constexpr COLORREF kGrey = RGB(119, 119, 119);
 constexpr COLORREF kCaptionBlue = RGB(0, 0, 130);
 
 // The layout's two shifts: CentreShift centres it on 320-wide screens, V
@@ -98,7 +97,7 @@ POINT BackButton() {
 
 void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
   const RECT device = core::ToDevice(r, Placement::Screen);
-  HPEN pen = CreatePen(PS_SOLID, core::Scale(), kGrey);
+  HPEN pen = CreatePen(PS_SOLID, core::Scale(), draw::kHeaderGrey);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -117,8 +116,6 @@ void InvalidateFields(Shifts s) {
   core::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
   core::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
 }
-
-bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 void DrawButtons(HDC dc, Shifts s) {
   for (const AnalysisButton& b : Buttons()) {
@@ -166,7 +163,7 @@ void PaintBirthday(HDC dc) {
   const Shifts s = CurrentShifts();
   core::display.CentreShift = s.cs;
   draw::DrawTiledBackground(dc, kBackground);
-  draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, kTitleKey,
+  draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
                             Placement::Screen);
   const POINT back = BackButton();
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
@@ -179,7 +176,7 @@ void PaintBirthday(HDC dc) {
 void BirthdayPenDown(int x, int y) {
   const Shifts s = CurrentShifts();
   for (const AnalysisButton& b : Buttons()) {
-    if (!Inside(x, y, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v})) continue;
+    if (!draw::Inside(x, y, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v})) continue;
     ReadDate();
     entry.EditField = b.kind;
     core::OpenPage(core::PageId::kBirthdayDetails);
@@ -187,7 +184,7 @@ void BirthdayPenDown(int x, int y) {
   }
   for (int field = 1; field <= 3; ++field) {
     const Field& f = kFields[field - 1];
-    if (!Inside(x, y, FieldRect(f, s))) continue;
+    if (!draw::Inside(x, y, FieldRect(f, s))) continue;
     if (entry.EditField != field) {
       entry.EditField = field;
       InvalidateFields(s);

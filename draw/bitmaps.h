@@ -5,6 +5,7 @@
 
 #include "platform/api.h"
 #include "core/display.h"
+#include "draw/palette.h"
 
 namespace draw {
 
@@ -12,9 +13,6 @@ using platform::COLORREF;
 using platform::HDC;
 using core::Placement;
 
-// The default key colour of the program's transparent bitmaps.
-inline constexpr COLORREF kPinkKey = platform::RGB(255, 204, 255);
-inline constexpr COLORREF kBlackKey = platform::RGB(0, 0, 0);
 
 // A picture with a small member (modes 1, 2, 5, 7) and a large member
 // (doubled modes 3, 4, 6), each with its own size in pixels.

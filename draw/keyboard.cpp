@@ -215,8 +215,7 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
   PlaceKeyboard();
   SetEntryText(currentText);
   core::app.SuppressNextPenUp = true;
-  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(core::app.MainWindow);
+  core::RepaintAll();
 }
 
 void PaintKeyboard(HDC dc) {

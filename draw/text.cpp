@@ -1,3 +1,4 @@
+#include "draw/palette.h"
 #include "draw/text.h"
 
 #include <vector>
@@ -16,8 +17,6 @@ namespace {
 
 HFONT CurrentFont = nullptr;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kTrackGrey = RGB(189, 190, 189);
 constexpr COLORREF kSeparatorGrey = RGB(156, 154, 156);
 
@@ -198,14 +197,6 @@ void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLO
   DrawTextBox(dc, text, textColour, background, box.left, box.top, box.right, box.bottom, transparent, alignment,
               placement);
   SelectObject(dc, old);
-}
-
-void DrawNumber(HDC dc, int number, COLORREF textColour, COLORREF background, int left, int top, int right,
-                int bottom, bool transparent, int alignment) {
-  char16_t digits[16];
-  wsprintfW(digits, u"%d", number);
-  DrawTextBox(dc, digits, textColour, background, left, top, right, bottom, transparent, alignment,
-              Placement::Screen);
 }
 
 void SetTextBoxText(std::u16string_view text) {

@@ -30,8 +30,6 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
 // selected back afterwards.
 void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
                   const platform::RECT& box, bool transparent, int alignment, Placement placement = Placement::Screen);
-void DrawNumber(HDC dc, int number, COLORREF textColour, COLORREF background, int left, int top,
-                int right, int bottom, bool transparent, int alignment);
 
 // Appends the text to TextBoxSource, word by word, each followed by one
 // space.

@@ -1,3 +1,4 @@
+#include "draw/palette.h"
 #include "draw/widgets.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ using core::frames;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 bool ModeIn(std::initializer_list<int> modes) {
   for (int m : modes)

@@ -6,6 +6,7 @@
 
 #include "platform/api.h"
 #include "core/display.h"
+#include "draw/palette.h"
 
 namespace draw {
 
@@ -23,6 +24,12 @@ struct ButtonLayout {
   bool ButtonHeld = false;  // the pen holds one of the screen's push buttons down
 };
 extern ButtonLayout buttons;
+
+// Whether (x, y) lies in r, edges included, as every tap test of the
+// program counts them.
+constexpr bool Inside(int x, int y, const platform::RECT& r) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);
@@ -43,7 +50,5 @@ void DrawPanelFrame(HDC dc, std::u16string_view title);
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
                    bool showButtons, bool forceNext);
 
-inline constexpr COLORREF kPressedBlue = platform::RGB(41, 134, 222);
-inline constexpr COLORREF kHeaderGrey = platform::RGB(119, 119, 119);
 
 }  // namespace draw

@@ -40,6 +40,8 @@ void PreviousPage() {
 
 }  // namespace
 
+bool FirstTwoPages() { return GamePage() == 1 || GamePage() == 2; }
+
 int CentreShift() {
   const int mode = core::display.DisplayMode;
   return mode == 2 || mode == 4 || mode == 7 ? 40 : 0;
@@ -61,12 +63,6 @@ void DrawRadioButton(HDC dc, int x, int y, bool on) {
   draw::DrawPairTransparent(dc, on ? kOn : kOff, x, y, draw::kPinkKey, Placement::Screen);
 }
 
-bool Inside(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
-
-void RepaintWholeWindow() {
-  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(core::app.MainWindow);
-}
 
 void ShowMessage(std::u16string_view message) { draw::OpenPanel(core::PanelId::kMessage, message); }
 
@@ -110,13 +106,12 @@ void AbandonConfirmed() {
   if (GameIndex() > 32) {
     GamePage() = 0;
     GameIndex() = 0;
-    machine.ScreenId = core::ScreenId::kUpdatesMenu;
-  } else {
-    if (GameIndex() == 5 || GameIndex() == 6) machine.SubState = 0;
-    draw::entry.EditField = 1;
-    machine.ScreenId = core::ScreenId::kGamesMenu;
+    core::SwitchScreen(core::ScreenId::kUpdatesMenu);
+    return;
   }
-  RepaintWholeWindow();
+  if (GameIndex() == 5 || GameIndex() == 6) machine.SubState = 0;
+  draw::entry.EditField = 1;
+  core::SwitchScreen(core::ScreenId::kGamesMenu);
 }
 
 void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {

@@ -2,6 +2,7 @@
 // stories.
 #include <array>
 
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -25,8 +26,6 @@ constexpr draw::BitmapPair kGraphicalHeading{349, 350, 160, 18, 320, 36};
 constexpr draw::BitmapPair kTextualHeading{355, 356, 160, 18, 320, 36};
 constexpr draw::BitmapPair kStoriesHeading{353, 354, 160, 18, 320, 36};
 constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
-constexpr COLORREF kTitleKey = RGB(252, 252, 203);
-constexpr COLORREF kHeadingKey = RGB(255, 255, 206);
 constexpr int kPitch = 18;
 
 constexpr std::array<const char16_t*, 9> kFirstPage = {
@@ -71,11 +70,11 @@ void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
 
 void PaintFirstPage(HDC dc, const MenuLayout& g) {
   const POINT o = g.first;
-  if (g.title) draw::DrawPairTransparent(dc, kTitle, g.titleAt.x, g.titleAt.y, kTitleKey, Placement::Screen);
+  if (g.title) draw::DrawPairTransparent(dc, kTitle, g.titleAt.x, g.titleAt.y, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kGraphicalHeading, g.graphical.x, g.graphical.y, kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kTextualHeading, g.textual.x, g.textual.y, kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kStoriesHeading, g.stories.x, g.stories.y, kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kGraphicalHeading, g.graphical.x, g.graphical.y, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kTextualHeading, g.textual.x, g.textual.y, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kStoriesHeading, g.stories.x, g.stories.y, draw::kHeadingKey, Placement::Screen);
   std::array<int, 9> bars{};
   bars[0] = o.y;
   bars[1] = o.y + kPitch;
@@ -91,7 +90,7 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   const int mode = core::display.DisplayMode;
   if (mode == 1 || mode == 3 || mode == 7) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, kStoriesHeading, g.centreShift + 10, 20, kHeadingKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, kStoriesHeading, g.centreShift + 10, 20, draw::kHeadingKey, Placement::Screen);
   } else {
     draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.centreShift + 223, 1, draw::kPinkKey, Placement::Screen);
   }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/content.h"
+#include "draw/palette.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/games.h"
@@ -19,8 +20,6 @@ using core::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 int Mode() { return core::display.DisplayMode; }
 
@@ -53,7 +52,7 @@ int SlotOfRank(int r) {
 }
 
 void Label(HDC dc, std::u16string_view text, int height, int weight, const RECT& r) {
-  draw::DrawFontText(dc, text, height, weight, kBlack, kWhite, r, true, draw::kAlignLeft);
+  draw::DrawFontText(dc, text, height, weight, draw::kBlack, draw::kWhite, r, true, draw::kAlignLeft);
 }
 
 // Selects a field or, when it is selected already, opens the keyboard.
@@ -196,13 +195,13 @@ void SaffronNext() {
   }
   entry.EditField = 1;
   ++GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 void SaffronPrevious() {
   if (GamePage() != 2 && GamePage() != 3) return;
   --GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 std::u16string_view SaffronEntry(std::u16string_view text) {
@@ -293,7 +292,7 @@ void PrioritiesNext() {
   if (!RanksValid()) return ShowMessage(u"Use only number 1 to 6.");
   entry.EditField = 1;
   GamePage() = 2;
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 std::u16string_view PrioritiesEntry(std::u16string_view text) {
@@ -303,7 +302,6 @@ std::u16string_view PrioritiesEntry(std::u16string_view text) {
   return {};
 }
 
-bool FirstTwoPages() { return GamePage() == 1 || GamePage() == 2; }
 
 }  // namespace
 

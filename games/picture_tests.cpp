@@ -145,14 +145,14 @@ void PaintTestNext() {
   } else {
     return;
   }
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 void PaintTestPrevious() {
   const int page = GamePage();
   if ((page >= 2 && page <= kPaintPages) || page == 8) {
     --GamePage();
-    RepaintWholeWindow();
+    core::RepaintAll();
   }
 }
 
@@ -197,7 +197,7 @@ void ImageTestPenDown(int x, int y) {
     if (!Inside(x, y, RECT{at.x, at.y, at.x + kPictureSize, at.y + kPictureSize})) continue;
     core::stores.AnswerSheet[1] = k;
     GamePage() = 2;
-    RepaintWholeWindow();
+    core::RepaintAll();
     return;
   }
 }

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "core/stores.h"
+#include "draw/palette.h"
 #include "draw/text.h"
+#include "draw/widgets.h"
 #include "platform/api.h"
 
 namespace games {
@@ -44,8 +46,8 @@ std::u16string_view RunnerEntry(std::u16string_view text);
 void AbandonConfirmed();
 
 // Shared pieces of the game pages.
-inline constexpr platform::COLORREF kBlack = platform::RGB(0, 0, 0);
-inline constexpr platform::COLORREF kWhite = platform::RGB(255, 255, 255);
+using draw::kBlack;
+using draw::kWhite;
 inline constexpr platform::COLORREF kRed = platform::RGB(255, 0, 0);
 // Screens 320 units high (DisplayMode 1, 3, 7); the others are 240 high.
 bool TallScreen();
@@ -54,7 +56,6 @@ void DrawGameText(platform::HDC dc, std::u16string_view text, platform::COLORREF
                   int weight = 700, int alignment = draw::kAlignLeft, int height = 15);
 // A radio button with its top left at (x, y), in the size of the mode.
 void DrawRadioButton(platform::HDC dc, int x, int y, bool on);
-void RepaintWholeWindow();
 void ShowMessage(std::u16string_view message);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
@@ -64,7 +65,9 @@ void DrawResultPage(platform::HDC dc, void (*compose)());
 void ShowInGameTextBox(platform::HDC dc, std::u16string_view text, int visibleLines, int top);
 // The result pages' visible lines: 11 on screens 320 units high, else 9.
 int ResultPageLines();
-bool Inside(int x, int y, const platform::RECT& r);
+using draw::Inside;
 int CentreShift();
+// Pages 1 and 2, where the Home button of the typed-answer games abandons.
+bool FirstTwoPages();
 
 }  // namespace games

@@ -119,7 +119,7 @@ void ChoicePenDown(int x, int y) {
 void ChoiceNext() {
   if (GamePage() != 1) return;
   GamePage() = 2;
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 // --- The funeral question ---------------------------------------------------------
@@ -247,7 +247,7 @@ void TypedNext() {
     if (SlotText(slot).empty()) return ShowMessage(u"Write in all fields.");
   entry.EditField = 1;
   GamePage() = 2;
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 std::u16string_view TypedEntry(std::u16string_view text) {
@@ -258,7 +258,6 @@ std::u16string_view TypedEntry(std::u16string_view text) {
   return {};
 }
 
-bool FirstTwoPages() { return GamePage() == 1 || GamePage() == 2; }
 
 }  // namespace
 

@@ -133,13 +133,13 @@ void InteractiveStoryNext() {
   if (SlotText(GamePage()).empty()) return ShowMessage(u"Write in all fields.");
   entry.EditField = 1;
   ++GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 void InteractiveStoryPrevious() {
   if (GamePage() < 2 || GamePage() > kScenes) return;
   --GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 std::u16string_view InteractiveStoryEntry(std::u16string_view text) {
@@ -258,7 +258,7 @@ void PictureStoryNext() {
   if (GamePage() != 1) return;
   ChosenOption() = entry.EditField;
   GamePage() = 2;
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 }  // namespace

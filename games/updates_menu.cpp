@@ -1,6 +1,7 @@
 // The UPDATES menu: the birthday and past-life analyses and further tests.
 #include <array>
 
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -22,8 +23,6 @@ constexpr int kBackground = 419;
 constexpr draw::BitmapPair kTitle{420, 421, 220, 26, 440, 52};
 constexpr draw::BitmapPair kHeading{422, 423, 160, 18, 320, 36};
 constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
-constexpr COLORREF kTitleKey = RGB(252, 252, 203);
-constexpr COLORREF kHeadingKey = RGB(255, 255, 206);
 constexpr int kRowTop = 66;
 constexpr int kRowPitch = 18;
 
@@ -67,9 +66,9 @@ void PaintUpdatesMenu(HDC dc) {
   draw::DrawTiledBackground(dc, kBackground);
   core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
-  draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kHeading, g.centreShift + 10, 40, kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, kHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = kRowTop + kRowPitch * k;

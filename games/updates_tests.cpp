@@ -195,13 +195,13 @@ void ChineseNext() {
     if (SlotText(page->firstSlot + k).empty()) return ShowMessage(u"Write in all fields.");
   entry.EditField = 1;
   ++GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 void ChinesePrevious() {
   if (GamePage() != 2 && GamePage() != 3) return;
   --GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 std::u16string_view ChineseEntry(std::u16string_view text) {
@@ -258,7 +258,7 @@ void ColourTestPenDown(int x, int y) {
     if (!Inside(x, y, Swatch(n))) continue;
     Choice() = n;
     GamePage() = 2;
-    return RepaintWholeWindow();
+    return core::RepaintAll();
   }
 }
 
@@ -309,7 +309,7 @@ void SymbolTestPenDown(int x, int y) {
     if (!Inside(x, y, RECT{o.x + a.left, o.y + a.top, o.x + a.right, o.y + a.bottom})) continue;
     Choice() = n;
     GamePage() = 2;
-    return RepaintWholeWindow();
+    return core::RepaintAll();
   }
 }
 
@@ -374,13 +374,13 @@ void PaintStressPictures(HDC dc) {
 void StressNext() {
   if (GamePage() < 1 || GamePage() >= kStressPages) return;
   ++GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 void StressPrevious() {
   if (GamePage() < 2) return;
   --GamePage();
-  RepaintWholeWindow();
+  core::RepaintAll();
 }
 
 }  // namespace

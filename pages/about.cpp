@@ -1,3 +1,4 @@
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -13,8 +14,6 @@ using core::Placement;
 namespace {
 
 constexpr draw::BitmapPair kMakerLogo = draw::Pair(345, 346, 103, 29);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kSupportBlue = RGB(50, 0, 150);
 
 struct AboutLine {
@@ -27,12 +26,12 @@ struct AboutLine {
 };
 
 constexpr AboutLine kLines[] = {
-    {u"Mindmirror Redezedero 1.97", 18, 700, kBlack, {0, 42, 240, 62}, kAlignCentre},
-    {u"by", 15, 400, kBlack, {0, 66, 240, 86}, kAlignCentre},
+    {u"Mindmirror Redezedero 1.97", 18, 700, draw::kBlack, {0, 42, 240, 62}, kAlignCentre},
+    {u"by", 15, 400, draw::kBlack, {0, 66, 240, 86}, kAlignCentre},
     {u"Support:", 15, 700, kSupportBlue, {32, 127, 240, 147}, kAlignLeft},
-    {kMakerWebAddress, 15, 700, kBlack, {92, 127, 240, 147}, kAlignLeft},
+    {kMakerWebAddress, 15, 700, draw::kBlack, {92, 127, 240, 147}, kAlignLeft},
     {u"Support:", 15, 700, kSupportBlue, {32, 142, 240, 162}, kAlignLeft},
-    {kSupportEmail, 15, 700, kBlack, {92, 142, 240, 162}, kAlignLeft},
+    {kSupportEmail, 15, 700, draw::kBlack, {92, 142, 240, 162}, kAlignLeft},
 };
 
 }  // namespace
@@ -42,7 +41,7 @@ void PaintAbout(HDC dc) {
   draw::DrawPairOpaque(dc, kMakerLogo, 66, 80, Placement::Page);
   for (const AboutLine& line : kLines) {
     HGDIOBJ old = SelectObject(dc, draw::MakeFont(line.fontHeight, line.fontWeight));
-    draw::DrawTextBox(dc, line.text, line.colour, kWhite, line.box.left, line.box.top, line.box.right,
+    draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box.left, line.box.top, line.box.right,
                       line.box.bottom, true, line.alignment, Placement::Page);
     SelectObject(dc, old);
   }

@@ -430,9 +430,11 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   return object;
 }
 
+namespace {
+
 // Copies a block of the screen to another place of it (both through window
 // contexts); overlapping blocks copy as if through a buffer.
-void CopyScreenBlock(DeviceContext& dest, const DeviceContext& src, int x, int y, int width, int height, int srcX,
+void CopyWithinScreen(DeviceContext& dest, const DeviceContext& src, int x, int y, int width, int height, int srcX,
                      int srcY) {
   Framebuffer& s = detail::GetCore().screen;
   const RECT from = IntersectRect(ToScreen(src, RECT{srcX, srcY, srcX + width, srcY + height}),
@@ -458,9 +460,11 @@ void CopyScreenBlock(DeviceContext& dest, const DeviceContext& src, int x, int y
   }
 }
 
+}  // namespace
+
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD) {
   if (dest && src && !src->memory && !dest->memory) {
-    CopyScreenBlock(*dest, *src, x, y, width, height, srcX, srcY);
+    CopyWithinScreen(*dest, *src, x, y, width, height, srcX, srcY);
     return TRUE;
   }
   const resources::Bitmap* b = SelectedBitmap(src);

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -28,8 +29,6 @@ using core::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kTableGrey = RGB(238, 238, 238);
 
 // --- Profiles ---------------------------------------------------------------
@@ -70,7 +69,7 @@ constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Prof
 void DrawStatsButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
   draw::DrawRoundButton(dc, u"Stats", buttons.ButtonPos2.x, buttons.ButtonPos2.y, kStatsSize.cx, kStatsSize.cy, 0, 0,
-                        held ? draw::kPressedBlue : kWhite, held ? kWhite : kBlack);
+                        held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
 void RedrawStatsButton() {
@@ -80,7 +79,7 @@ void RedrawStatsButton() {
 
 
 bool Inside(int x, int y, int left, int top, int right, int bottom) {
-  return x >= left && x <= right && y >= top && y <= bottom;
+  return draw::Inside(x, y, RECT{left, top, right, bottom});
 }
 
 // --- Profile Setup -----------------------------------------------------------
@@ -136,8 +135,8 @@ void StoreNumber(int editField, long number) {
 
 void DrawOkButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
-  draw::DrawRoundButton(dc, u"ok", kOkButton.left, kOkButton.top, 80, 22, 0, 0, held ? draw::kPressedBlue : kWhite,
-                        held ? kWhite : kBlack);
+  draw::DrawRoundButton(dc, u"ok", kOkButton.left, kOkButton.top, 80, 22, 0, 0, held ? draw::kPressedBlue : draw::kWhite,
+                        held ? draw::kWhite : draw::kBlack);
 }
 
 void RedrawFields() {
@@ -155,9 +154,9 @@ void PaintProfiles(HDC dc) {
   const POINT o = g.origin;
 
   draw::DrawScreenHeader(dc, 48, u"Profiles");
-  draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, kBlack, kWhite, {0, g.hintTop, g.textWidth, 70}, false,
+  draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, draw::kBlack, draw::kWhite, {0, g.hintTop, g.textWidth, 70}, false,
            draw::kAlignCentre);
-  draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, kBlack, kWhite,
+  draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, draw::kBlack, draw::kWhite,
            {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
 
   draw::FillLogicalRect(dc, kTableGrey, o.x, o.y, o.x + 220, o.y + 102);
@@ -174,7 +173,7 @@ void PaintProfiles(HDC dc) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
   const int mode = core::display.DisplayMode;
   if (mode != 2 && mode != 4)
-    draw::DrawFontText(dc, u"Back", 15, 700, kBlack, kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
+    draw::DrawFontText(dc, u"Back", 15, 700, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
 
   for (int row = 0; row < kProfileCount; ++row)
@@ -244,13 +243,13 @@ void PaintProfileSetup(HDC dc) {
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   for (int field = 1; field <= 6; ++field) {
     const RECT& r = kFields[field - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, field), kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
                       false, draw::kAlignRight, Placement::Screen);
   }
   const int selected = entry.EditField;
   if (selected >= 1 && selected <= 6) {
     const RECT& r = kFields[selected - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, selected), kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
                       false, draw::kAlignRight, Placement::Screen);
   }
   SelectObject(dc, old);
@@ -268,10 +267,10 @@ void PaintProfileSetup(HDC dc) {
       {u"/", {110, 102, 125, 122}, draw::kAlignCentre},       {u"/", {155, 102, 170, 122}, draw::kAlignCentre},
   };
   for (const Label& l : kLabels)
-    draw::DrawTextBox(dc, l.text, kBlack, kWhite, l.box.left, l.box.top, l.box.right, l.box.bottom, true, l.alignment,
+    draw::DrawTextBox(dc, l.text, draw::kBlack, draw::kWhite, l.box.left, l.box.top, l.box.right, l.box.bottom, true, l.alignment,
                       Placement::Screen);
   SelectObject(dc, draw::MakeFont(13, 700));
-  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), kWhite, 164, 130, 240, 150, true, draw::kAlignLeft,
+  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), draw::kWhite, 164, 130, 240, 150, true, draw::kAlignLeft,
                     Placement::Screen);
   SelectObject(dc, old);
 }

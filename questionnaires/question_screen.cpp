@@ -1,6 +1,7 @@
 // The question screen: one question at a time, answered YES, MAYBE or NO.
 #include <array>
 
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr draw::BitmapPair kAnswerButton = draw::Pair(341, 342, 68, 40);
 constexpr draw::BitmapPair kAnswerChosen = draw::Pair(343, 344, 68, 40);
-constexpr COLORREF kGrey = RGB(119, 119, 119);
-constexpr COLORREF kMaroon = RGB(153, 0, 51);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kButtonWidth = 68;
 constexpr int kButtonHeight = 40;
 constexpr int kArrowWidth = 32;
@@ -62,17 +59,17 @@ bool ModeIs(std::initializer_list<int> modes) {
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
 }
 
 void DrawNumberBox(HDC dc) {
   const bool doubled = core::Doubled();
-  Text(dc, u"Question:       of", 15, 700, kGrey, {12, 9, 240, 23}, draw::kAlignLeft);
+  Text(dc, u"Question:       of", 15, 700, draw::kHeaderGrey, {12, 9, 240, 23}, draw::kAlignLeft);
   char16_t number[16];
   wsprintfW(number, u"%d", QuestionCount[stores.CurrentTest >= 0 && stores.CurrentTest <= kTestCount ? stores.CurrentTest : 0]);
-  Text(dc, number, 15, 700, kGrey, doubled ? RECT{106, 9, 139, 23} : RECT{112, 9, 139, 23}, draw::kAlignCentre);
+  Text(dc, number, 15, 700, draw::kHeaderGrey, doubled ? RECT{106, 9, 139, 23} : RECT{112, 9, 139, 23}, draw::kAlignCentre);
   wsprintfW(number, u"%d", stores.CurrentQuestion);
-  Text(dc, number, 15, 900, kGrey, doubled ? RECT{68, 9, 94, 23} : RECT{70, 9, 99, 23}, draw::kAlignCentre, true);
+  Text(dc, number, 15, 900, draw::kHeaderGrey, doubled ? RECT{68, 9, 94, 23} : RECT{70, 9, 99, 23}, draw::kAlignCentre, true);
 }
 
 void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
@@ -86,16 +83,16 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   const RECT questionBox = ModeIs({1, 3}) ? RECT{8, 114, 232, 198}
                            : ModeIs({7})  ? RECT{8, 114, 312, 198}
                                           : RECT{8, 84, 2 * (cs + 116), 168};
-  Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, kBlack, questionBox, draw::kAlignLeft);
+  Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, draw::kBlack, questionBox, draw::kAlignLeft);
 
   const Group& group = GroupInfo(GroupOf(slot));
   const int headingHeight = g.tall ? (ModeIs({3}) ? 15 : 16) : (ModeIs({4, 6}) ? 15 : 16);
   const int top1 = g.tall ? 54 : 38, bottom1 = g.tall ? 78 : 58;
   const int top2 = g.tall ? 80 : 57, bottom2 = g.tall ? 100 : 80;
-  Text(dc, group.letter, 16, 900, kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
-  Text(dc, group.heading, headingHeight, 700, kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
-  Text(dc, PositionLabel(slot), 16, 900, kGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
-  Text(dc, TestInfo(slot).title, 16, 700, kGrey, {70, top2, 240, bottom2}, draw::kAlignLeft);
+  Text(dc, group.letter, 16, 900, draw::kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
+  Text(dc, group.heading, headingHeight, 700, draw::kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
+  Text(dc, PositionLabel(slot), 16, 900, draw::kHeaderGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
+  Text(dc, TestInfo(slot).title, 16, 700, draw::kHeaderGrey, {70, top2, 240, bottom2}, draw::kAlignLeft);
 }
 
 int CurrentAnswer() {
@@ -107,13 +104,13 @@ void DrawAnswerButtons(HDC dc, POINT o) {
   for (int i = 0; i < 3; ++i) {
     const int x = o.x + kAnswerOffsets[i];
     draw::DrawPairOpaque(dc, kAnswerButton, x, o.y, Placement::Screen);
-    Text(dc, kCaptions[i], 16, 700, kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
+    Text(dc, kCaptions[i], 16, 700, draw::kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
   }
   const int answer = CurrentAnswer();
   if (answer < 1 || answer > 3) return;
   const int x = o.x + kAnswerOffsets[answer - 1];
   draw::DrawPairOpaque(dc, kAnswerChosen, x, o.y, Placement::Screen);
-  Text(dc, kCaptions[answer - 1], 16, 700, kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
+  Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
 }
 
 // The answer button (1 YES, 2 MAYBE, 3 NO) under the tap, or 0.
@@ -128,10 +125,6 @@ bool OnArrow(int x, int y, POINT at) {
   return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
 }
 
-void RepaintWholeWindow() {
-  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(core::app.MainWindow);
-}
 
 // After an answered last question: score it and show the result.
 void Finish() {
@@ -139,14 +132,13 @@ void Finish() {
   buttons.ButtonHeld = false;
   result.PressedResultButton = 0;
   stores.StatsView = 0;
-  machine.ScreenId = core::ScreenId::kTestResult;
-  RepaintWholeWindow();
+  core::SwitchScreen(core::ScreenId::kTestResult);
 }
 
 void Advance() {
   if (stores.CurrentQuestion < QuestionCount[stores.CurrentTest]) {
     ++stores.CurrentQuestion;
-    RepaintWholeWindow();
+    core::RepaintAll();
   } else {
     Finish();
   }
@@ -162,8 +154,7 @@ void StartTest(int slot) {
   stores.CurrentQuestion = 1;
   stores.QuestionFrameDrawn = 0;
   stores.StatsView = 0;
-  machine.ScreenId = core::ScreenId::kQuestion;
-  RepaintWholeWindow();
+  core::SwitchScreen(core::ScreenId::kQuestion);
 }
 
 void PaintQuestion(HDC dc) {
@@ -208,7 +199,7 @@ void QuestionPenDown(int x, int y) {
   if (OnArrow(x, y, buttons.ButtonPos3)) {
     if (stores.CurrentQuestion >= 2) {
       --stores.CurrentQuestion;
-      RepaintWholeWindow();
+      core::RepaintAll();
     }
     return;
   }

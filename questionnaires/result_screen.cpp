@@ -1,5 +1,6 @@
 // The result screen: the stored score of a test against its norm, on a
 // scale with markers, with the verdict and the pole labels.
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr draw::BitmapPair kScale = draw::Pair(408, 409, 31, 214);
 constexpr draw::BitmapPair kNormMarker = draw::Pair(410, 411, 75, 14);
 constexpr draw::BitmapPair kScoreMarker = draw::Pair(412, 413, 157, 12);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWine = RGB(156, 0, 49);
 constexpr int kButtonX = 164;
 constexpr SIZE kButtonSize{68, 24};
@@ -46,7 +45,7 @@ ResultLayout Layout() {
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
 }
 
 // "16.5", "0.5", "30.0": the whole part, then the half point or ".0".
@@ -74,7 +73,7 @@ void DrawMarkers(HDC dc, int slot, float score, int b) {
 void DrawButton(HDC dc, std::u16string_view caption, int y) {
   const bool held = buttons.ButtonHeld;
   draw::DrawRoundButton(dc, caption, kButtonX, y, kButtonSize.cx, kButtonSize.cy, 0, 0,
-                        held ? draw::kPressedBlue : kWhite, held ? kWhite : kBlack);
+                        held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
 // The button (1-3) under the pen, tested in order; 0 for none.
@@ -116,8 +115,8 @@ void PaintResult(HDC dc) {
   draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:");
 
   const int mode = core::display.DisplayMode;
-  if (mode == 2 || mode == 4) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 240);
-  else if (mode == 7) draw::FillLogicalRect(dc, kBlack, 240, 0, 320, 320);
+  if (mode == 2 || mode == 4) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 240);
+  else if (mode == 7) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 320);
 
   draw::FillLogicalRect(dc, RGB(255, 255, 204), 8, 96 - b, 160, 310 - b);
   draw::DrawPairOpaque(dc, kScale, 8, 96 - b, Placement::Screen);
@@ -129,14 +128,14 @@ void PaintResult(HDC dc) {
   const float score = CurrentScore(slot);
   if (g.tall) {
     Text(dc, stores.StatsView == 0 ? u"You just completed the test:" : u"These are details of the test:", 15, 700,
-         kBlack, {10, 34, 232, 50}, draw::kAlignLeft, true);
-    Text(dc, Verdict(slot, score), 15, 900, kBlack, {10, 70, 232, 90}, draw::kAlignLeft, true);
+         draw::kBlack, {10, 34, 232, 50}, draw::kAlignLeft, true);
+    Text(dc, Verdict(slot, score), 15, 900, draw::kBlack, {10, 70, 232, 90}, draw::kAlignLeft, true);
     Text(dc, TestInfo(slot).resultName, 15, 900, RGB(153, 0, 51), {10, 52, 232, 70}, draw::kAlignLeft, true);
   }
 
   draw::FillLogicalRect(dc, RGB(187, 187, 187), 164, 96 - b, 232, 130 - b);
   draw::FillLogicalRect(dc, RGB(221, 221, 221), 164, 130 - b, 232, 200 - b);
-  Text(dc, u"You scored:", 15, 700, kBlack, {164, 98 - b, 232, 130 - b}, draw::kAlignCentre);
+  Text(dc, u"You scored:", 15, 700, draw::kBlack, {164, 98 - b, 232, 130 - b}, draw::kAlignCentre);
   Text(dc, u"..out of", 15, 700, kWine, {168, 168 - b, 232, 200 - b}, draw::kAlignCentre);
   char16_t maximum[16];
   wsprintfW(maximum, u"%d", slot >= 1 && slot <= kTestCount ? QuestionCount[slot] : 0);
@@ -153,7 +152,7 @@ void PaintResult(HDC dc) {
   DrawButton(dc, u"Details", g.details);
   if (stores.StatsView == 0) DrawButton(dc, u"Stats", g.stats);
   DrawButton(dc, u"Back", g.back);
-  draw::FillExtraMargins(dc, kBlack);
+  draw::FillExtraMargins(dc, draw::kBlack);
 }
 
 void ResultPenDown(int x, int y) {

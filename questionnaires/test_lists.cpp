@@ -1,5 +1,6 @@
 // The test chooser (every row starts its test) and the profile statistics
 // (verdicts and deviation bars), one group of tests per page.
+#include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -19,12 +20,8 @@ using core::Placement;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kMaroon = RGB(153, 0, 51);
 constexpr COLORREF kRuleGrey = RGB(156, 156, 156);
 constexpr COLORREF kDarkGrey = RGB(68, 68, 68);
-constexpr COLORREF kKeyCream = RGB(255, 255, 206);
 constexpr COLORREF kKeyPaper = RGB(255, 255, 204);
 constexpr int kRowHeight = 24;
 constexpr int kArrowWidth = 32;
@@ -70,7 +67,7 @@ ListLayout Layout() { return ListGeometry(core::display.DisplayMode); }
 bool IsStatistics() { return machine.ScreenId == core::ScreenId::kStatistics; }
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
+  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, true, alignment);
 }
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
@@ -82,11 +79,11 @@ void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const POINT bottom = mode == 1 || mode == 3 ? POINT{0, 310} : mode == 7 ? POINT{cs, 310} : POINT{cs, 230};
   draw::DrawPairOpaque(dc, art.bottom, bottom.x, bottom.y, Placement::Screen);
   if (mode == 2 || mode == 4) {
-    draw::FillLogicalRect(dc, kBlack, 0, 0, 40, 240);
-    draw::FillLogicalRect(dc, kBlack, 280, 0, 320, 240);
+    draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 240);
+    draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 240);
   } else if (mode == 7) {
-    draw::FillLogicalRect(dc, kBlack, 0, 0, 40, 320);
-    draw::FillLogicalRect(dc, kBlack, 280, 0, 320, 320);
+    draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 320);
+    draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 320);
   }
 }
 
@@ -105,14 +102,14 @@ void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
   const int mode = core::display.DisplayMode;
   const POINT title = mode == 1 || mode == 3 ? POINT{15, 16} : mode == 7 ? POINT{cs + 15, 16} : POINT{cs + 15, 9};
-  draw::DrawPairTransparent(dc, art.title, title.x, title.y, kKeyCream, Placement::Screen);
+  draw::DrawPairTransparent(dc, art.title, title.x, title.y, draw::kHeadingKey, Placement::Screen);
   if (!IsStatistics()) return;
   const int y = mode == 1 || mode == 3 || mode == 7 ? 13 : mode == 2 || mode == 5 ? 6 : 5;
   draw::DrawPairOpaque(dc, kSummaryButton, mode == 1 || mode == 3 ? 199 : cs + 199, y, Placement::Screen);
 }
 
 void DrawBar(HDC dc, int slot, float score, int bx, int e) {
-  draw::FillLogicalRect(dc, kBlack, bx, e, bx + 40, e + 16);
+  draw::FillLogicalRect(dc, draw::kBlack, bx, e, bx + 40, e + 16);
   draw::DrawPairOpaque(dc, kBarCap, bx + 40, e - 1, Placement::Screen);
   const DeviationBar bar = DeviationOf(slot, score);
   draw::FillLogicalRect(dc, bar.colour, bx, e, bx + bar.length, e + 16);
@@ -123,8 +120,8 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   const Group& info = GroupInfo(group);
   const int ox = g.origin.x, oy = g.origin.y;
   const int headTop = g.tall ? oy : oy + 28, headBottom = g.tall ? oy + 24 : oy + 50;
-  Text(dc, info.letter, 15, 900, kMaroon, {ox, headTop, ox + 20, headBottom}, draw::kAlignLeft);
-  Text(dc, ListHeading(group, core::display.DisplayMode), 15, 700, kMaroon, {ox + 16, headTop, ox + 222, headBottom},
+  Text(dc, info.letter, 15, 900, draw::kMaroon, {ox, headTop, ox + 20, headBottom}, draw::kAlignLeft);
+  Text(dc, ListHeading(group, core::display.DisplayMode), 15, 700, draw::kMaroon, {ox + 16, headTop, ox + 222, headBottom},
        draw::kAlignLeft);
   const bool statistics = IsStatistics();
   const int d = g.tall ? 0 : 48;
@@ -157,10 +154,6 @@ bool OnArrow(int x, int y, POINT at) {
   return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
 }
 
-void Repaint() {
-  InvalidateRect(core::app.MainWindow, nullptr, FALSE);
-  UpdateWindow(core::app.MainWindow);
-}
 
 }  // namespace
 
@@ -200,11 +193,11 @@ void PaintTestList(HDC dc) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
   if (IsStatistics()) {
     const int cs = g.centreShift, ny = g.next.y;
-    Text(dc, u"Profile:", 15, 700, kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);
-    Text(dc, core::FieldText(core::ShownProfile().Name), 15, 700, kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
+    Text(dc, u"Profile:", 15, 700, draw::kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);
+    Text(dc, core::FieldText(core::ShownProfile().Name), 15, 700, draw::kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
          draw::kAlignLeft);
   }
-  draw::FillExtraMargins(dc, kBlack);
+  draw::FillExtraMargins(dc, draw::kBlack);
 }
 
 void TestListPenDown(int x, int y) {
@@ -223,8 +216,7 @@ void TestListPenDown(int x, int y) {
         buttons.ButtonHeld = false;
         result.PressedResultButton = 0;
         stores.CurrentTest = slot;
-        machine.ScreenId = core::ScreenId::kTestResult;
-        Repaint();
+        core::SwitchScreen(core::ScreenId::kTestResult);
       } else {
         StartTest(slot);
       }
@@ -234,14 +226,14 @@ void TestListPenDown(int x, int y) {
   if (OnArrow(x, y, g.next)) {
     if (group >= 1 && group < kGroupCount) {
       ++machine.SubState;
-      Repaint();
+      core::RepaintAll();
     }
     return;
   }
   if (OnArrow(x, y, g.back)) {
     if (group > 1 && group <= kGroupCount) {
       --machine.SubState;
-      Repaint();
+      core::RepaintAll();
     }
     return;
   }
