@@ -194,7 +194,7 @@ void BirthdayPenDown(int x, int y) {
     return;
   }
   const POINT back = BackButton();
-  if (x >= back.x && x <= back.x + 32 && y >= back.y && y <= back.y + 28) {
+  if (draw::OnNavButton(x, y, back)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kUpdatesMenu);
   }

@@ -99,22 +99,6 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
   DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
 }
 
-struct GameButtonRow {
-  POINT home, next, previous;
-  bool bottomBar;
-};
-
-constexpr GameButtonRow GameButtons(int mode) {
-  switch (mode) {
-    case 2:
-    case 4: return {{222, 2}, {288, 0}, {254, 0}, false};
-    case 5:
-    case 6: return {{142, 2}, {208, 0}, {174, 0}, false};
-    case 7: return {{15, 288}, {280, 288}, {246, 288}, true};
-    default: return {{15, 288}, {200, 288}, {166, 288}, true};
-  }
-}
-
 }  // namespace
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
@@ -213,19 +197,36 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   ++core::stores.QuestionFrameDrawn;
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
 
-  const GameButtonRow row = GameButtons(core::display.DisplayMode);
+  const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
+  PlaceNavigationRow(row);
+  if (showButtons) DrawNavigationRow(dc, row, page < pages || forceNext, page >= 2);
+}
+
+NavigationRow NavigationRowFor(int mode) {
+  switch (mode) {
+    case 2:
+    case 4: return {{222, 2}, {288, 0}, {254, 0}, false};
+    case 5:
+    case 6: return {{142, 2}, {208, 0}, {174, 0}, false};
+    case 7: return {{15, 288}, {280, 288}, {246, 288}, true};
+    default: return {{15, 288}, {200, 288}, {166, 288}, true};
+  }
+}
+
+void PlaceNavigationRow(const NavigationRow& row) {
   buttons.ButtonPos1 = row.home;
   buttons.ButtonPos2 = row.next;
   buttons.ButtonPos3 = row.previous;
-  if (!showButtons) return;
+}
+
+void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous) {
   if (row.bottomBar) {
     FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, 320, 320);
     FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, 320, 282);
   }
   DrawPairTransparent(dc, bitmaps::kHome, row.home.x, row.home.y, kPinkKey, Placement::Screen);
-  if (page < pages || forceNext)
-    DrawPairTransparent(dc, bitmaps::kArrowRight, row.next.x, row.next.y, kPinkKey, Placement::Screen);
-  if (page >= 2)
+  if (next) DrawPairTransparent(dc, bitmaps::kArrowRight, row.next.x, row.next.y, kPinkKey, Placement::Screen);
+  if (previous)
     DrawPairTransparent(dc, bitmaps::kArrowLeft, row.previous.x, row.previous.y, kPinkKey, Placement::Screen);
 }
 

@@ -25,10 +25,19 @@ struct ButtonLayout {
 };
 extern ButtonLayout buttons;
 
+inline constexpr int kNavButtonWidth = 32;
+inline constexpr int kNavButtonHeight = 28;
+
 // Whether (x, y) lies in r, edges included, as every tap test of the
 // program counts them.
 constexpr bool Inside(int x, int y, const platform::RECT& r) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+// Whether a tap hits a navigation button (Home, Next, Previous, Back: the
+// 32 x 28 arrows) whose top left is at.
+constexpr bool OnNavButton(int x, int y, platform::POINT at) {
+  return Inside(x, y, platform::RECT{at.x, at.y, at.x + kNavButtonWidth, at.y + kNavButtonHeight});
 }
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
@@ -47,6 +56,17 @@ void FillTallerBands(HDC dc);
 void FillExtraMargins(HDC dc, COLORREF colour);
 void DrawPageFrame(HDC dc, std::u16string_view title);
 void DrawPanelFrame(HDC dc, std::u16string_view title);
+// The Home, Next and Previous buttons of the question screen and the game
+// frame: on a grey bar at the bottom of screens 320 units high, at the top
+// right of the others.
+struct NavigationRow {
+  platform::POINT home, next, previous;
+  bool bottomBar;
+};
+NavigationRow NavigationRowFor(int mode);
+// Hands the row to the pen handlers as ButtonPos1-3 (Home, Next, Previous).
+void PlaceNavigationRow(const NavigationRow& row);
+void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous);
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
                    bool showButtons, bool forceNext);
 

@@ -21,13 +21,6 @@ RunnerState runner;
 
 namespace {
 
-constexpr int kArrowWidth = 32;
-constexpr int kArrowHeight = 28;
-
-bool OnButton(int x, int y, POINT at) {
-  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
-}
-
 void NextPage() {
   core::textBox.ScrollLine = 0;
   if (const Game* game = GameFor(GameIndex()); game && game->next) game->next();
@@ -88,11 +81,11 @@ void RunnerPenDown(int x, int y) {
   if (!game) return;
   if (game->penDown) game->penDown(x, y);
   if (machine.ScreenId != core::ScreenId::kGameRunner || machine.PanelOpen()) return;
-  if (OnButton(x, y, draw::buttons.ButtonPos2)) {
+  if (draw::OnNavButton(x, y, draw::buttons.ButtonPos2)) {
     NextPage();
-  } else if (OnButton(x, y, draw::buttons.ButtonPos3)) {
+  } else if (draw::OnNavButton(x, y, draw::buttons.ButtonPos3)) {
     PreviousPage();
-  } else if (OnButton(x, y, draw::buttons.ButtonPos1) && (!game->homeActive || game->homeActive())) {
+  } else if (draw::OnNavButton(x, y, draw::buttons.ButtonPos1) && (!game->homeActive || game->homeActive())) {
     draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
   }
 }

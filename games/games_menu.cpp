@@ -103,7 +103,6 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   SelectObject(dc, old);
 }
 
-bool OnHome(int x, int y, POINT home) { return x >= home.x && x <= home.x + 32 && y >= home.y && y <= home.y + 28; }
 
 // The games that exist so far; the others' rows do nothing until they do.
 void StartIfPlayable(int gameIndex) {
@@ -151,7 +150,7 @@ void GamesMenuPenDown(int x, int y) {
         return;
       }
     }
-    if (OnHome(x, y, g.home)) {
+    if (draw::OnNavButton(x, y, g.home)) {
       machine.SubState = 0;
       core::SwitchScreen(core::ScreenId::kHome);
     }
@@ -165,7 +164,7 @@ void GamesMenuPenDown(int x, int y) {
       return;
     }
   }
-  if (OnHome(x, y, g.home)) {
+  if (draw::OnNavButton(x, y, g.home)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kGamesMenu);
   }

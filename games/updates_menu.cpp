@@ -94,7 +94,7 @@ void UpdatesMenuPenDown(int x, int y) {
       return;
     }
   }
-  if (x >= g.home.x && x <= g.home.x + 32 && y >= g.home.y && y <= g.home.y + 28) {
+  if (draw::OnNavButton(x, y, g.home)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kHome);
   }

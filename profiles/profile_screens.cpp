@@ -207,7 +207,7 @@ void ProfilesPenDown(int x, int y) {
       return;
     }
   }
-  if (Inside(x, y, g.back.x, g.back.y, g.back.x + 32, g.back.y + 28)) {
+  if (draw::OnNavButton(x, y, g.back)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kHome);
     return;

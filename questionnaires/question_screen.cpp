@@ -25,27 +25,23 @@ constexpr draw::BitmapPair kAnswerButton = draw::Pair(341, 342, 68, 40);
 constexpr draw::BitmapPair kAnswerChosen = draw::Pair(343, 344, 68, 40);
 constexpr int kButtonWidth = 68;
 constexpr int kButtonHeight = 40;
-constexpr int kArrowWidth = 32;
-constexpr int kArrowHeight = 28;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
 constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
 
 struct QuestionLayout {
   POINT origin;  // the YES button
   int centreShift;
-  POINT home, back, next;
   bool tall;
-  int barWidth;
 };
 
 constexpr QuestionLayout QuestionGeometry(int mode) {
   switch (mode) {
-    case 7: return {{48, 220}, 40, {15, 288}, {246, 288}, {280, 288}, true, 320};
+    case 7: return {{48, 220}, 40, true};
     case 2:
-    case 4: return {{48, 190}, 40, {222, 2}, {254, 0}, {288, 0}, false, 0};
+    case 4: return {{48, 190}, 40, false};
     case 5:
-    case 6: return {{8, 190}, 0, {142, 2}, {174, 0}, {208, 0}, false, 0};
-    default: return {{8, 220}, 0, {15, 288}, {166, 288}, {200, 288}, true, 240};
+    case 6: return {{8, 190}, 0, false};
+    default: return {{8, 220}, 0, true};
   }
 }
 
@@ -121,9 +117,6 @@ int AnswerAt(int x, int y, POINT o) {
   return 0;
 }
 
-bool OnArrow(int x, int y, POINT at) {
-  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
-}
 
 
 // After an answered last question: score it and show the result.
@@ -161,9 +154,8 @@ void PaintQuestion(HDC dc) {
   const QuestionLayout g = Layout();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
-  buttons.ButtonPos1 = g.home;
-  buttons.ButtonPos2 = g.next;
-  buttons.ButtonPos3 = g.back;
+  const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
+  draw::PlaceNavigationRow(nav);
   if (stores.QuestionFrameDrawn == 0) {
     draw::DrawFramedHeader(dc, 138);
     stores.QuestionFrameDrawn = 1;
@@ -171,14 +163,7 @@ void PaintQuestion(HDC dc) {
   DrawNumberBox(dc);
   DrawQuestionAndHeader(dc, g);
   DrawAnswerButtons(dc, g.origin);
-  if (g.tall) {
-    draw::FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, g.barWidth, 320);
-    draw::FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, g.barWidth, 282);
-  }
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next.x, g.next.y, draw::kPinkKey, Placement::Screen);
-  if (stores.CurrentQuestion >= 2)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawNavigationRow(dc, nav, true, stores.CurrentQuestion >= 2);
 }
 
 void QuestionPenDown(int x, int y) {
@@ -191,19 +176,19 @@ void QuestionPenDown(int x, int y) {
     core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + kButtonHeight);
     return;
   }
-  if (OnArrow(x, y, buttons.ButtonPos2)) {
+  if (draw::OnNavButton(x, y, buttons.ButtonPos2)) {
     if (CurrentAnswer() == 0) draw::OpenPanel(core::PanelId::kMessage, u"Please answer this question!");
     else Advance();
     return;
   }
-  if (OnArrow(x, y, buttons.ButtonPos3)) {
+  if (draw::OnNavButton(x, y, buttons.ButtonPos3)) {
     if (stores.CurrentQuestion >= 2) {
       --stores.CurrentQuestion;
       core::RepaintAll();
     }
     return;
   }
-  if (OnArrow(x, y, buttons.ButtonPos1)) draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
+  if (draw::OnNavButton(x, y, buttons.ButtonPos1)) draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
 }
 
 void QuestionPenUp(int x, int y) {

@@ -24,8 +24,6 @@ constexpr COLORREF kRuleGrey = RGB(156, 156, 156);
 constexpr COLORREF kDarkGrey = RGB(68, 68, 68);
 constexpr COLORREF kKeyPaper = RGB(255, 255, 204);
 constexpr int kRowHeight = 24;
-constexpr int kArrowWidth = 32;
-constexpr int kArrowHeight = 28;
 
 // The bitmaps of each screen: the chooser's yellow paper, the statistics'
 // lavender one.
@@ -150,9 +148,6 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   }
 }
 
-bool OnArrow(int x, int y, POINT at) {
-  return x >= at.x && x <= at.x + kArrowWidth && y >= at.y && y <= at.y + kArrowHeight;
-}
 
 
 }  // namespace
@@ -223,14 +218,14 @@ void TestListPenDown(int x, int y) {
       return;
     }
   }
-  if (OnArrow(x, y, g.next)) {
+  if (draw::OnNavButton(x, y, g.next)) {
     if (group >= 1 && group < kGroupCount) {
       ++machine.SubState;
       core::RepaintAll();
     }
     return;
   }
-  if (OnArrow(x, y, g.back)) {
+  if (draw::OnNavButton(x, y, g.back)) {
     if (group > 1 && group <= kGroupCount) {
       --machine.SubState;
       core::RepaintAll();
@@ -242,7 +237,7 @@ void TestListPenDown(int x, int y) {
     core::OpenPage(core::PageId::kSummary);
     return;
   }
-  if (OnArrow(x, y, g.home)) {
+  if (draw::OnNavButton(x, y, g.home)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kHome);
   }
