@@ -117,9 +117,11 @@ void InvalidateFields(Shifts s) {
   core::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
 }
 
+RECT ButtonRect(const AnalysisButton& b, Shifts s) { return RECT{s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v}; }
+
 void DrawButtons(HDC dc, Shifts s) {
   for (const AnalysisButton& b : Buttons()) {
-    DrawRoundBox(dc, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v}, kButtonFill);
+    DrawRoundBox(dc, ButtonRect(b, s), kButtonFill);
     draw::DrawPairOpaque(dc, b.icon, s.cs + b.iconAt.x, b.iconAt.y - 2 * s.v, Placement::Screen);
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(12, 400));
@@ -176,7 +178,7 @@ void PaintBirthday(HDC dc) {
 void BirthdayPenDown(int x, int y) {
   const Shifts s = CurrentShifts();
   for (const AnalysisButton& b : Buttons()) {
-    if (!draw::Inside(x, y, {s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v})) continue;
+    if (!draw::Inside(x, y, ButtonRect(b, s))) continue;
     ReadDate();
     entry.EditField = b.kind;
     core::OpenPage(core::PageId::kBirthdayDetails);

@@ -26,6 +26,7 @@ constexpr draw::BitmapPair kSymbolKeys = draw::Pair(451, 452, 240, 162);
 constexpr draw::BitmapPair kShiftPressed = draw::Pair(453, 454, 33, 37);
 
 constexpr int kKeyAreaTop = 60;  // the keys start this far below the panel's top
+constexpr int kShiftTop = 86;    // the pressed Shift key's picture, below the key area's top
 
 enum class Action { None, Character, Shift, Backspace, Layout, Space, Return };
 
@@ -107,7 +108,7 @@ void RedrawStrip() {
 
 void RedrawShiftKey() {
   const POINT k = KeyArea();
-  Redraw(RECT{k.x, k.y + 86, k.x + 33, k.y + 123});
+  Redraw(RECT{k.x, k.y + kShiftTop, k.x + kShiftPressed.smallWidth, k.y + kShiftTop + kShiftPressed.smallHeight});
 }
 
 void SetEntryText(std::u16string_view text) {
@@ -171,6 +172,15 @@ void ClearSelection() {
   RedrawStrip();
 }
 
+// The key of the letter layout that does an action (Shift, Space, Backspace
+// or Return).
+const Key& KeyWith(Action action) {
+  for (const KeyRow& row : kLetterRows)
+    for (int i = 0; i < row.count; ++i)
+      if (row.keys[i].action == action) return row.keys[i];
+  return kLetterRows[3].keys[0];  // every action has a key: not reached
+}
+
 // Finds the key that types c in either layout.
 const Key* KeyFor(char16_t c) {
   for (const auto* rows : {&kLetterRows, &kSymbolRows})
@@ -223,7 +233,7 @@ void PaintKeyboard(HDC dc) {
   draw::DrawPairOpaque(dc, entry.EntrySelected ? kEntryStripSelected : kEntryStrip, p.x, p.y, Placement::Screen);
   draw::DrawPairOpaque(dc, entry.SymbolLayout ? kSymbolKeys : kLetterKeys, p.x, p.y + kKeyAreaTop, Placement::Screen);
   if (entry.ShiftOn && entry.SymbolLayout == 0)
-    draw::DrawPairOpaque(dc, kShiftPressed, p.x, p.y + 146, Placement::Screen);
+    draw::DrawPairOpaque(dc, kShiftPressed, p.x, p.y + kKeyAreaTop + kShiftTop, Placement::Screen);
 
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,
@@ -256,21 +266,21 @@ KeyResult KeyboardCharacter(char16_t c) {
   const bool upper = c >= u'A' && c <= u'Z';
   const char16_t lower = upper ? static_cast<char16_t>(c + 32) : c;
   const bool letter = lower >= u'a' && lower <= u'z';
-  if (c == u' ') return PressFromKeyboard(Do(61, 181, Action::Space));
+  if (c == u' ') return PressFromKeyboard(KeyWith(Action::Space));
   const Key* key = KeyFor(lower);
   if (!key) return KeyResult::None;
   // A letter typed on the physical keyboard brings its own case: the shift
   // key is pressed first where the case differs.
   if (letter && upper != entry.ShiftOn) {
     ClearSelection();
-    if (entry.EntryLength < kEntryMaxLength) Press(Do(0, 32, Action::Shift));
+    if (entry.EntryLength < kEntryMaxLength) Press(KeyWith(Action::Shift));
   }
   return PressFromKeyboard(*key);
 }
 
 KeyResult KeyboardKey(WPARAM virtualKey) {
-  if (virtualKey == VK_BACK) return PressFromKeyboard(Do(208, 240, Action::Backspace));
-  if (virtualKey == VK_RETURN) return PressFromKeyboard(Do(180, 240, Action::Return));
+  if (virtualKey == VK_BACK) return PressFromKeyboard(KeyWith(Action::Backspace));
+  if (virtualKey == VK_RETURN) return PressFromKeyboard(KeyWith(Action::Return));
   return KeyResult::None;
 }
 

@@ -77,12 +77,13 @@ void WrapWords(HDC dc, const std::vector<Word>& words, int wrapWidth, std::vecto
 }
 
 void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
+  // The large arrows sit a little further in, to centre them on the track.
   if (core::Doubled()) {
-    DrawBitmapTransparent(dc, bitmaps::kScrollUp.largeId, 21, 11, X + 5, top + 1, kPinkKey, placement);
-    DrawBitmapTransparent(dc, bitmaps::kScrollDown.largeId, 21, 11, X + 5, top + H - 4, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollUp, X + 5, top + 1, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollDown, X + 5, top + H - 4, kPinkKey, placement);
   } else {
-    DrawBitmapTransparent(dc, bitmaps::kScrollUp.smallId, 14, 7, X + 3, top, kPinkKey, placement);
-    DrawBitmapTransparent(dc, bitmaps::kScrollDown.smallId, 14, 7, X + 3, top + H - 5, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollUp, X + 3, top, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollDown, X + 3, top + H - 5, kPinkKey, placement);
   }
   FillLogicalRect(dc, kTrackGrey, X + 7, top + 9, X + 13, top + H - 7, placement);
   if (lineCount <= visibleLines) {

@@ -23,9 +23,11 @@ namespace {
 
 constexpr draw::BitmapPair kAnswerButton = draw::Pair(341, 342, 68, 40);
 constexpr draw::BitmapPair kAnswerChosen = draw::Pair(343, 344, 68, 40);
-constexpr int kButtonWidth = 68;
-constexpr int kButtonHeight = 40;
+constexpr int kButtonWidth = kAnswerButton.smallWidth;
+constexpr int kButtonHeight = kAnswerButton.smallHeight;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
+// The row of the three buttons, from YES's left to NO's right.
+constexpr int kAnswerRowWidth = kAnswerOffsets[2] + kButtonWidth;
 constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
 
 struct QuestionLayout {
@@ -117,8 +119,6 @@ int AnswerAt(int x, int y, POINT o) {
   return 0;
 }
 
-
-
 // After an answered last question: score it and show the result.
 void Finish() {
   ScoreTest();
@@ -173,7 +173,7 @@ void QuestionPenDown(int x, int y) {
   if (const int answer = AnswerAt(x, y, o); answer != 0) {
     if (stores.CurrentQuestion >= 1 && stores.CurrentQuestion < kAnswerSheetSize)
       stores.AnswerSheet[stores.CurrentQuestion] = answer;
-    core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + kButtonHeight);
+    core::InvalidateLogicalRect(o.x, o.y, o.x + kAnswerRowWidth, o.y + kButtonHeight);
     return;
   }
   if (draw::OnNavButton(x, y, buttons.ButtonPos2)) {

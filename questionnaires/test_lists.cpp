@@ -48,16 +48,22 @@ struct ListLayout {
   POINT home, back, next;
   int barLeft;  // bx
   bool tall;
+  POINT title;      // the list's title picture
+  POINT summary;    // the statistics' summary button, as drawn
+  // Where that button answers: 32 x 25 from y 13 in every mode, so on the
+  // screens 240 units high it answers a little below where it is drawn (the
+  // product's own behaviour, kept).
+  RECT summaryHit;
 };
 
 constexpr ListLayout ListGeometry(int mode) {
   switch (mode) {
-    case 7: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true};
-    case 2:
-    case 4: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false};
-    case 5:
-    case 6: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false};
-    default: return {{18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true};
+    case 7: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true, {55, 16}, {239, 13}, {239, 13, 271, 38}};
+    case 2: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 6}, {239, 13, 271, 38}};
+    case 4: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 5}, {239, 13, 271, 38}};
+    case 5: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 6}, {199, 13, 231, 38}};
+    case 6: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 5}, {199, 13, 231, 38}};
+    default: return {{18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true, {15, 16}, {199, 13}, {199, 13, 231, 38}};
   }
 }
 
@@ -97,13 +103,8 @@ void DrawRules(HDC dc, const ListLayout& g) {
 }
 
 void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
-  const int cs = g.centreShift;
-  const int mode = core::display.DisplayMode;
-  const POINT title = mode == 1 || mode == 3 ? POINT{15, 16} : mode == 7 ? POINT{cs + 15, 16} : POINT{cs + 15, 9};
-  draw::DrawPairTransparent(dc, art.title, title.x, title.y, draw::kHeadingKey, Placement::Screen);
-  if (!IsStatistics()) return;
-  const int y = mode == 1 || mode == 3 || mode == 7 ? 13 : mode == 2 || mode == 5 ? 6 : 5;
-  draw::DrawPairOpaque(dc, kSummaryButton, mode == 1 || mode == 3 ? 199 : cs + 199, y, Placement::Screen);
+  draw::DrawPairTransparent(dc, art.title, g.title.x, g.title.y, draw::kHeadingKey, Placement::Screen);
+  if (IsStatistics()) draw::DrawPairOpaque(dc, kSummaryButton, g.summary.x, g.summary.y, Placement::Screen);
 }
 
 void DrawBar(HDC dc, int slot, float score, int bx, int e) {
@@ -232,8 +233,7 @@ void TestListPenDown(int x, int y) {
     }
     return;
   }
-  const int cs = g.centreShift;
-  if (IsStatistics() && x >= cs + 199 && x <= cs + 231 && y >= 13 && y <= 38) {
+  if (IsStatistics() && draw::Inside(x, y, g.summaryHit)) {
     core::OpenPage(core::PageId::kSummary);
     return;
   }

@@ -67,7 +67,15 @@ bool Hits(const MenuRow& row, int x, int y, POINT origin) {
          y <= origin.y + row.bottom;
 }
 
-bool InCloseBox(int x, int y) { return y >= 0 && y <= 17 && ((x >= 222 && x <= 240) || (x >= 302 && x <= 320)); }
+// The close box is drawn at the right of the layout's width, but it answers
+// at both places a close box can be (x 222-240 and 302-320) whatever the
+// mode: the product's own behaviour, kept.
+constexpr int kCloseBoxNarrowX = 222;
+constexpr int kCloseBoxWideX = 302;
+bool InCloseBox(int x, int y) {
+  auto at = [&](int left) { return x >= left && x <= left + 18; };
+  return y >= 0 && y <= 17 && (at(kCloseBoxNarrowX) || at(kCloseBoxWideX));
+}
 
 void Act(MenuAction action) {
   switch (action) {
@@ -114,7 +122,7 @@ void PaintHome(HDC dc) {
   draw::DrawPairTransparent(dc, kLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, kMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
   const int mode = display.DisplayMode;
-  const int closeX = mode == 2 || mode == 4 || mode == 7 ? 302 : 222;
+  const int closeX = mode == 2 || mode == 4 || mode == 7 ? kCloseBoxWideX : kCloseBoxNarrowX;
   draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, closeX, 1, draw::kPinkKey, Placement::Screen);
 
   HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
