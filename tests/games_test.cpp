@@ -18,6 +18,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "tests/program_state.h"
 #include "tests/platform_fixture.h"
 
 using namespace games;
@@ -30,14 +31,10 @@ namespace {
 struct Running {
   platform::HWND window = testing_support::TestWindow(240, 320);
   explicit Running(int game, int page = 1) {
-    core::app = core::AppShell{};
+    testing_support::ResetProgramState();
     core::app.MainWindow = window;
-    core::display = core::Display{};
     core::ClassifyAtStartup(240, 320);
-    machine = core::ScreenStateMachine{};
     machine.ScreenId = core::ScreenId::kGameRunner;
-    core::ClearAnswerSheet();
-    ClearAnswerSlots();
     GameIndex() = game;
     GamePage() = page;
     testing_support::SetHandler([](platform::HWND w, platform::UINT m, platform::WPARAM wp, platform::LPARAM lp) {
@@ -47,7 +44,7 @@ struct Running {
   }
   ~Running() {
     testing_support::SetHandler(nullptr);
-    machine = core::ScreenStateMachine{};
+    testing_support::ResetProgramState();
   }
 };
 

@@ -11,6 +11,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "tests/program_state.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -29,19 +30,14 @@ struct KeyboardOpen {
   HWND window = testing_support::TestWindow(240, 320);
 
   KeyboardOpen(int field, std::u16string_view text) {
-    core::app = core::AppShell{};
+    testing_support::ResetProgramState();
     core::app.MainWindow = window;
-    core::display = core::Display{};
     core::ClassifyAtStartup(240, 320);
-    std::memset(&prefs, 0, sizeof prefs);
-    std::memset(&gameStatus, 0, sizeof gameStatus);
     gameStatus.CurrentProfile = 1;
     SetField(prefs.Profiles[0].Name, u"Nobody");
     SetField(prefs.Profiles[0].BirthDay, u"30");
     SetField(prefs.Profiles[0].BirthYear, u"2009");
-    machine = core::ScreenStateMachine{};
     machine.ScreenId = core::ScreenId::kProfileSetup;
-    entry = TextEntry{};
     entry.EditField = field;
     testing_support::SetHandler(
         [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
@@ -49,7 +45,7 @@ struct KeyboardOpen {
   }
   ~KeyboardOpen() {
     testing_support::SetHandler(nullptr);
-    machine = core::ScreenStateMachine{};
+    testing_support::ResetProgramState();
   }
   void Tap(POINT p) {
     SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));

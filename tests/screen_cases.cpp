@@ -1,3 +1,4 @@
+#include "tests/program_state.h"
 #include "tests/screen_cases.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "draw/panels.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
+#include "tests/program_state.h"
 
 namespace testing_support {
 
@@ -21,12 +23,9 @@ using core::machine;
 
 HWND PrepareProgram(int width, int height) {
   HWND window = TestWindow(width, height);
-  core::app = core::AppShell{};
+  ResetProgramState();
   core::app.MainWindow = window;
-  core::display = core::Display{};
   core::ClassifyAtStartup(width, height);
-  std::memset(&core::prefs, 0, sizeof core::prefs);
-  std::memset(&core::gameStatus, 0, sizeof core::gameStatus);
   core::gameStatus.CurrentProfile = 1;
   for (auto& p : core::prefs.Profiles) core::SetField(p.Name, u"Nobody");
   for (int k = 1; k <= core::kTestCount; ++k)
@@ -34,7 +33,6 @@ HWND PrepareProgram(int width, int height) {
   core::RefreshNorms();
   SetHandler(
       [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
-  machine = core::ScreenStateMachine{};
   machine.SubState = 1;
   return window;
 }
@@ -51,7 +49,12 @@ const std::vector<ScreenCase>& ScreenCases() {
   static const std::vector<ScreenCase> cases = {
       {"home", [] { machine.ScreenId = core::ScreenId::kHome; machine.SubState = 1; }},
       {"profiles", [] { machine.ScreenId = core::ScreenId::kProfiles; }},
-      {"profile_setup", [] { machine.ScreenId = core::ScreenId::kProfileSetup; machine.SubState = 0; }},
+      {"profile_setup",
+       [] {
+         machine.ScreenId = core::ScreenId::kProfileSetup;
+         machine.SubState = 0;
+         draw::entry.EditField = 1;  // the name field selected
+       }},
       {"chooser", [] { machine.ScreenId = core::ScreenId::kTestChooser; machine.SubState = 1; }},
       {"question",
        [] {
@@ -84,7 +87,11 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
       {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
       {"game_paint_test", [] { ShowGame(1, 1); }},
-      {"game_picture_story", [] { ShowGame(22, 1); }},
+      {"game_picture_story",
+       [] {
+         ShowGame(22, 1);
+         core::stores.AnswerSheet[1] = 1;  // the first option chosen
+       }},
       {"game_camel_result", [] { ShowGame(24, 5); }},
       {"game_stress_picture", [] { ShowGame(36, 2); }},
       {"panel_keyboard",

@@ -10,6 +10,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "tests/program_state.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -22,11 +23,9 @@ namespace {
 struct HelpOpen {
   HWND window = testing_support::TestWindow(240, 320);
   HelpOpen() {
-    core::app = core::AppShell{};
+    testing_support::ResetProgramState();
     core::app.MainWindow = window;
-    core::display = core::Display{};
     core::ClassifyAtStartup(240, 320);
-    machine = core::ScreenStateMachine{};
     machine.SubState = 1;  // the home screen was entered: no save
     testing_support::SetHandler(
         [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
@@ -34,7 +33,7 @@ struct HelpOpen {
   }
   ~HelpOpen() {
     testing_support::SetHandler(nullptr);
-    machine = core::ScreenStateMachine{};
+    testing_support::ResetProgramState();
   }
   void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageW(window, message, wParam, lParam); }
 };
