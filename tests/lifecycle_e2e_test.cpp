@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/registry_file.h"
-#include "profiles/records.h"
+#include "core/records.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -28,8 +28,8 @@ int StoredProfile(const std::string& home) {
   if (!document) return 0;
   auto* key = document->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror");
   auto* value = key ? platform::registry::FindValue(*key, u"GameStatus") : nullptr;
-  if (!value || value->data.size() != sizeof(profiles::GameStatusRecord)) return 0;
-  profiles::GameStatusRecord status;
+  if (!value || value->data.size() != sizeof(core::GameStatusRecord)) return 0;
+  core::GameStatusRecord status;
   std::memcpy(&status, value->data.data(), sizeof status);
   return status.CurrentProfile;
 }
