@@ -11,7 +11,7 @@
 
 #include "content/content.h"
 #include "platform/utf.h"
-#include "questionnaires/state.h"
+#include "core/stores.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ struct Item {
 
 std::vector<Item> AllItems() {
   std::vector<Item> items;
-  for (int test = 1; test <= questionnaires::kTestCount; ++test) {
+  for (int test = 1; test <= core::kTestCount; ++test) {
     char name[32];
     std::snprintf(name, sizeof name, "questions/%02d.txt", test);
     std::u16string_view text = content::Text(name);
