@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/json.h"
 #include "platform/utf.h"
 #include "platform/web/web_backend.h"
 #include "core/records.h"
@@ -69,9 +69,7 @@ EMSCRIPTEN_KEEPALIVE const char* mm_text() {
   reply = "[";
   for (const platform::DrawnText& t : platform::TakeTextLog()) {
     if (reply.size() > 1) reply += ",";
-    reply += "{\"text\":" + platform::headless::JsonString(platform::ToUtf8(t.text)) + ",\"rect\":[" +
-             std::to_string(t.rect.left) + "," + std::to_string(t.rect.top) + "," + std::to_string(t.rect.right) +
-             "," + std::to_string(t.rect.bottom) + "]}";
+    reply += platform::JsonObject().Add("text", t.text).Add("rect", t.rect).Text();
   }
   reply += "]";
   return reply.c_str();

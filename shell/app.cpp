@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "core/machine.h"
+#include "platform/json.h"
 
 #include "draw/text.h"
 #include "pages/pages.h"
@@ -153,22 +154,21 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  auto field = [](const char* name, long value) { return std::string("\"") + name + "\":" + std::to_string(value); };
-  std::string json = "{";
-  json += field("screen", static_cast<long>(machine.ScreenId)) + ",";
-  json += field("page", static_cast<long>(machine.PageId)) + ",";
-  json += field("panel", static_cast<long>(machine.PanelId)) + ",";
-  json += field("substate", machine.SubState) + ",";
-  json += field("mode", display.DisplayMode) + ",";
-  json += "\"extra\":[" + std::to_string(display.ExtraOffset.x) + "," + std::to_string(display.ExtraOffset.y) + "],";
-  json += field("profile", core::gameStatus.CurrentProfile) + ",";
   // The games keep their game number and page in the questionnaires' stores.
-  json += field("test", core::stores.CurrentTest) + ",";
-  json += field("question", core::stores.CurrentQuestion) + ",";
-  json += field("edit", draw::entry.EditField) + ",";
-  json += field("scroll", core::textBox.ScrollLine) + ",";
-  json += field("scrollmax", core::textBox.ScrollMax);
-  return json + "}";
+  return platform::JsonObject()
+      .Add("screen", static_cast<long>(machine.ScreenId))
+      .Add("page", static_cast<long>(machine.PageId))
+      .Add("panel", static_cast<long>(machine.PanelId))
+      .Add("substate", machine.SubState)
+      .Add("mode", display.DisplayMode)
+      .Add("extra", display.ExtraOffset)
+      .Add("profile", core::gameStatus.CurrentProfile)
+      .Add("test", core::stores.CurrentTest)
+      .Add("question", core::stores.CurrentQuestion)
+      .Add("edit", draw::entry.EditField)
+      .Add("scroll", core::textBox.ScrollLine)
+      .Add("scrollmax", core::textBox.ScrollMax)
+      .Text();
 }
 
 }  // namespace shell

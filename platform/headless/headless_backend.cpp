@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/utf.h"
+#include "platform/json.h"
 #include "platform/png.h"
 
 namespace platform::headless {
@@ -39,37 +40,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 void Emit(const std::string& line) { std::cout << line << '\n' << std::flush; }
 
-std::string RectJson(const RECT& r) {
-  char json[64];
-  std::snprintf(json, sizeof json, "[%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom);
-  return json;
-}
 
 }  // namespace
 
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stateReport)
     : scriptFd_(scriptFd),
@@ -83,12 +56,11 @@ HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stat
       }) {}
 
 int HeadlessBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {
-  Emit("{\"messagebox\":" + JsonString(ToUtf8(text)) +
-       ",\"caption\":" + JsonString(ToUtf8(caption)) + "}");
+  Emit(JsonObject().Add("messagebox", text).Add("caption", caption).Text());
   return IDOK;
 }
 
-void HeadlessBackend::RaiseWindow() { Emit("{\"event\":\"foreground\"}"); }
+void HeadlessBackend::RaiseWindow() { Emit(JsonObject().Add("event", "foreground").Text()); }
 
 HeadlessBackend::LineRead HeadlessBackend::ReadLine(int watchFd, std::string& line) {
   for (;;) {
@@ -206,10 +178,9 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
     if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y))
       return fail("expected two pixel coordinates");
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return fail("pixel outside the screen");
-    char json[64];
-    std::snprintf(json, sizeof json, "{\"pixel\":[%d,%d],\"rgb\":\"#%06X\"}", x, y,
-                  s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
-    Emit(json);
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%06X", s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
+    Emit(JsonObject().Add("pixel", POINT{x, y}).Add("rgb", rgb).Text());
     return true;
   }
   if (command == "state") {
@@ -220,7 +191,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "text") {
     if (w.size() != 1) return fail("unexpected arguments");
     for (const DrawnText& t : TakeTextLog())
-      Emit("{\"text\":" + JsonString(ToUtf8(t.text)) + ",\"rect\":" + RectJson(t.rect) + "}");
+      Emit(JsonObject().Add("text", t.text).Add("rect", t.rect).Text());
     return true;
   }
   error_ = "unknown command " + QuoteForMessage(command);

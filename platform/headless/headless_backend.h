@@ -41,7 +41,4 @@ class HeadlessBackend : public Backend {
   std::deque<InputEvent> pending_;
 };
 
-// One JSON string literal, quotes included.
-std::string JsonString(std::string_view utf8);
-
 }  // namespace platform::headless
