@@ -23,15 +23,6 @@ using core::machine;
 using core::Placement;
 
 namespace {
-
-constexpr int kBackground = 419;
-constexpr draw::BitmapPair kBirthdayTitle{337, 338, 220, 19, 440, 38};
-constexpr draw::BitmapPair kPastLifeTitle{378, 379, 204, 19, 408, 38};
-constexpr draw::BitmapPair kBanner{335, 336, 206, 26, 412, 52};
-constexpr draw::BitmapPair kTreeIcon = draw::Pair(339, 340, 20, 20);
-constexpr draw::BitmapPair kColourIcon = draw::Pair(333, 334, 20, 20);
-constexpr draw::BitmapPair kChineseIcon = draw::Pair(331, 332, 20, 20);
-constexpr draw::BitmapPair kYinYangIcon = draw::Pair(376, 377, 36, 36);
 constexpr COLORREF kBannerKey = RGB(204, 255, 204);
 constexpr COLORREF kButtonFill = RGB(252, 252, 203);
 constexpr COLORREF kCaptionBlue = RGB(0, 0, 130);
@@ -69,12 +60,12 @@ struct AnalysisButton {
 };
 
 constexpr std::array<AnalysisButton, 3> kSignButtons = {{
-    {20, 84, kTree, kTreeIcon, {42, 198}, {22, 220, 82, 270}, u"What tree did you fall from?"},
-    {88, 152, kColour, kColourIcon, {110, 198}, {90, 220, 150, 270}, u"Your birthday color codes."},
-    {156, 220, kChineseSign, kChineseIcon, {178, 198}, {158, 220, 218, 270}, u" Find your Chinese Sign."},
+    {20, 84, kTree, draw::bitmaps::kTreeIcon, {42, 198}, {22, 220, 82, 270}, u"What tree did you fall from?"},
+    {88, 152, kColour, draw::bitmaps::kColourIcon, {110, 198}, {90, 220, 150, 270}, u"Your birthday color codes."},
+    {156, 220, kChineseSign, draw::bitmaps::kChineseIcon, {178, 198}, {158, 220, 218, 270}, u" Find your Chinese Sign."},
 }};
 constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
-    {60, 180, kPastLife, kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
+    {60, 180, kPastLife, draw::bitmaps::kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
 }};
 
 bool PastLifeLayout() { return core::stores.CurrentTest == 1; }
@@ -164,12 +155,12 @@ void ReadDate() {
 void PaintBirthday(HDC dc) {
   const Shifts s = CurrentShifts();
   core::display.CentreShift = s.cs;
-  draw::DrawTiledBackground(dc, kBackground);
-  draw::DrawPairTransparent(dc, PastLifeLayout() ? kPastLifeTitle : kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
+  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground);
+  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
                             Placement::Screen);
   const POINT back = BackButton();
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
   DrawRoundBox(dc, {s.cs + 20, 110 - s.v, s.cs + 220, 160 - s.v}, RGB(255, 255, 255));
   DrawButtons(dc, s);
   DrawFields(dc, s);

@@ -61,18 +61,24 @@ void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, i
 }
 
 void DrawBackground(HDC dc) {
-  WithBitmap(dc, bitmaps::kBackground, [&](HDC memory) { BitBlt(dc, 0, 0, 800, 800, memory, 0, 0, SRCCOPY); });
+  const SingleBitmap& b = bitmaps::kBackground;
+  WithBitmap(dc, b.id, [&](HDC memory) { BitBlt(dc, 0, 0, b.width, b.height, memory, 0, 0, SRCCOPY); });
 }
 
-void DrawTiledBackground(HDC dc, int id) {
-  // Tiles of 448 x 448 pixels from the top-left corner over the whole
-  // screen (four of them at least in the doubled modes).
-  const int step = 448 / core::Scale();
+void DrawTiledBackground(HDC dc, const SingleBitmap& background) {
+  // Tiles from the top-left corner over the whole screen (four of them at
+  // least in the doubled modes).
+  const int scale = core::Scale();
   const RECT extent = core::ToDevice(core::ScreenExtent(), Placement::Screen);
-  const int right = std::max<int>(extent.right, core::Doubled() ? 896 : 448);
-  const int bottom = std::max<int>(extent.bottom, core::Doubled() ? 896 : 448);
-  for (int y = 0; y * core::Scale() < bottom; y += step)
-    for (int x = 0; x * core::Scale() < right; x += step) DrawBitmapOpaque(dc, id, 448, 448, x, y, Placement::Page);
+  const int right = std::max<int>(extent.right, background.width * scale);
+  const int bottom = std::max<int>(extent.bottom, background.height * scale);
+  for (int y = 0; y * scale < bottom; y += background.height / scale)
+    for (int x = 0; x * scale < right; x += background.width / scale)
+      DrawSingleOpaque(dc, background, x, y, Placement::Page);
+}
+
+void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement) {
+  DrawBitmapOpaque(dc, bitmap.id, bitmap.width, bitmap.height, x, y, placement);
 }
 
 void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {

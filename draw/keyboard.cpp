@@ -19,12 +19,6 @@ TextEntry entry;
 
 namespace {
 
-constexpr draw::BitmapPair kEntryStrip = draw::Pair(455, 456, 240, 60);
-constexpr draw::BitmapPair kEntryStripSelected{457, 448, 240, 60, 480, 120};
-constexpr draw::BitmapPair kLetterKeys = draw::Pair(449, 450, 240, 162);
-constexpr draw::BitmapPair kSymbolKeys = draw::Pair(451, 452, 240, 162);
-constexpr draw::BitmapPair kShiftPressed = draw::Pair(453, 454, 33, 37);
-
 constexpr int kKeyAreaTop = 60;  // the keys start this far below the panel's top
 constexpr int kShiftTop = 86;    // the pressed Shift key's picture, below the key area's top
 
@@ -108,7 +102,7 @@ void RedrawStrip() {
 
 void RedrawShiftKey() {
   const POINT k = KeyArea();
-  Redraw(RECT{k.x, k.y + kShiftTop, k.x + kShiftPressed.smallWidth, k.y + kShiftTop + kShiftPressed.smallHeight});
+  Redraw(RECT{k.x, k.y + kShiftTop, k.x + draw::bitmaps::kShiftPressed.smallWidth, k.y + kShiftTop + draw::bitmaps::kShiftPressed.smallHeight});
 }
 
 void SetEntryText(std::u16string_view text) {
@@ -230,10 +224,10 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
 
 void PaintKeyboard(HDC dc) {
   const POINT p = entry.KeyboardOrigin;
-  draw::DrawPairOpaque(dc, entry.EntrySelected ? kEntryStripSelected : kEntryStrip, p.x, p.y, Placement::Screen);
-  draw::DrawPairOpaque(dc, entry.SymbolLayout ? kSymbolKeys : kLetterKeys, p.x, p.y + kKeyAreaTop, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip, p.x, p.y, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, p.x, p.y + kKeyAreaTop, Placement::Screen);
   if (entry.ShiftOn && entry.SymbolLayout == 0)
-    draw::DrawPairOpaque(dc, kShiftPressed, p.x, p.y + kKeyAreaTop + kShiftTop, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, p.x, p.y + kKeyAreaTop + kShiftTop, Placement::Screen);
 
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,

@@ -27,7 +27,7 @@ bool ModeIn(std::initializer_list<int> modes) {
 bool WiderScreen() { return core::display.ExtraOffset == POINT{40, 0}; }
 bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
-void DrawHeaderStrip(HDC dc, int x, int y) { DrawBitmapOpaque(dc, bitmaps::kHeaderStrip, 480, 32, x, y, Placement::Screen); }
+void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, x, y, Placement::Screen); }
 
 // The white background, the header strips and the rule under them.
 void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {

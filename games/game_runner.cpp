@@ -51,9 +51,7 @@ void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT&
 }
 
 void DrawRadioButton(HDC dc, int x, int y, bool on) {
-  static constexpr draw::BitmapPair kOn{465, 458, 19, 16, 38, 32};
-  static constexpr draw::BitmapPair kOff{463, 464, 19, 16, 38, 32};
-  draw::DrawPairTransparent(dc, on ? kOn : kOff, x, y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, x, y, draw::kPinkKey, Placement::Screen);
 }
 
 

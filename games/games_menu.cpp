@@ -19,13 +19,6 @@ using core::machine;
 using core::Placement;
 
 namespace {
-
-constexpr int kBackground = 418;
-constexpr draw::BitmapPair kTitle{357, 358, 220, 26, 440, 52};
-constexpr draw::BitmapPair kGraphicalHeading{349, 350, 160, 18, 320, 36};
-constexpr draw::BitmapPair kTextualHeading{355, 356, 160, 18, 320, 36};
-constexpr draw::BitmapPair kStoriesHeading{353, 354, 160, 18, 320, 36};
-constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
 constexpr int kPitch = 18;
 
 constexpr std::array<const char16_t*, 9> kFirstPage = {
@@ -70,17 +63,17 @@ void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
 
 void PaintFirstPage(HDC dc, const MenuLayout& g) {
   const POINT o = g.first;
-  if (g.title) draw::DrawPairTransparent(dc, kTitle, g.titleAt.x, g.titleAt.y, draw::kTitleKey, Placement::Screen);
+  if (g.title) draw::DrawPairTransparent(dc, draw::bitmaps::kGamesMenuTitle, g.titleAt.x, g.titleAt.y, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kGraphicalHeading, g.graphical.x, g.graphical.y, draw::kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kTextualHeading, g.textual.x, g.textual.y, draw::kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kStoriesHeading, g.stories.x, g.stories.y, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kGraphicalHeading, g.graphical.x, g.graphical.y, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kTextualHeading, g.textual.x, g.textual.y, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories.x, g.stories.y, draw::kHeadingKey, Placement::Screen);
   std::array<int, 9> bars{};
   bars[0] = o.y;
   bars[1] = o.y + kPitch;
   for (int k = 0; k < 6; ++k) bars[2 + k] = o.y - g.r + 64 + kPitch * k;
   bars[8] = o.y - g.r + kMoreRow;
-  for (int y : bars) draw::DrawPairTransparent(dc, kRowBar, o.x, y, draw::kPinkKey, Placement::Screen);
+  for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, o.x, y, draw::kPinkKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
   SelectObject(dc, old);
@@ -90,14 +83,14 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   const int mode = core::display.DisplayMode;
   if (mode == 1 || mode == 3 || mode == 7) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, kStoriesHeading, g.centreShift + 10, 20, draw::kHeadingKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.centreShift + 10, 20, draw::kHeadingKey, Placement::Screen);
   } else {
     draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.centreShift + 223, 1, draw::kPinkKey, Placement::Screen);
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     const int y = g.more.y + kPitch * k;
-    draw::DrawPairTransparent(dc, kRowBar, g.more.x, y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.more.x, y, draw::kPinkKey, Placement::Screen);
     DrawCaption(dc, g.centreShift, y, kStories[k]);
   }
   SelectObject(dc, old);
@@ -128,7 +121,7 @@ void PaintGamesMenu(HDC dc) {
   const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
-  draw::DrawTiledBackground(dc, kBackground);
+  draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground);
   if (machine.SubState == 0) PaintFirstPage(dc, g);
   else if (machine.SubState == 1) PaintStoriesPage(dc, g);
   core::ClearAnswerSlots();

@@ -22,32 +22,32 @@ using core::Placement;
 namespace {
 
 constexpr int kPaintPages = 6;
-constexpr draw::BitmapPair kPaintPots{370, 371, 240, 49, 480, 98};
 constexpr COLORREF kPotKey = RGB(252, 2, 252);
 
 struct PaintObject {
   const char16_t* label;
-  int sheet;
-  int frameWidth;
+  const draw::SingleBitmap& sheet;  // six frames side by side: unpainted, then in each paint
   std::array<COLORREF, 5> paints;
   SIZE thumbnail;  // in the single-resolution modes
 };
 
 constexpr std::array<PaintObject, kPaintPages> kObjects = {{
-    {u"HOUSE:", 372, 80, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
+    {u"HOUSE:", draw::bitmaps::kHouse, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
      {50, 53}},
-    {u"SHIRT:", 375, 82, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
+    {u"SHIRT:", draw::bitmaps::kShirt, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
      {51, 53}},
-    {u"ROSE:", 374, 80, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
+    {u"ROSE:", draw::bitmaps::kRose, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
      {50, 53}},
-    {u"CAR:", 369, 84, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
+    {u"CAR:", draw::bitmaps::kCar, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
      {53, 53}},
-    {u"PHONE:", 373, 80, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
+    {u"PHONE:", draw::bitmaps::kPhone, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
      {50, 53}},
-    {u"TEDDY BEAR:", 368, 80, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
+    {u"TEDDY BEAR:", draw::bitmaps::kTeddy, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
      {50, 53}},
 }};
-constexpr int kFrameHeight = 84;
+constexpr int kFramesPerSheet = 6;
+
+constexpr int FrameWidth(const PaintObject& object) { return object.sheet.width / kFramesPerSheet; }
 
 // The five paints of the palette, inclusive x ranges from the layout origin.
 constexpr std::array<std::pair<int, int>, 5> kPaintRanges = {{{7, 41}, {55, 89}, {103, 137}, {152, 185}, {199, 234}}};
@@ -60,8 +60,9 @@ bool ShortLayout() {
 int& Painted(int page) { return core::stores.AnswerSheet[page]; }
 
 void DrawFrame(HDC dc, const PaintObject& object, int frame, int x, int y, SIZE device) {
-  draw::DrawBitmapStretched(dc, object.sheet, object.frameWidth, kFrameHeight, frame * object.frameWidth, 0, x, y,
-                            device.cx, device.cy);
+  const int width = FrameWidth(object);
+  draw::DrawBitmapStretched(dc, object.sheet.id, width, object.sheet.height, frame * width, 0, x, y, device.cx,
+                            device.cy);
 }
 
 std::u16string_view Paragraph(const char* family, int paint) {
@@ -77,11 +78,11 @@ void PaintPaintingPage(HDC dc, int page) {
   const POINT o = core::display.LayoutOrigin;
   for (int k = 0; k < 5; ++k)
     draw::FillLogicalRect(dc, object.paints[k], o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1,
-                          o.y + kPaintPots.smallHeight);
-  draw::DrawPairTransparent(dc, kPaintPots, o.x, o.y, kPotKey, Placement::Screen);
+                          o.y + draw::bitmaps::kPaintPots.smallHeight);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kPaintPots, o.x, o.y, kPotKey, Placement::Screen);
   const int s = core::Scale();
   const int frame = Painted(page) >= 0 && Painted(page) <= 5 ? Painted(page) : 0;
-  DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{object.frameWidth * s, kFrameHeight * s});
+  DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{FrameWidth(object) * s, object.sheet.height * s});
   draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", RGB(119, 119, 119),
                     RGB(255, 255, 255), cs, 230 - 2 * d, cs + 240, 300 - 2 * d, true, draw::kAlignCentre,
                     Placement::Screen);
@@ -109,7 +110,7 @@ void PaintResultPage(HDC dc, int page) {
   for (int k = 0; k < 3; ++k) {
     const PaintObject& object = kObjects[first + k];
     const int paint = Painted(first + k + 1);
-    const SIZE size = core::Doubled() ? SIZE{object.frameWidth, kFrameHeight} : object.thumbnail;
+    const SIZE size = core::Doubled() ? SIZE{FrameWidth(object), object.sheet.height} : object.thumbnail;
     DrawFrame(dc, object, paint >= 0 && paint <= 5 ? paint : 0, 10, tops[k], size);
   }
 }
@@ -158,8 +159,9 @@ void PaintTestPrevious() {
 
 // --- Image test ----------------------------------------------------------------
 
-constexpr int kFirstPicture = 359;
-constexpr int kPictureSize = 67;
+constexpr std::array<const draw::SingleBitmap*, 9> kPictures = {
+    &draw::bitmaps::kImage1, &draw::bitmaps::kImage2, &draw::bitmaps::kImage3, &draw::bitmaps::kImage4, &draw::bitmaps::kImage5,
+    &draw::bitmaps::kImage6, &draw::bitmaps::kImage7, &draw::bitmaps::kImage8, &draw::bitmaps::kImage9};
 
 POINT PictureAt(int k) {  // k = 1..9
   const int cs = CentreShift(), s = ShortLayout() ? 10 : 0;
@@ -179,10 +181,11 @@ void PaintImageTest(HDC dc) {
   }
   if (GamePage() != 1) return;
   draw::DrawGameFrame(dc, u"Choose an Image:", 24, false, 1, 1, true, false);
-  const int size = kPictureSize * core::Scale();
   for (int k = 1; k <= 9; ++k) {
+    const draw::SingleBitmap& picture = *kPictures[k - 1];
     const POINT at = PictureAt(k);
-    draw::DrawBitmapStretched(dc, kFirstPicture + k - 1, kPictureSize, kPictureSize, 0, 0, at.x, at.y, size, size);
+    draw::DrawBitmapStretched(dc, picture.id, picture.width, picture.height, 0, 0, at.x, at.y,
+                              picture.width * core::Scale(), picture.height * core::Scale());
   }
 }
 
@@ -194,7 +197,8 @@ void ImageTestPenDown(int x, int y) {
   if (GamePage() != 1) return;
   for (int k = 1; k <= 9; ++k) {
     const POINT at = PictureAt(k);
-    if (!Inside(x, y, RECT{at.x, at.y, at.x + kPictureSize, at.y + kPictureSize})) continue;
+    const draw::SingleBitmap& picture = *kPictures[k - 1];
+    if (!Inside(x, y, RECT{at.x, at.y, at.x + picture.width, at.y + picture.height})) continue;
     core::stores.AnswerSheet[1] = k;
     GamePage() = 2;
     core::RepaintAll();

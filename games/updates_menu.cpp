@@ -18,11 +18,6 @@ using core::machine;
 using core::Placement;
 
 namespace {
-
-constexpr int kBackground = 419;
-constexpr draw::BitmapPair kTitle{420, 421, 220, 26, 440, 52};
-constexpr draw::BitmapPair kHeading{422, 423, 160, 18, 320, 36};
-constexpr draw::BitmapPair kRowBar = draw::Pair(351, 352, 220, 16);
 constexpr int kRowTop = 66;
 constexpr int kRowPitch = 18;
 
@@ -63,16 +58,16 @@ void PaintUpdatesMenu(HDC dc) {
   const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
-  draw::DrawTiledBackground(dc, kBackground);
+  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground);
   core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
-  draw::DrawPairTransparent(dc, kTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = kRowTop + kRowPitch * k;
-    draw::DrawPairTransparent(dc, kRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
     draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), g.centreShift + 28, y + 1,
                       g.centreShift + 220, y + 17, true, draw::kAlignLeft, Placement::Screen);
   }

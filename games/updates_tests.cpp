@@ -264,8 +264,7 @@ void ColourTestPenDown(int x, int y) {
 
 // --- The symbol test --------------------------------------------------------------
 
-constexpr int kSymbolPicture = 443;
-constexpr SIZE kSymbolSize{150, 200};
+constexpr const draw::SingleBitmap& kSymbolPicture = draw::bitmaps::kSymbols;
 
 POINT SymbolOrigin() { return {Wide() ? 85 : 45, Raised() ? 44 : 80}; }
 
@@ -284,8 +283,8 @@ void PaintSymbolTest(HDC dc) {
   draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
   const POINT o = SymbolOrigin();
   const int scale = core::Scale();
-  draw::DrawBitmapStretched(dc, kSymbolPicture, kSymbolSize.cx, kSymbolSize.cy, 0, 0, o.x, o.y, kSymbolSize.cx * scale,
-                            kSymbolSize.cy * scale);
+  draw::DrawBitmapStretched(dc, kSymbolPicture.id, kSymbolPicture.width, kSymbolPicture.height, 0, 0, o.x, o.y,
+                            kSymbolPicture.width * scale, kSymbolPicture.height * scale);
   const int cs = CentreShift();
   switch (Mode()) {
     case 5:
@@ -318,17 +317,16 @@ void SymbolTestPenDown(int x, int y) {
 constexpr int kStressPages = 5;
 
 struct StressPicture {
-  int id;
-  SIZE size;
+  const draw::SingleBitmap& bitmap;
   int top;        // screens 320 units high
   int raisedTop;  // screens 240 units high
 };
 
 constexpr std::array<StressPicture, 4> kStressPictures = {{
-    {444, {230, 169}, 70, 50},
-    {445, {230, 158}, 75, 56},
-    {446, {230, 114}, 90, 80},
-    {447, {230, 156}, 75, 56},
+    {draw::bitmaps::kStress1, 70, 50},
+    {draw::bitmaps::kStress2, 75, 56},
+    {draw::bitmaps::kStress3, 90, 80},
+    {draw::bitmaps::kStress4, 75, 56},
 }};
 
 void PaintStressIntroduction(HDC dc) {
@@ -367,8 +365,8 @@ void PaintStressPictures(HDC dc) {
   if (page == 1) return PaintStressIntroduction(dc);
   const StressPicture& p = kStressPictures[page - 2];
   const int scale = core::Scale();
-  draw::DrawBitmapStretched(dc, p.id, p.size.cx, p.size.cy, 0, 0, Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top,
-                            p.size.cx * scale, p.size.cy * scale);
+  draw::DrawBitmapStretched(dc, p.bitmap.id, p.bitmap.width, p.bitmap.height, 0, 0, Wide() ? 45 : 5,
+                            Raised() ? p.raisedTop : p.top, p.bitmap.width * scale, p.bitmap.height * scale);
 }
 
 void StressNext() {

@@ -12,8 +12,6 @@ using draw::kAlignLeft;
 using core::Placement;
 
 namespace {
-
-constexpr draw::BitmapPair kMakerLogo = draw::Pair(345, 346, 103, 29);
 constexpr COLORREF kSupportBlue = RGB(50, 0, 150);
 
 struct AboutLine {
@@ -38,7 +36,7 @@ constexpr AboutLine kLines[] = {
 
 void PaintAbout(HDC dc) {
   draw::DrawPageFrame(dc, u"About...");
-  draw::DrawPairOpaque(dc, kMakerLogo, 66, 80, Placement::Page);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, 66, 80, Placement::Page);
   for (const AboutLine& line : kLines) {
     HGDIOBJ old = SelectObject(dc, draw::MakeFont(line.fontHeight, line.fontWeight));
     draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box.left, line.box.top, line.box.right,

@@ -32,9 +32,6 @@ namespace {
 constexpr COLORREF kTableGrey = RGB(238, 238, 238);
 
 // --- Profiles ---------------------------------------------------------------
-
-constexpr draw::BitmapPair kMarker = draw::Pair(404, 405, 28, 14);
-constexpr draw::BitmapPair kEditClear = draw::Pair(406, 407, 50, 29);
 constexpr SIZE kStatsSize{90, 24};
 constexpr int kRowHeight = 34;
 
@@ -163,11 +160,11 @@ void PaintProfiles(HDC dc) {
   for (int line = 0; line <= 3; ++line)
     draw::DrawLine(dc, RGB(200, 200, 200), o.x, o.y + kRowHeight * line, o.x + 220, o.y + kRowHeight * line);
   for (int row = 0; row < 3; ++row)
-    draw::DrawPairOpaque(dc, kEditClear, o.x + 164, o.y + 3 + kRowHeight * row, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, o.x + 164, o.y + 3 + kRowHeight * row, Placement::Screen);
   const int current = gameStatus.CurrentProfile;
   if (current >= 1 && current <= kProfileCount) {
     const RECT& m = kMarkers[current - 1];
-    draw::DrawPairTransparent(dc, kMarker, o.x + m.left, o.y + m.top, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, o.x + m.left, o.y + m.top, draw::kPinkKey, Placement::Screen);
   }
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);

@@ -20,11 +20,8 @@ using core::machine;
 using core::Placement;
 
 namespace {
-
-constexpr draw::BitmapPair kAnswerButton = draw::Pair(341, 342, 68, 40);
-constexpr draw::BitmapPair kAnswerChosen = draw::Pair(343, 344, 68, 40);
-constexpr int kButtonWidth = kAnswerButton.smallWidth;
-constexpr int kButtonHeight = kAnswerButton.smallHeight;
+constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
+constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
 // The row of the three buttons, from YES's left to NO's right.
 constexpr int kAnswerRowWidth = kAnswerOffsets[2] + kButtonWidth;
@@ -101,13 +98,13 @@ int CurrentAnswer() {
 void DrawAnswerButtons(HDC dc, POINT o) {
   for (int i = 0; i < 3; ++i) {
     const int x = o.x + kAnswerOffsets[i];
-    draw::DrawPairOpaque(dc, kAnswerButton, x, o.y, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, x, o.y, Placement::Screen);
     Text(dc, kCaptions[i], 16, 700, draw::kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
   }
   const int answer = CurrentAnswer();
   if (answer < 1 || answer > 3) return;
   const int x = o.x + kAnswerOffsets[answer - 1];
-  draw::DrawPairOpaque(dc, kAnswerChosen, x, o.y, Placement::Screen);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, x, o.y, Placement::Screen);
   Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
 }
 

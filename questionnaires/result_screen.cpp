@@ -20,10 +20,6 @@ using core::Placement;
 ResultScreenState result;
 
 namespace {
-
-constexpr draw::BitmapPair kScale = draw::Pair(408, 409, 31, 214);
-constexpr draw::BitmapPair kNormMarker = draw::Pair(410, 411, 75, 14);
-constexpr draw::BitmapPair kScoreMarker = draw::Pair(412, 413, 157, 12);
 constexpr COLORREF kWine = RGB(156, 0, 49);
 constexpr int kButtonX = 164;
 constexpr SIZE kButtonSize{68, 24};
@@ -58,15 +54,15 @@ std::u16string ScoreText(float score) {
 void DrawMarkers(HDC dc, int slot, float score, int b) {
   const MarkerRows rows = MarkerRowsFor(slot, score, b, core::Doubled());
   if (!core::Doubled()) {
-    draw::DrawPairTransparent(dc, kNormMarker, 8, rows.norm, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, kScoreMarker, 8, rows.score, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kNormMarker, 8, rows.norm, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kScoreMarker, 8, rows.score, draw::kPinkKey, Placement::Screen);
     return;
   }
   const POINT e = core::display.ExtraOffset;
   const int x = 2 * (8 + e.x);
-  draw::DrawBitmapTransparentAtDevice(dc, kNormMarker.largeId, kNormMarker.largeWidth, kNormMarker.largeHeight,
+  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kNormMarker.largeId, draw::bitmaps::kNormMarker.largeWidth, draw::bitmaps::kNormMarker.largeHeight,
                                       POINT{x, rows.norm + 2 * e.y}, draw::kPinkKey);
-  draw::DrawBitmapTransparentAtDevice(dc, kScoreMarker.largeId, kScoreMarker.largeWidth, kScoreMarker.largeHeight,
+  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kScoreMarker.largeId, draw::bitmaps::kScoreMarker.largeWidth, draw::bitmaps::kScoreMarker.largeHeight,
                                       POINT{x, rows.score + 2 * e.y}, draw::kPinkKey);
 }
 
@@ -119,7 +115,7 @@ void PaintResult(HDC dc) {
   else if (mode == 7) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 320);
 
   draw::FillLogicalRect(dc, RGB(255, 255, 204), 8, 96 - b, 160, 310 - b);
-  draw::DrawPairOpaque(dc, kScale, 8, 96 - b, Placement::Screen);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, 8, 96 - b, Placement::Screen);
   if (!g.tall) {
     draw::CopyScreenBlock(dc, 8, 229, 31, 17, 8, 225);
     draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, 0, 230, Placement::Screen);

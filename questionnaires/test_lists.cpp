@@ -32,15 +32,10 @@ struct ListArt {
   COLORREF nameColour;
 };
 
-constexpr ListArt kChooserArt{draw::Pair(380, 381, 240, 10), draw::Pair(382, 383, 240, 30),
-                              draw::Pair(384, 385, 240, 10), draw::Pair(386, 387, 200, 17), kDarkGrey};
-constexpr ListArt kStatisticsArt{draw::Pair(388, 389, 240, 10), draw::Pair(390, 391, 240, 30),
-                                 draw::Pair(392, 393, 240, 10), draw::Pair(398, 399, 154, 17),
-                                 RGB(156, 154, 156)};
-constexpr draw::BitmapPair kStartMarker = draw::Pair(400, 401, 44, 16);
-constexpr draw::BitmapPair kTick = draw::Pair(402, 403, 44, 16);
-constexpr draw::BitmapPair kSummaryButton = draw::Pair(396, 397, 32, 25);
-constexpr draw::BitmapPair kBarCap = draw::Pair(394, 395, 12, 18);
+constexpr ListArt kChooserArt{draw::bitmaps::kChooserTop, draw::bitmaps::kChooserPaper,
+                              draw::bitmaps::kChooserBottom, draw::bitmaps::kChooserTitle, kDarkGrey};
+constexpr ListArt kStatisticsArt{draw::bitmaps::kStatsTop, draw::bitmaps::kStatsPaper, draw::bitmaps::kStatsBottom,
+                                 draw::bitmaps::kStatsTitle, RGB(156, 154, 156)};
 
 struct ListLayout {
   POINT origin;
@@ -104,12 +99,12 @@ void DrawRules(HDC dc, const ListLayout& g) {
 
 void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
   draw::DrawPairTransparent(dc, art.title, g.title.x, g.title.y, draw::kHeadingKey, Placement::Screen);
-  if (IsStatistics()) draw::DrawPairOpaque(dc, kSummaryButton, g.summary.x, g.summary.y, Placement::Screen);
+  if (IsStatistics()) draw::DrawPairOpaque(dc, draw::bitmaps::kSummaryButton, g.summary.x, g.summary.y, Placement::Screen);
 }
 
 void DrawBar(HDC dc, int slot, float score, int bx, int e) {
   draw::FillLogicalRect(dc, draw::kBlack, bx, e, bx + 40, e + 16);
-  draw::DrawPairOpaque(dc, kBarCap, bx + 40, e - 1, Placement::Screen);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kBarCap, bx + 40, e - 1, Placement::Screen);
   const DeviationBar bar = DeviationOf(slot, score);
   draw::FillLogicalRect(dc, bar.colour, bx, e, bx + bar.length, e + 16);
 }
@@ -139,7 +134,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   for (int k = 1; k <= info.testCount; ++k) {
     const float score = CurrentScore(info.firstTest + k - 1);
     if (!statistics) {
-      draw::DrawPairTransparent(dc, Taken(score) ? kTick : kStartMarker, ox + 167, oy + kRowHeight * (k + 1), kKeyPaper,
+      draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker, ox + 167, oy + kRowHeight * (k + 1), kKeyPaper,
                                 Placement::Screen);
     } else if (!Taken(score)) {
       const int cs = g.centreShift;

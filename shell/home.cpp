@@ -20,9 +20,6 @@ using namespace core;
 
 namespace {
 
-constexpr draw::BitmapPair kLogo = draw::Pair(329, 330, 179, 85);
-constexpr draw::BitmapPair kMenu = draw::Pair(327, 328, 145, 120);
-
 struct HomeLayout {
   POINT logo;
   POINT menu;  // LayoutOrigin
@@ -119,8 +116,8 @@ void PaintHome(HDC dc) {
   const HomeLayout& layout = Layout();
   display.LayoutOrigin = layout.menu;
   draw::DrawBackground(dc);
-  draw::DrawPairTransparent(dc, kLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, kMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
   const int mode = display.DisplayMode;
   const int closeX = mode == 2 || mode == 4 || mode == 7 ? kCloseBoxWideX : kCloseBoxNarrowX;
   draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, closeX, 1, draw::kPinkKey, Placement::Screen);

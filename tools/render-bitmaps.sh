@@ -12,7 +12,7 @@ cat > "$out/fonts.conf" <<CONF
 <fontconfig><dir>$fonts</dir><cachedir>$out/fontcache</cachedir></fontconfig>
 CONF
 export FONTCONFIG_FILE="$out/fonts.conf"
-sed -e 's/#.*//' "$manifest" | while read -r id width height key source; do
+sed -e 's/#.*//' "$manifest" | while read -r id width height key source name; do
   [ -n "${id:-}" ] || continue
   rsvg-convert -w "$width" -h "$height" -o "$out/$id.png" "$svgs/$source"
 done
