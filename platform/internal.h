@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/backend.h"
@@ -38,6 +39,15 @@ struct InstanceRequests {
 void ServeInstanceRequest(const InstanceRequests& requests);
 // Sends one request line to the running instance; the reply line, or empty.
 std::string AskRunningInstance(const std::string& request);
+
+// A font cell height and weight that text was drawn in; the cells asked
+// for that no rendered face has, since the start.
+struct FontCell {
+  int height;
+  bool bold;
+  bool operator==(const FontCell&) const = default;
+};
+std::vector<FontCell> FontCellsMissed();
 
 // What the message loop's wait watches: readable when a termination signal
 // came or a later launch is waiting on the instance socket.

@@ -1,6 +1,7 @@
 // Text of the graphics device interface: fonts from the embedded glyph
 // tables, measuring, DrawTextW with word breaks and alignment, and the
 // small formatting helpers of the wide-character library.
+#include <algorithm>
 #include <cstdarg>
 #include <climits>
 
@@ -20,7 +21,14 @@ TextLog& Log() {
   return log;
 }
 
-// The rendered face nearest to the font's height, of the same weight.
+std::vector<detail::FontCell>& Missed() {
+  static std::vector<detail::FontCell> missed;
+  return missed;
+}
+
+// The rendered face of the font's height and weight; a height no face was
+// rendered at takes the nearest one and is remembered, so that the tests
+// can tell that the glyph tables lack a size the program draws.
 const resources::Face& FaceFor(const GdiObject* font) {
   const int height = font ? font->fontHeight : 16;
   const bool bold = font && font->fontBold;
@@ -29,7 +37,12 @@ const resources::Face& FaceFor(const GdiObject* font) {
     if (face.bold != bold) continue;
     if (!best || std::abs(face.height - height) < std::abs(best->height - height)) best = &face;
   }
-  return best ? *best : resources::AllFaces().front();
+  if (!best) return resources::AllFaces().front();
+  if (best->height != height) {
+    const detail::FontCell cell{height, bold};
+    if (std::find(Missed().begin(), Missed().end(), cell) == Missed().end()) Missed().push_back(cell);
+  }
+  return *best;
 }
 
 const resources::Glyph& GlyphFor(const resources::Face& face, char16_t code) {
@@ -120,6 +133,8 @@ void DrawRun(HDC dc, const resources::Face& face, std::u16string_view run, LONG 
 }
 
 }  // namespace
+
+std::vector<detail::FontCell> detail::FontCellsMissed() { return Missed(); }
 
 void EnableTextLog(bool enabled) {
   Log().enabled = enabled;

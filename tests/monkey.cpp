@@ -18,6 +18,7 @@
 #include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
+#include "platform/internal.h"
 #include "draw/keyboard.h"
 #include "core/records.h"
 #include "core/stores.h"
@@ -258,5 +259,11 @@ int main(int argc, char** argv) {
               options.height, backend.count(), backend.Coverage().c_str(), code);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+  // Every text drawn must have found a face rendered at its exact size.
+  for (const platform::detail::FontCell& cell : platform::detail::FontCellsMissed()) {
+    std::fprintf(stderr, "monkey: text drawn at %d pixels%s, a size no face was rendered at\n", cell.height,
+                 cell.bold ? " bold" : "");
+    if (code == 0) return 1;
+  }
   return code;
 }
