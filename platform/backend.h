@@ -52,6 +52,9 @@ class Backend {
   virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
   // Another launch asked this instance to come to the front.
   virtual void RaiseWindow() = 0;
+  // The program's window was created with this title; a back-end with a
+  // window of its own shows it there.
+  virtual void SetWindowTitle(std::u16string_view) {}
   // Waits as the program asks; a back-end without a real display may keep
   // its own time and not wait.
   virtual void Pause(DWORD milliseconds);

@@ -302,6 +302,7 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
   w->classStyle = found->info.style;
   w->className = className;
   w->title = windowName ? windowName : u"";
+  if (Backend* backend = detail::GetCore().backend) backend->SetWindowTitle(w->title);
   // Default placement: the work area below the task bar.
   const Framebuffer& s = detail::GetCore().screen;
   const int top = TaskBarHeight();

@@ -1,21 +1,10 @@
 #include "shell/options.h"
 
-#include <charconv>
+#include "platform/numbers.h"
 
 namespace shell {
 
 namespace {
-
-bool ParseNumber(const std::string& text, int& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
-         ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 4096 && height <= 4096;
-}
 
 CommandLine Error(std::string message) {
   CommandLine result;
@@ -58,9 +47,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--headless") {
       o.headless = true;
     } else if (name == "--screen") {
-      if (!hasValue || !ParseSize(value, o.width, o.height)) return Error("--screen needs a size such as 480x640");
+      if (!hasValue || !platform::ParseScreenSize(value, o.width, o.height)) return Error("--screen needs a size such as 480x640");
     } else if (name == "--scale") {
-      if (!hasValue || !ParseNumber(value, o.scale) || o.scale < 1 || o.scale > 8)
+      if (!hasValue || !platform::ParseWholeNumber(value, o.scale) || o.scale < 1 || o.scale > 8)
         return Error("--scale needs a whole number from 1 to 8");
     } else {
       if (!hasValue || value.empty()) return Error("--script needs a file name or '-'");

@@ -12,6 +12,7 @@
 
 #include "platform/utf.h"
 #include "platform/json.h"
+#include "platform/numbers.h"
 #include "platform/png.h"
 
 namespace platform::headless {
@@ -25,18 +26,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-bool ParseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
-         ParseInt(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 4096 &&
-         height <= 4096;
-}
 
 void Emit(const std::string& line) { std::cout << line << '\n' << std::flush; }
 
@@ -122,7 +111,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   };
   auto point = [&](EventKind kind1, EventKind kind2, bool both) {
     int x, y;
-    if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y) || x < 0 || y < 0 || x > 65535 ||
+    if (w.size() != 3 || !ParseWholeNumber(w[1], x) || !ParseWholeNumber(w[2], y) || x < 0 || y < 0 || x > 65535 ||
         y > 65535)
       return fail("expected two pixel coordinates");
     pending_.push_back(InputEvent{.kind = kind1, .x = x, .y = y});
@@ -162,7 +151,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   }
   if (command == "screen") {
     int width, height;
-    if (w.size() != 2 || !ParseSize(w[1], width, height)) return fail("expected a size WIDTHxHEIGHT");
+    if (w.size() != 2 || !ParseScreenSize(w[1], width, height)) return fail("expected a size WIDTHxHEIGHT");
     pending_.push_back(InputEvent{.kind = EventKind::Resize, .x = width, .y = height});
     return true;
   }
@@ -175,7 +164,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "pixel") {
     int x, y;
     const Framebuffer& s = DeviceScreen();
-    if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y))
+    if (w.size() != 3 || !ParseWholeNumber(w[1], x) || !ParseWholeNumber(w[2], y))
       return fail("expected two pixel coordinates");
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return fail("pixel outside the screen");
     char rgb[8];

@@ -119,7 +119,7 @@ bool SdlBackend::EnsureWindow(int width, int height) {
     const Area usable = UsableArea();
     const Position at = CentredPosition(width * scale_, height * scale_, usable, frame_);
     const bool known = usable.width > 0;
-    window_ = SDL_CreateWindow("Mindmirror Pro", known ? at.x : SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(title_.c_str(), known ? at.x : SDL_WINDOWPOS_CENTERED,
                                known ? at.y : SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_,
                                SDL_WINDOW_SHOWN);
     if (!window_) return false;
@@ -159,6 +159,11 @@ int SdlBackend::ShowMessageBox(std::u16string_view text, std::u16string_view cap
   const HelpersEndOnSignal helpers;
   SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), window_);
   return IDOK;
+}
+
+void SdlBackend::SetWindowTitle(std::u16string_view title) {
+  title_ = ToUtf8(title);
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlBackend::RaiseWindow() {

@@ -26,6 +26,7 @@ class SdlBackend : public Backend {
   void Present(const Framebuffer& screen) override;
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
+  void SetWindowTitle(std::u16string_view title) override;
 
  private:
   bool EnsureWindow(int width, int height);
@@ -37,6 +38,7 @@ class SdlBackend : public Backend {
   int scale_ = 1;
   int notedScale_ = 0;  // the lowered scale last reported on standard error
   Frame frame_;
+  std::string title_;  // UTF-8
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
