@@ -2,6 +2,8 @@
 // code or back-ends.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,83 @@
 #include "platform/region.h"
 #include "platform/utf.h"
 
+namespace platform {
+
+// The program's window (an HWND points at one).
+struct WindowObject {
+  WNDPROC proc = nullptr;
+  UINT classStyle = 0;
+  std::u16string className;
+  std::u16string title;
+  RECT rect;              // screen coordinates
+  Region update;          // client coordinates
+  bool visible = false;
+  bool remote = false;    // stands for the window of another running instance
+};
+
+}  // namespace platform
+
 namespace platform::detail {
 
+struct WindowClass {
+  WNDCLASSW info;
+  std::u16string name;
+};
+
+// The window manager: the registered classes, the program's one window,
+// the message queue and the quit state.
+struct WindowManager {
+  std::vector<WindowClass> classes;
+  std::unique_ptr<WindowObject> window;  // the program has at most one window
+  WindowObject remoteWindow = [] {
+    WindowObject w;
+    w.remote = true;
+    return w;
+  }();
+  bool remoteFound = false;  // FindWindowW found another instance's window
+  std::deque<MSG> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool ended = false;
+};
+
+// Scripted runs' record of the texts drawn, and the font cells asked for
+// that no rendered face has.
+struct FontCell {
+  int height;
+  bool bold;
+  bool operator==(const FontCell&) const = default;
+};
+struct TextRecord {
+  bool enabled = false;
+  std::vector<DrawnText> entries;
+  std::vector<FontCell> missed;
+};
+
+// The single-instance lock and the socket later launches knock on.
+struct InstanceLock {
+  int lockFd = -1;
+  int serverFd = -1;
+  bool lockHeld = false;
+};
+
+// The back-end and the device screen it shows.
 struct Core {
   Backend* backend = nullptr;
   Framebuffer screen;
   bool screenChanged = false;  // painted since the last Present
 };
+
+// What the platform layer keeps for the whole run, in one place. (Caches of
+// the embedded resources, which never change, stay with the code that
+// decodes them.)
+struct PlatformState {
+  Core core;
+  WindowManager windows;
+  TextRecord text;
+  InstanceLock instance;
+};
+PlatformState& State();
 Core& GetCore();
 
 // A device context drawing into the device screen through the window at
@@ -40,13 +112,7 @@ void ServeInstanceRequest(const InstanceRequests& requests);
 // Sends one request line to the running instance; the reply line, or empty.
 std::string AskRunningInstance(const std::string& request);
 
-// A font cell height and weight that text was drawn in; the cells asked
-// for that no rendered face has, since the start.
-struct FontCell {
-  int height;
-  bool bold;
-  bool operator==(const FontCell&) const = default;
-};
+// The font cells asked for since the start that no rendered face has.
 std::vector<FontCell> FontCellsMissed();
 
 // What the message loop's wait watches: readable when a termination signal

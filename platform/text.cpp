@@ -11,20 +11,9 @@ namespace platform {
 
 namespace {
 
-struct TextLog {
-  bool enabled = false;
-  std::vector<DrawnText> entries;
-};
+detail::TextRecord& Log() { return detail::State().text; }
 
-TextLog& Log() {
-  static TextLog log;
-  return log;
-}
-
-std::vector<detail::FontCell>& Missed() {
-  static std::vector<detail::FontCell> missed;
-  return missed;
-}
+std::vector<detail::FontCell>& Missed() { return Log().missed; }
 
 // The rendered face of the font's height and weight; a height no face was
 // rendered at takes the nearest one and is remembered, so that the tests

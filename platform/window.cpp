@@ -11,43 +11,9 @@
 
 namespace platform {
 
-struct WindowObject {
-  WNDPROC proc = nullptr;
-  UINT classStyle = 0;
-  std::u16string className;
-  std::u16string title;
-  RECT rect;              // screen coordinates
-  Region update;          // client coordinates
-  bool visible = false;
-  bool remote = false;    // stands for the window of another running instance
-};
-
 namespace {
 
-struct WindowClass {
-  WNDCLASSW info;
-  std::u16string name;
-};
-
-struct WindowManager {
-  std::vector<WindowClass> classes;
-  std::unique_ptr<WindowObject> window;  // the program has at most one window
-  WindowObject remoteWindow = [] {
-    WindowObject w;
-    w.remote = true;
-    return w;
-  }();
-  bool remoteFound = false;  // FindWindowW found another instance's window
-  std::deque<MSG> queue;
-  bool quitPosted = false;
-  int quitCode = 0;
-  bool ended = false;
-};
-
-WindowManager& Manager() {
-  static WindowManager manager;
-  return manager;
-}
+detail::WindowManager& Manager() { return detail::State().windows; }
 
 bool IsLive(HWND window) { return window && window == Manager().window.get(); }
 
@@ -142,7 +108,7 @@ void ServeLaterLaunch() {
 
 // Turns one back-end event into messages; false when input has ended.
 bool TranslateEvent(const InputEvent& e) {
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   WindowObject* w = m.window.get();
   auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
     if (w) m.queue.push_back(MSG{w, message, wParam, lParam});
@@ -182,10 +148,12 @@ bool TranslateEvent(const InputEvent& e) {
 
 namespace detail {
 
-Core& GetCore() {
-  static Core core;
-  return core;
+PlatformState& State() {
+  static PlatformState state;
+  return state;
 }
+
+Core& GetCore() { return State().core; }
 
 }  // namespace detail
 
@@ -225,7 +193,7 @@ int MessageBoxW(HWND, const char16_t* text, const char16_t* caption, UINT type) 
 }
 
 HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   if (m.window && (!className || m.window->className == className) &&
       (!windowName || m.window->title == windowName))
     return m.window.get();
@@ -286,16 +254,16 @@ HICON LoadIconW(HINSTANCE, int) {
 
 BOOL RegisterClassW(const WNDCLASSW* windowClass) {
   if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return FALSE;
-  Manager().classes.push_back(WindowClass{*windowClass, windowClass->lpszClassName});
+  Manager().classes.push_back(detail::WindowClass{*windowClass, windowClass->lpszClassName});
   return TRUE;
 }
 
 HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style,
                      int x, int y, int width, int height, HWND, HMENU, HINSTANCE, void*) {
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   if (m.window || !className) return nullptr;
   auto found = std::find_if(m.classes.begin(), m.classes.end(),
-                            [&](const WindowClass& c) { return c.name == className; });
+                            [&](const detail::WindowClass& c) { return c.name == className; });
   if (found == m.classes.end()) return nullptr;
   auto w = std::make_unique<WindowObject>();
   w->proc = found->info.lpfnWndProc;
@@ -342,7 +310,7 @@ namespace {
 // The next message that needs no waiting: posted ones first, then the quit,
 // then a paint of a visible window with something to update.
 bool TakePendingMessage(MSG& msg) {
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   if (!m.queue.empty()) {
     msg = m.queue.front();
     m.queue.pop_front();
@@ -370,7 +338,7 @@ bool EndOnSignal(MSG& msg) {
   static bool ended = false;
   if (!TerminationSignal() || ended) return false;
   ended = true;
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   m.queue.clear();
   if (m.window) SendMessageW(m.window.get(), WM_CLOSE, 0, 0);
   m.queue.clear();
@@ -382,7 +350,7 @@ bool EndOnSignal(MSG& msg) {
 }  // namespace
 
 BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
-  WindowManager& m = Manager();
+  detail::WindowManager& m = Manager();
   for (;;) {
     if (EndOnSignal(*msg)) return FALSE;
     if (TakePendingMessage(*msg)) return msg->message == WM_QUIT ? FALSE : TRUE;

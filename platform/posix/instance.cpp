@@ -26,16 +26,7 @@ namespace platform::detail {
 
 namespace {
 
-struct Instance {
-  int lockFd = -1;
-  int serverFd = -1;
-  bool lockHeld = false;
-};
-
-Instance& State() {
-  static Instance instance;
-  return instance;
-}
+InstanceLock& Lock() { return State().instance; }
 
 // The path with symbolic links, "." and ".." resolved as far as it exists,
 // so that two spellings of one folder name the same instance.
@@ -144,7 +135,7 @@ bool PeerIsThisUser(int fd) {
 }  // namespace
 
 bool ClaimInstanceLock() {
-  Instance& s = State();
+  InstanceLock& s = Lock();
   if (s.lockHeld) return true;
   const std::string folder = RuntimeFolder();
   if (folder.empty()) return true;  // no private place: nothing to coordinate through
@@ -162,7 +153,7 @@ bool ClaimInstanceLock() {
 }
 
 void StartInstanceServer() {
-  Instance& s = State();
+  InstanceLock& s = Lock();
   if (!s.lockHeld || s.serverFd >= 0) return;
   sockaddr_un address;
   if (!SocketAddress(address)) return;
@@ -176,10 +167,10 @@ void StartInstanceServer() {
   s.serverFd = fd;
 }
 
-int InstanceServerFd() { return State().serverFd; }
+int InstanceServerFd() { return Lock().serverFd; }
 
 void ServeInstanceRequest(const InstanceRequests& requests) {
-  const int server = State().serverFd;
+  const int server = Lock().serverFd;
   if (server < 0) return;
   const int fd = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
