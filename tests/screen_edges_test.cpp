@@ -132,35 +132,47 @@ bool Reach(Program& p, const std::vector<Step>& steps) {
   return true;
 }
 
+using core::PageId;
+using core::PanelId;
+using core::ScreenId;
+
 struct Place {
   const char* name;
   std::vector<Step> steps;
-  unsigned screen;
-  int page, panel;
+  ScreenId screen;
+  PageId page;
+  PanelId panel;
 };
 
 const Place kPlaces[] = {
-    {"home", {}, 0, 0, 0},
-    {"profiles", {{Step::kHomeRow, 0}}, 1, 0, 0},
-    {"confirmation panel", {{Step::kHomeRow, 0}, {Step::kTable, 180, 25}}, 1, 0, 11},
-    {"profile setup", {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}}, 2, 0, 0},
+    {"home", {}, ScreenId::kHome, PageId::kNone, PanelId::kNone},
+    {"profiles", {{Step::kHomeRow, 0}}, ScreenId::kProfiles, PageId::kNone, PanelId::kNone},
+    {"confirmation panel", {{Step::kHomeRow, 0}, {Step::kTable, 180, 25}},
+     ScreenId::kProfiles, PageId::kNone, PanelId::kConfirm},
+    {"profile setup", {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}},
+     ScreenId::kProfileSetup, PageId::kNone, PanelId::kNone},
     {"keyboard",
      {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}, {Step::kText, 0, 0, u"Nobody"}, {Step::kText, 0, 0, u"Nobody"}},
-     2, 0, 1},
+     ScreenId::kProfileSetup, PageId::kNone, PanelId::kKeyboard},
     {"message panel",
      {{Step::kHomeRow, 0}, {Step::kTable, 180, 10}, {Step::kText, 0, 0, u"Nobody"}, {Step::kText, 0, 0, u"Nobody"},
       {Step::kType, 0, 0, u"Abcdefghijkl"}, {Step::kKey, static_cast<int>(VK_RETURN)}},
-     2, 0, 10},
-    {"test chooser", {{Step::kHomeRow, 1}}, 3, 0, 0},
-    {"question", {{Step::kHomeRow, 1}, {Step::kText, 0, 0, u"1) Activity"}}, 4, 0, 0},
-    {"statistics", {{Step::kHomeRow, 4}}, 6, 0, 0},
-    {"games menu", {{Step::kHomeRow, 2}}, 7, 0, 0},
-    {"games menu, more", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"More..."}}, 7, 0, 0},
-    {"paint test", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"Paint Test"}}, 8, 0, 0},
-    {"animal test", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"Choose one animal"}}, 8, 0, 0},
-    {"updates menu", {{Step::kHomeRow, 3}}, 9, 0, 0},
-    {"birthday", {{Step::kHomeRow, 3}, {Step::kText, 0, 0, u"Birthday Analysis"}}, 10, 0, 0},
-    {"help page", {{Step::kHelp}}, 0, 5, 0},
+     ScreenId::kProfileSetup, PageId::kNone, PanelId::kMessage},
+    {"test chooser", {{Step::kHomeRow, 1}}, ScreenId::kTestChooser, PageId::kNone, PanelId::kNone},
+    {"question", {{Step::kHomeRow, 1}, {Step::kText, 0, 0, u"1) Activity"}},
+     ScreenId::kQuestion, PageId::kNone, PanelId::kNone},
+    {"statistics", {{Step::kHomeRow, 4}}, ScreenId::kStatistics, PageId::kNone, PanelId::kNone},
+    {"games menu", {{Step::kHomeRow, 2}}, ScreenId::kGamesMenu, PageId::kNone, PanelId::kNone},
+    {"games menu, more", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"More..."}},
+     ScreenId::kGamesMenu, PageId::kNone, PanelId::kNone},
+    {"paint test", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"Paint Test"}},
+     ScreenId::kGameRunner, PageId::kNone, PanelId::kNone},
+    {"animal test", {{Step::kHomeRow, 2}, {Step::kText, 0, 0, u"Choose one animal"}},
+     ScreenId::kGameRunner, PageId::kNone, PanelId::kNone},
+    {"updates menu", {{Step::kHomeRow, 3}}, ScreenId::kUpdatesMenu, PageId::kNone, PanelId::kNone},
+    {"birthday", {{Step::kHomeRow, 3}, {Step::kText, 0, 0, u"Birthday Analysis"}},
+     ScreenId::kBirthday, PageId::kNone, PanelId::kNone},
+    {"help page", {{Step::kHelp}}, ScreenId::kHome, PageId::kHelp, PanelId::kNone},
 };
 
 }  // namespace
@@ -214,7 +226,7 @@ TEST(ScreenEdgesTest, PanelsAndKeyboardSitOnTheBottomEdge) {
     SendMessageW(p.window, WM_LBUTTONDOWN, 0, MAKELPARAM(down.x, down.y));
     EXPECT_EQ(draw::panel.PressedPanelButton, 2) << at;
     SendMessageW(p.window, WM_LBUTTONUP, 0, MAKELPARAM(down.x, down.y));
-    ASSERT_EQ(machine.PanelId, 0) << at;
+    ASSERT_EQ(machine.PanelId, core::PanelId::kNone) << at;
 
     // The keyboard ends at the bottom edge, and at the right one in landscape.
     p.Tap(ProfileTablePoint(size, 180, 10));
