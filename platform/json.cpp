@@ -1,10 +1,27 @@
 #include "platform/json.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/utf.h"
 
 namespace platform {
+
+namespace {
+
+// The numbers as a JSON array. Appended piece by piece: g++ 12 warns falsely
+// of an overlapping copy when such a string is built with operator+ at -O3.
+std::string NumberList(std::initializer_list<long> numbers) {
+  std::string list = "[";
+  for (long n : numbers) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(n);
+  }
+  list += ']';
+  return list;
+}
+
+}  // namespace
 
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
@@ -44,13 +61,10 @@ JsonObject& JsonObject::Add(std::string_view key, std::string_view utf8) { retur
 
 JsonObject& JsonObject::Add(std::string_view key, std::u16string_view text) { return Add(key, ToUtf8(text)); }
 
-JsonObject& JsonObject::Add(std::string_view key, POINT p) {
-  return Raw(key, "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
-}
+JsonObject& JsonObject::Add(std::string_view key, POINT p) { return Raw(key, NumberList({p.x, p.y})); }
 
 JsonObject& JsonObject::Add(std::string_view key, const RECT& r) {
-  return Raw(key, "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-                      std::to_string(r.bottom) + "]");
+  return Raw(key, NumberList({r.left, r.top, r.right, r.bottom}));
 }
 
 }  // namespace platform
