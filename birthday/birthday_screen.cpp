@@ -35,9 +35,9 @@ struct Shifts {
 };
 
 Shifts CurrentShifts() {
-  const int mode = core::display.DisplayMode;
-  const bool wide = mode == 2 || mode == 4 || mode == 7;
-  const bool low = mode == 2 || mode == 4 || mode == 5 || mode == 6;
+  const core::DisplayMode mode = core::Mode();
+  const bool wide = core::IsWide(mode);
+  const bool low = core::IsLow(mode);
   return {wide ? 40 : 0, low ? 20 : 0};
 }
 
@@ -77,10 +77,10 @@ std::span<const AnalysisButton> Buttons() {
 
 POINT BackButton() {
   switch (core::display.DisplayMode) {
-    case 5:
-    case 6: return {206, 0};
-    case 2:
-    case 4: return {246, 0};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {206, 0};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {246, 0};
     default: return {15, 288};
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/content.h"
+#include "core/display.h"
 #include "core/records.h"
 
 namespace core {
@@ -80,10 +81,9 @@ std::u16string_view PositionLabel(int slot) {
   return position >= 1 ? kPositionLabels[position - 1] : u"";
 }
 
-std::u16string_view ListHeading(int group, int displayMode) {
+std::u16string_view ListHeading(int group, DisplayMode mode) {
   const Group& g = GroupInfo(group);
-  const bool wide = displayMode == 2 || displayMode == 4 || displayMode == 5 || displayMode == 6;
-  return wide ? g.wideListHeading : g.listHeading;
+  return IsLow(mode) ? g.wideListHeading : g.listHeading;
 }
 
 std::u16string_view QuestionText(int slot, int question) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/display.h"
 #include "core/stores.h"
 
 namespace core {
@@ -18,7 +19,7 @@ struct Group {
   const char16_t* letter;           // "A:" to "E:"
   const char16_t* heading;          // on the question screen
   const char16_t* listHeading;      // on the test lists
-  const char16_t* wideListHeading;  // on the test lists in DisplayModes 2, 4, 5 and 6
+  const char16_t* wideListHeading;  // on the test lists of screens 240 units high
   int firstTest;
   int testCount;
 };
@@ -43,7 +44,7 @@ const Test& TestInfo(int slot);
 int GroupOf(int slot);           // 1-5, or 0 outside 1-32
 int PositionInGroup(int slot);   // 1-7
 std::u16string_view PositionLabel(int slot);  // "Test 1:" to "Test 7:"
-std::u16string_view ListHeading(int group, int displayMode);
+std::u16string_view ListHeading(int group, DisplayMode mode);
 
 // The text of question q of a test; empty when there is none.
 std::u16string_view QuestionText(int slot, int question);

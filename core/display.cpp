@@ -22,53 +22,45 @@ bool ServesLongerSide(int side, int scale) { return side >= (320 + 40) * scale &
 }  // namespace
 
 ScreenClass ClassifyScreen(int w, int h) {
+  using enum DisplayMode;
   const POINT taller{0, 40};
   const POINT wider{40, 0};
-  auto regular = [](int mode) { return ScreenClass{mode, {}}; };
-  auto folded = [](int mode, POINT extra) { return ScreenClass{mode, extra}; };
-  if (w == 240 && h == 320) return regular(1);
-  if (w == 320 && h == 240) return regular(2);
-  if (w == 480 && h == 640) return regular(3);
-  if (w == 640 && h == 480) return regular(4);
-  if (w == 240 && h == 240) return regular(5);
-  if (w == 480 && h == 480) return regular(6);
-  if (w == 320 && h == 320) return regular(7);
-  if (w == 240 && ServesLongerSide(h, 1)) return folded(1, taller);
-  if (w == 480 && ServesLongerSide(h, 2)) return folded(3, taller);
-  if (h == 240 && ServesLongerSide(w, 1)) return folded(2, wider);
-  if (h == 480 && ServesLongerSide(w, 2)) return folded(4, wider);
+  auto regular = [](DisplayMode mode) { return ScreenClass{mode, {}}; };
+  auto folded = [](DisplayMode mode, POINT extra) { return ScreenClass{mode, extra}; };
+  if (w == 240 && h == 320) return regular(kPortrait);
+  if (w == 320 && h == 240) return regular(kLandscape);
+  if (w == 480 && h == 640) return regular(kPortraitDoubled);
+  if (w == 640 && h == 480) return regular(kLandscapeDoubled);
+  if (w == 240 && h == 240) return regular(kSquare);
+  if (w == 480 && h == 480) return regular(kSquareDoubled);
+  if (w == 320 && h == 320) return regular(kLargeSquare);
+  if (w == 240 && ServesLongerSide(h, 1)) return folded(kPortrait, taller);
+  if (w == 480 && ServesLongerSide(h, 2)) return folded(kPortraitDoubled, taller);
+  if (h == 240 && ServesLongerSide(w, 1)) return folded(kLandscape, wider);
+  if (h == 480 && ServesLongerSide(w, 2)) return folded(kLandscapeDoubled, wider);
   return {};
 }
 
-bool IsDoubledMode(int mode) { return mode == 3 || mode == 4 || mode == 6; }
-
-int CaptionAdjustFor(int captionHeight, int mode) {
-  switch (mode) {
-    case 7: return captionHeight + 4;
-    case 3:
-    case 4:
-    case 6: return captionHeight + 6;
-    default: return captionHeight + 3;
-  }
+int CaptionAdjustFor(int captionHeight, DisplayMode mode) {
+  if (mode == DisplayMode::kLargeSquare) return captionHeight + 4;
+  return captionHeight + (IsDoubled(mode) ? 6 : 3);
 }
 
 bool ClassifyAtStartup(int width, int height) {
   const ScreenClass c = ClassifyScreen(width, height);
   display.DisplayMode = c.mode;
-  display.ScaleFactor = IsDoubledMode(c.mode) ? 2.0 : 1.0;
   display.ScreenWidth = width;
   display.ScreenHeight = height;
-  return c.mode != kUnsupportedMode;
+  return c.mode != DisplayMode::kUnsupported;
 }
 
 bool Reclassify() {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
   const ScreenClass c = ClassifyScreen(width, height);
-  if (c.mode == kUnsupportedMode) return false;
+  if (c.mode == DisplayMode::kUnsupported) return false;
   const Display before = display;
   display.DisplayMode = c.mode;
-  display.ScaleFactor = IsDoubledMode(c.mode) ? 2.0 : 1.0;
   display.ExtraOffset = c.extra;
   display.ScreenWidth = width;
   display.ScreenHeight = height;
@@ -85,10 +77,9 @@ RECT ScreenExtent() {
 
 POINT ScreenSlack() {
   const POINT e = display.ExtraOffset;
-  const bool landscape = display.DisplayMode == 2 || display.DisplayMode == 4;
-  const bool square = display.DisplayMode == 5 || display.DisplayMode == 6;
-  const int width = (landscape || display.DisplayMode == 7 ? 320 : 240) + 2 * e.x;
-  const int height = (landscape || square ? 240 : 320) + 2 * e.y;
+  const ModeTraits layout = TraitsOf(display.DisplayMode);
+  const int width = layout.width + 2 * e.x;
+  const int height = layout.height + 2 * e.y;
   // Rounded down, so that what is placed at the far edges stays whole.
   const int s = Scale();
   return POINT{display.ScreenWidth / s - width, display.ScreenHeight / s - height};
@@ -129,12 +120,8 @@ void InvalidateLogicalRect(int left, int top, int right, int bottom) {
     top += display.ExtraOffset.y;
     bottom += display.ExtraOffset.y;
   }
-  RECT r{left, top, right, bottom};
-  if (display.DisplayMode != 7) {
-    const double s = display.ScaleFactor;
-    r = RECT{static_cast<LONG>(left * s), static_cast<LONG>(top * s), static_cast<LONG>(right * s),
-             static_cast<LONG>(bottom * s)};
-  }
+  const int s = Scale();
+  const RECT r{left * s, top * s, right * s, bottom * s};
   InvalidateRect(app.MainWindow, &r, FALSE);
   UpdateWindow(app.MainWindow);
 }
@@ -149,12 +136,16 @@ RECT PanelArea() {
   const POINT e = display.ExtraOffset;
   RECT r;
   switch (display.DisplayMode) {
-    case 1:
-    case 3: r = e == POINT{0, 40} ? RECT{0, 260, 240, 400} : RECT{0, 220, 240, 320}; break;
-    case 2:
-    case 4: r = e == POINT{40, 0} ? RECT{-40, 140, 400, 240} : RECT{0, 140, 320, 240}; break;
-    case 5:
-    case 6: r = RECT{0, 140, 240, 240}; break;
+    case DisplayMode::kPortrait:
+    case DisplayMode::kPortraitDoubled:
+      r = e == POINT{0, 40} ? RECT{0, 260, 240, 400} : RECT{0, 220, 240, 320};
+      break;
+    case DisplayMode::kLandscape:
+    case DisplayMode::kLandscapeDoubled:
+      r = e == POINT{40, 0} ? RECT{-40, 140, 400, 240} : RECT{0, 140, 320, 240};
+      break;
+    case DisplayMode::kSquare:
+    case DisplayMode::kSquareDoubled: r = RECT{0, 140, 240, 240}; break;
     default: r = RECT{0, 220, 320, 320}; break;
   }
   // The band sits on the physical bottom edge and spans the whole width.

@@ -10,11 +10,54 @@ namespace core {
 using platform::POINT;
 using platform::RECT;
 
-constexpr int kUnsupportedMode = 8;
+// The kinds of device screen: the logical screen the layouts are drawn on,
+// and whether every logical unit is two device pixels (the doubled modes).
+enum class DisplayMode : int {
+  kNone = 0,              // not classified yet
+  kPortrait = 1,          // 240 x 320
+  kLandscape = 2,         // 320 x 240
+  kPortraitDoubled = 3,   // 480 x 640
+  kLandscapeDoubled = 4,  // 640 x 480
+  kSquare = 5,            // 240 x 240
+  kSquareDoubled = 6,     // 480 x 480
+  kLargeSquare = 7,       // 320 x 320
+  kUnsupported = 8,       // a start-up size the program does not serve
+};
+
+struct ModeTraits {
+  int width;   // the logical screen, in units
+  int height;
+  bool doubled;
+};
+
+constexpr ModeTraits TraitsOf(DisplayMode mode) {
+  switch (mode) {
+    case DisplayMode::kPortrait: return {240, 320, false};
+    case DisplayMode::kLandscape: return {320, 240, false};
+    case DisplayMode::kPortraitDoubled: return {240, 320, true};
+    case DisplayMode::kLandscapeDoubled: return {320, 240, true};
+    case DisplayMode::kSquare: return {240, 240, false};
+    case DisplayMode::kSquareDoubled: return {240, 240, true};
+    case DisplayMode::kLargeSquare: return {320, 320, false};
+    case DisplayMode::kNone:
+    case DisplayMode::kUnsupported: break;
+  }
+  return {0, 0, false};
+}
+
+// The sets of modes the layouts tell apart, named once.
+constexpr bool IsDoubled(DisplayMode m) { return TraitsOf(m).doubled; }            // 3, 4, 6
+constexpr bool IsWide(DisplayMode m) { return TraitsOf(m).width == 320; }          // 2, 4, 7
+constexpr bool IsTall(DisplayMode m) { return TraitsOf(m).height == 320; }         // 1, 3, 7
+constexpr bool IsLow(DisplayMode m) { return TraitsOf(m).height == 240; }          // 2, 4, 5, 6
+constexpr bool IsLandscape(DisplayMode m) { return IsWide(m) && IsLow(m); }        // 2, 4
+constexpr bool IsPortrait(DisplayMode m) { return TraitsOf(m).width == 240 && IsTall(m); }  // 1, 3
+constexpr bool IsSmallSquare(DisplayMode m) { return TraitsOf(m).width == 240 && IsLow(m); }  // 5, 6
+// The shift that centres a 240-unit-wide layout on a 320-unit-wide screen.
+constexpr int CentreShiftOf(DisplayMode m) { return IsWide(m) ? 40 : 0; }
 
 struct Display {
-  int DisplayMode = 0;        // 1-7; 8 when the start-up size is unsupported
-  double ScaleFactor = 1.0;   // horizontal and vertical, always equal
+  core::DisplayMode DisplayMode = core::DisplayMode::kNone;
   POINT ExtraOffset;          // logical units, each 0 or 40
   int CentreShift = 0;        // logical units, 0 or 40
   POINT LayoutOrigin;         // the current screen's block of controls
@@ -24,29 +67,31 @@ struct Display {
 
 extern Display display;
 
-// How a device size is classified: its DisplayMode (8 when unsupported)
-// and, for the taller and wider sizes folded into modes 1-4, their offset.
-// Taller and wider sizes are served when their longer side has room for the
-// 320-unit layout and its 40-unit offset, up to the 800 pixels that the
-// background art covers; shorter or longer ones are unsupported.
+// How a device size is classified: its DisplayMode (kUnsupported when the
+// program does not serve it) and, for the taller and wider sizes folded
+// into the portrait and landscape modes, their offset. Taller and wider
+// sizes are served when their longer side has room for the 320-unit layout
+// and its 40-unit offset, up to the 800 pixels that the background art
+// covers; shorter or longer ones are unsupported.
 struct ScreenClass {
-  int mode = kUnsupportedMode;
+  DisplayMode mode = DisplayMode::kUnsupported;
   POINT extra;
 };
 ScreenClass ClassifyScreen(int width, int height);
 
-bool IsDoubledMode(int mode);
-inline bool Doubled() { return IsDoubledMode(display.DisplayMode); }
-// Device pixels per logical unit: 2 in the doubled modes, 1 otherwise.
+inline DisplayMode Mode() { return display.DisplayMode; }
+inline bool Doubled() { return IsDoubled(display.DisplayMode); }
+// Device pixels per logical unit (the ScaleFactor, both ways): 2 in the
+// doubled modes, 1 otherwise.
 inline int Scale() { return Doubled() ? 2 : 1; }
 
 // The caption bar's height plus what the mode's shell adds to it.
-int CaptionAdjustFor(int captionHeight, int mode);
+int CaptionAdjustFor(int captionHeight, DisplayMode mode);
 
-// Start-up: sets DisplayMode and ScaleFactor; false when unsupported.
+// Start-up: sets DisplayMode; false when unsupported.
 bool ClassifyAtStartup(int width, int height);
 // Every paint and every settings or position change: a supported size sets
-// everything start-up derives from it (DisplayMode, ScaleFactor,
+// everything start-up derives from it (DisplayMode and with it the scale,
 // CaptionAdjust) and its ExtraOffset (zero for a regular size); an
 // unsupported one keeps all of them. True when the screen changed, so
 // that everything must be laid out and painted again.

@@ -196,10 +196,10 @@ std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size
 void PlaceKeyboard() {
   POINT origin;
   switch (core::display.DisplayMode) {
-    case 2:
-    case 4: origin = POINT{80, 18}; break;
-    case 5:
-    case 6: origin = POINT{0, 18}; break;
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: origin = POINT{80, 18}; break;
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: origin = POINT{0, 18}; break;
     default: origin = POINT{0, 98}; break;
   }
   if (core::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
@@ -207,7 +207,7 @@ void PlaceKeyboard() {
   // On a screen larger than its layout the panel still ends at the bottom
   // edge (and, in landscape, the right edge).
   const POINT slack = core::ScreenSlack();
-  if (core::display.DisplayMode == 2 || core::display.DisplayMode == 4) origin.x += slack.x;
+  if (core::IsLandscape(core::display.DisplayMode)) origin.x += slack.x;
   origin.y += slack.y;
   entry.KeyboardOrigin = origin;
 }

@@ -37,18 +37,18 @@ BandLayout Band() {
   const POINT e = core::display.ExtraOffset;
   BandLayout b;
   switch (core::display.DisplayMode) {
-    case 1:
-    case 3:
+    case core::DisplayMode::kPortrait:
+    case core::DisplayMode::kPortraitDoubled:
       if (e == POINT{0, 40}) b = {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
       else b = {0, 240, 221, 320, {15, 270}, {15, 253}, 240};
       break;
-    case 2:
-    case 4:
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled:
       if (e == POINT{40, 0}) b = {-40, 360, 141, 240, {55, 190}, {55, 173}, 320};
       else b = {0, 320, 141, 240, {55, 190}, {55, 173}, 320};
       break;
-    case 5:
-    case 6: b = {0, 240, 141, 240, {15, 190}, {15, 173}, 240}; break;
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: b = {0, 240, 141, 240, {15, 190}, {15, 173}, 240}; break;
     default: b = {0, 320, 221, 320, {55, 270}, {55, 253}, 320}; break;
   }
   const RECT extent = core::ScreenExtent();

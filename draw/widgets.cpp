@@ -17,12 +17,7 @@ using core::frames;
 
 namespace {
 
-
-bool ModeIn(std::initializer_list<int> modes) {
-  for (int m : modes)
-    if (core::display.DisplayMode == m) return true;
-  return false;
-}
+bool LargeSquare() { return core::Mode() == core::DisplayMode::kLargeSquare; }
 
 bool WiderScreen() { return core::display.ExtraOffset == POINT{40, 0}; }
 bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
@@ -31,10 +26,10 @@ void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHead
 
 // The white background, the header strips and the rule under them.
 void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
-  if (ModeIn({2, 4})) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
-  else if (ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
+  if (core::IsLandscape(core::Mode())) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
+  else if (LargeSquare()) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
   else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
-  const bool secondRow = core::Doubled() || (secondRowInMode7 && ModeIn({7}));
+  const bool secondRow = core::Doubled() || (secondRowInMode7 && LargeSquare());
   // The strips from the left edge of the screen to beyond its right one.
   int stripsLeft = 0;
   int stripsRight = 480;
@@ -49,7 +44,7 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
     DrawHeaderStrip(dc, x, -1);
     if (secondRow) DrawHeaderStrip(dc, x, 15);
   }
-  if (secondRow && ModeIn({7})) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
+  if (secondRow && LargeSquare()) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
   if (core::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
   else DrawLine(dc, kBlack, 0, 28, 320, 28);
   FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
@@ -131,7 +126,7 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
   const int captionTop = top + core::display.ExtraOffset.y + 4;
   const int s = core::Scale();
   const RECT box{captionLeft * s, (captionTop - 4) * s, (captionLeft + width) * s, (captionTop - 4 + height) * s};
-  HPEN pen = CreatePen(PS_SOLID, std::max(1, static_cast<int>(core::display.ScaleFactor * 2)), kBlack);
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, core::Scale() * 2), kBlack);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -202,13 +197,13 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   if (showButtons) DrawNavigationRow(dc, row, page < pages || forceNext, page >= 2);
 }
 
-NavigationRow NavigationRowFor(int mode) {
+NavigationRow NavigationRowFor(core::DisplayMode mode) {
   switch (mode) {
-    case 2:
-    case 4: return {{222, 2}, {288, 0}, {254, 0}, false};
-    case 5:
-    case 6: return {{142, 2}, {208, 0}, {174, 0}, false};
-    case 7: return {{15, 288}, {280, 288}, {246, 288}, true};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {{222, 2}, {288, 0}, {254, 0}, false};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {{142, 2}, {208, 0}, {174, 0}, false};
+    case core::DisplayMode::kLargeSquare: return {{15, 288}, {280, 288}, {246, 288}, true};
     default: return {{15, 288}, {200, 288}, {166, 288}, true};
   }
 }

@@ -63,7 +63,7 @@ struct NavigationRow {
   platform::POINT home, next, previous;
   bool bottomBar;
 };
-NavigationRow NavigationRowFor(int mode);
+NavigationRow NavigationRowFor(core::DisplayMode mode);
 // Hands the row to the pen handlers as ButtonPos1-3 (Home, Next, Previous).
 void PlaceNavigationRow(const NavigationRow& row);
 void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous);

@@ -35,15 +35,9 @@ void PreviousPage() {
 
 bool FirstTwoPages() { return GamePage() == 1 || GamePage() == 2; }
 
-int CentreShift() {
-  const int mode = core::display.DisplayMode;
-  return mode == 2 || mode == 4 || mode == 7 ? 40 : 0;
-}
+int CentreShift() { return core::CentreShiftOf(core::Mode()); }
 
-bool TallScreen() {
-  const int mode = core::display.DisplayMode;
-  return mode == 1 || mode == 3 || mode == 7;
-}
+bool TallScreen() { return core::IsTall(core::Mode()); }
 
 void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int weight, int alignment,
                   int height) {
@@ -66,9 +60,9 @@ void StartGame(int gameIndex) {
 
 void PaintRunner(HDC dc) {
   const int cs = CentreShift();
-  const int mode = core::display.DisplayMode;
+  const core::DisplayMode mode = core::Mode();
   core::display.CentreShift = cs;
-  core::display.LayoutOrigin = POINT{cs, mode == 1 || mode == 3 || mode == 7 ? 160 : 144};
+  core::display.LayoutOrigin = POINT{cs, core::IsTall(mode) ? 160 : 144};
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);

@@ -45,13 +45,13 @@ struct MenuLayout {
   POINT titleAt, graphical, textual, stories;
 };
 
-constexpr MenuLayout MenuGeometry(int mode) {
+constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
   switch (mode) {
-    case 5:
-    case 6: return {0, 3, {10, 24}, {3, 4}, {206, -2}, false, {}, {10, 0}, {10, 61}, {10, 197}};
-    case 2:
-    case 4: return {40, 3, {50, 24}, {43, 4}, {246, -2}, false, {}, {50, 0}, {50, 61}, {50, 197}};
-    case 7: return {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10}, {50, 40}, {50, 101}, {50, 237}};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {0, 3, {10, 24}, {3, 4}, {206, -2}, false, {}, {10, 0}, {10, 61}, {10, 197}};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {40, 3, {50, 24}, {43, 4}, {246, -2}, false, {}, {50, 0}, {50, 61}, {50, 197}};
+    case core::DisplayMode::kLargeSquare: return {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10}, {50, 40}, {50, 101}, {50, 237}};
     default: return {0, 0, {10, 66}, {10, 46}, {15, 288}, true, {10, 10}, {10, 40}, {10, 104}, {10, 240}};
   }
 }
@@ -80,8 +80,8 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
 }
 
 void PaintStoriesPage(HDC dc, const MenuLayout& g) {
-  const int mode = core::display.DisplayMode;
-  if (mode == 1 || mode == 3 || mode == 7) {
+  const core::DisplayMode mode = core::Mode();
+  if (core::IsTall(mode)) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.centreShift + 10, 20, draw::kHeadingKey, Placement::Screen);
   } else {

@@ -20,8 +20,7 @@ using core::Placement;
 
 namespace {
 
-
-int Mode() { return core::display.DisplayMode; }
+using core::Mode;
 
 bool IsRankDigit(std::u16string_view text) { return text.size() == 1 && text[0] >= u'1' && text[0] <= u'5'; }
 
@@ -92,12 +91,12 @@ constexpr std::array<SaffronItem, 16> kSaffron = {{
 }};
 
 int SaffronFieldOffset(int page) {
-  const int mode = Mode();
-  const bool wide = mode == 2 || mode == 4;
+  const core::DisplayMode mode = core::Mode();
+  const bool landscape = core::IsLandscape(mode);
   switch (page) {
-    case 1: return mode == 7 || wide ? 0 : 3;
-    case 2: return mode == 7 ? 0 : 2;
-    default: return mode == 7 ? 15 : wide ? 16 : 13;
+    case 1: return mode == core::DisplayMode::kLargeSquare || landscape ? 0 : 3;
+    case 2: return mode == core::DisplayMode::kLargeSquare ? 0 : 2;
+    default: return mode == core::DisplayMode::kLargeSquare ? 15 : landscape ? 16 : 13;
   }
 }
 
@@ -223,9 +222,9 @@ constexpr std::array<const char16_t*, 6> kPriorities = {u"",       u"Family", u"
 constexpr std::array<const char16_t*, 6> kOrdinals = {u"", u"1st", u"2nd", u"3rd", u"4th", u"5th"};
 
 int PrioritiesFieldOffset() {
-  const int mode = Mode();
-  if (mode == 5 || mode == 6) return 20;
-  if (mode == 2 || mode == 4) return 20;
+  const core::DisplayMode mode = core::Mode();
+  if (core::IsSmallSquare(mode)) return 20;
+  if (core::IsLandscape(mode)) return 20;
   return 40;
 }
 

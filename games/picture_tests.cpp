@@ -53,8 +53,8 @@ constexpr int FrameWidth(const PaintObject& object) { return object.sheet.width 
 constexpr std::array<std::pair<int, int>, 5> kPaintRanges = {{{7, 41}, {55, 89}, {103, 137}, {152, 185}, {199, 234}}};
 
 bool ShortLayout() {
-  const int mode = core::display.DisplayMode;
-  return mode == 2 || mode == 4 || mode == 5 || mode == 6;
+  const core::DisplayMode mode = core::Mode();
+  return core::IsLow(mode);
 }
 
 int& Painted(int page) { return core::stores.AnswerSheet[page]; }

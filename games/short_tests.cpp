@@ -22,9 +22,8 @@ using core::machine;
 
 namespace {
 
-
-int Mode() { return core::display.DisplayMode; }
-bool Square() { return Mode() == 5 || Mode() == 6; }
+using core::Mode;
+bool Square() { return core::IsSmallSquare(Mode()); }
 
 std::u16string_view File(const char* name, int n = 0) {
   char path[64];
@@ -42,8 +41,8 @@ constexpr std::array<const char16_t*, 7> kColours = {u"Red",   u"White",  u"Blue
 bool IsAnimalGame() { return GameIndex() == 5; }
 
 void RedLines(HDC dc, std::array<const char16_t*, 3> lines) {
-  const bool wide = Mode() == 2 || Mode() == 4;
-  const int tops[] = {wide ? 38 : 44, wide ? 56 : 64, wide ? 74 : 84};
+  const bool landscape = core::IsLandscape(Mode());
+  const int tops[] = {landscape ? 38 : 44, landscape ? 56 : 64, landscape ? 74 : 84};
   const int bottoms[] = {100, 100, 104};
   for (int i = 0; i < 3; ++i) DrawGameText(dc, lines[i], kRed, {10, tops[i], 230, bottoms[i]});
 }

@@ -31,13 +31,13 @@ struct MenuLayout {
   POINT title;
 };
 
-constexpr MenuLayout MenuGeometry(int mode) {
+constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
   switch (mode) {
-    case 5:
-    case 6: return {0, {10, 66}, {15, 212}, {10, 10}};
-    case 2:
-    case 4: return {40, {50, 66}, {55, 212}, {50, 10}};
-    case 7: return {40, {50, 66}, {55, 288}, {50, 10}};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {0, {10, 66}, {15, 212}, {10, 10}};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {40, {50, 66}, {55, 212}, {50, 10}};
+    case core::DisplayMode::kLargeSquare: return {40, {50, 66}, {55, 288}, {50, 10}};
     default: return {0, {10, 66}, {15, 288}, {10, 10}};
   }
 }

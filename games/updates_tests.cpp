@@ -22,11 +22,10 @@ using core::Placement;
 
 namespace {
 
-
-int Mode() { return core::display.DisplayMode; }
-bool Wide() { return Mode() == 2 || Mode() == 4 || Mode() == 7; }
+using core::Mode;
+bool Wide() { return core::IsWide(Mode()); }
 // The layouts that sit higher on screens 240 units high.
-bool Raised() { return Mode() == 2 || Mode() == 4 || Mode() == 5 || Mode() == 6; }
+bool Raised() { return core::IsLow(Mode()); }
 
 int& Choice() { return core::stores.AnswerSheet[1]; }
 
@@ -287,10 +286,12 @@ void PaintSymbolTest(HDC dc) {
                             kSymbolPicture.width * scale, kSymbolPicture.height * scale);
   const int cs = CentreShift();
   switch (Mode()) {
-    case 5:
-    case 6: DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, 700, draw::kAlignCentre); break;
-    case 2:
-    case 4:
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled:
+      DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, 700, draw::kAlignCentre);
+      break;
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled:
       DrawGameText(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, 700, draw::kAlignCentre);
       break;
     default:

@@ -43,13 +43,13 @@ struct ProfilesLayout {
   int textWidth;
 };
 
-constexpr ProfilesLayout ProfilesGeometry(int mode) {
+constexpr ProfilesLayout ProfilesGeometry(core::DisplayMode mode) {
   switch (mode) {
-    case 2:
-    case 4: return {{50, 100}, {46, 210}, {184, 211}, 40, 320};
-    case 5:
-    case 6: return {{10, 100}, {6, 210}, {144, 211}, 40, 240};
-    case 7: return {{50, 140}, {46, 286}, {184, 287}, 50, 320};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {{50, 100}, {46, 210}, {184, 211}, 40, 320};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {{10, 100}, {6, 210}, {144, 211}, 40, 240};
+    case core::DisplayMode::kLargeSquare: return {{50, 140}, {46, 286}, {184, 287}, 50, 320};
     default: return {{10, 140}, {6, 286}, {144, 287}, 50, 240};
   }
 }
@@ -168,8 +168,8 @@ void PaintProfiles(HDC dc) {
   }
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
-  const int mode = core::display.DisplayMode;
-  if (mode != 2 && mode != 4)
+  const core::DisplayMode mode = core::Mode();
+  if (!core::IsLandscape(mode))
     draw::DrawFontText(dc, u"Back", 15, 700, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
 

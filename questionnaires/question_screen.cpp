@@ -33,24 +33,18 @@ struct QuestionLayout {
   bool tall;
 };
 
-constexpr QuestionLayout QuestionGeometry(int mode) {
+constexpr QuestionLayout QuestionGeometry(core::DisplayMode mode) {
   switch (mode) {
-    case 7: return {{48, 220}, 40, true};
-    case 2:
-    case 4: return {{48, 190}, 40, false};
-    case 5:
-    case 6: return {{8, 190}, 0, false};
+    case core::DisplayMode::kLargeSquare: return {{48, 220}, 40, true};
+    case core::DisplayMode::kLandscape:
+    case core::DisplayMode::kLandscapeDoubled: return {{48, 190}, 40, false};
+    case core::DisplayMode::kSquare:
+    case core::DisplayMode::kSquareDoubled: return {{8, 190}, 0, false};
     default: return {{8, 220}, 0, true};
   }
 }
 
 QuestionLayout Layout() { return QuestionGeometry(core::display.DisplayMode); }
-
-bool ModeIs(std::initializer_list<int> modes) {
-  for (int m : modes)
-    if (core::display.DisplayMode == m) return true;
-  return false;
-}
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
@@ -69,19 +63,19 @@ void DrawNumberBox(HDC dc) {
 
 void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   const int cs = g.centreShift;
-  if (ModeIs({1, 3})) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 236, 198);
-  else if (ModeIs({7})) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
+  if (core::IsPortrait(core::Mode())) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 236, 198);
+  else if (core::Mode() == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
   else draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 80, 2 * (cs + 118), 178);
 
   const int slot = stores.CurrentTest;
   if (GroupOf(slot) == 0 || GroupOf(slot) != machine.SubState) return;
-  const RECT questionBox = ModeIs({1, 3}) ? RECT{8, 114, 232, 198}
-                           : ModeIs({7})  ? RECT{8, 114, 312, 198}
+  const RECT questionBox = core::IsPortrait(core::Mode()) ? RECT{8, 114, 232, 198}
+                           : core::Mode() == core::DisplayMode::kLargeSquare  ? RECT{8, 114, 312, 198}
                                           : RECT{8, 84, 2 * (cs + 116), 168};
   Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, draw::kBlack, questionBox, draw::kAlignLeft);
 
   const Group& group = GroupInfo(GroupOf(slot));
-  const int headingHeight = g.tall ? (ModeIs({3}) ? 15 : 16) : (ModeIs({4, 6}) ? 15 : 16);
+  const int headingHeight = core::Doubled() ? 15 : 16;
   const int top1 = g.tall ? 54 : 38, bottom1 = g.tall ? 78 : 58;
   const int top2 = g.tall ? 80 : 57, bottom2 = g.tall ? 100 : 80;
   Text(dc, group.letter, 16, 900, draw::kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);

@@ -32,8 +32,8 @@ struct ResultLayout {
 };
 
 ResultLayout Layout() {
-  const int mode = core::display.DisplayMode;
-  const bool tall = mode == 1 || mode == 3 || mode == 7;
+  const core::DisplayMode mode = core::Mode();
+  const bool tall = core::IsTall(mode);
   const bool review = stores.StatsView == 1;
   if (tall) return {true, 0, 320, review ? 252 : 218, 252, 286};
   return {false, 66, 240, review ? 172 : 138, 172, 206};
@@ -110,9 +110,9 @@ void PaintResult(HDC dc) {
   buttons.ButtonSize = kButtonSize;
   draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:");
 
-  const int mode = core::display.DisplayMode;
-  if (mode == 2 || mode == 4) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 240);
-  else if (mode == 7) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 320);
+  const core::DisplayMode mode = core::Mode();
+  if (core::IsLandscape(mode)) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 240);
+  else if (mode == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 320);
 
   draw::FillLogicalRect(dc, RGB(255, 255, 204), 8, 96 - b, 160, 310 - b);
   draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, 8, 96 - b, Placement::Screen);

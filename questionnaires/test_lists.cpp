@@ -51,13 +51,13 @@ struct ListLayout {
   RECT summaryHit;
 };
 
-constexpr ListLayout ListGeometry(int mode) {
+constexpr ListLayout ListGeometry(core::DisplayMode mode) {
   switch (mode) {
-    case 7: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true, {55, 16}, {239, 13}, {239, 13, 271, 38}};
-    case 2: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 6}, {239, 13, 271, 38}};
-    case 4: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 5}, {239, 13, 271, 38}};
-    case 5: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 6}, {199, 13, 231, 38}};
-    case 6: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 5}, {199, 13, 231, 38}};
+    case core::DisplayMode::kLargeSquare: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true, {55, 16}, {239, 13}, {239, 13, 271, 38}};
+    case core::DisplayMode::kLandscape: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 6}, {239, 13, 271, 38}};
+    case core::DisplayMode::kLandscapeDoubled: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 5}, {239, 13, 271, 38}};
+    case core::DisplayMode::kSquare: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 6}, {199, 13, 231, 38}};
+    case core::DisplayMode::kSquareDoubled: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 5}, {199, 13, 231, 38}};
     default: return {{18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true, {15, 16}, {199, 13}, {199, 13, 231, 38}};
   }
 }
@@ -71,16 +71,16 @@ void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF col
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
-  const int mode = core::display.DisplayMode;
+  const core::DisplayMode mode = core::Mode();
   draw::DrawPairOpaque(dc, art.top, cs, 0, Placement::Screen);
   for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, cs, 10 + 30 * i, Placement::Screen);
   for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, cs, y, Placement::Screen);
-  const POINT bottom = mode == 1 || mode == 3 ? POINT{0, 310} : mode == 7 ? POINT{cs, 310} : POINT{cs, 230};
+  const POINT bottom = core::IsPortrait(mode) ? POINT{0, 310} : mode == core::DisplayMode::kLargeSquare ? POINT{cs, 310} : POINT{cs, 230};
   draw::DrawPairOpaque(dc, art.bottom, bottom.x, bottom.y, Placement::Screen);
-  if (mode == 2 || mode == 4) {
+  if (core::IsLandscape(mode)) {
     draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 240);
     draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 240);
-  } else if (mode == 7) {
+  } else if (mode == core::DisplayMode::kLargeSquare) {
     draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 320);
     draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 320);
   }

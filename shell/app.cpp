@@ -160,7 +160,7 @@ std::string StateReport() {
       .Add("page", static_cast<long>(machine.PageId))
       .Add("panel", static_cast<long>(machine.PanelId))
       .Add("substate", machine.SubState)
-      .Add("mode", display.DisplayMode)
+      .Add("mode", static_cast<long>(display.DisplayMode))
       .Add("extra", display.ExtraOffset)
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)

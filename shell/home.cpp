@@ -25,22 +25,18 @@ struct HomeLayout {
   POINT menu;  // LayoutOrigin
 };
 
-// Indexed by DisplayMode (entry 0 unused).
-constexpr std::array<HomeLayout, 8> kLayouts = {{
-    {{30, 38}, {50, 168}},
-    {{30, 38}, {50, 168}},   // 1
-    {{70, 10}, {90, 112}},   // 2
-    {{30, 38}, {50, 168}},   // 3
-    {{70, 10}, {90, 112}},   // 4
-    {{30, 10}, {50, 112}},   // 5
-    {{30, 10}, {50, 112}},   // 6
-    {{70, 38}, {90, 168}},   // 7
-}};
-
-const HomeLayout& Layout() {
-  const int mode = display.DisplayMode;
-  return kLayouts[mode >= 1 && mode <= 7 ? mode : 1];
+constexpr HomeLayout LayoutFor(DisplayMode mode) {
+  switch (mode) {
+    case DisplayMode::kLandscape:
+    case DisplayMode::kLandscapeDoubled: return {{70, 10}, {90, 112}};
+    case DisplayMode::kSquare:
+    case DisplayMode::kSquareDoubled: return {{30, 10}, {50, 112}};
+    case DisplayMode::kLargeSquare: return {{70, 38}, {90, 168}};
+    default: return {{30, 38}, {50, 168}};
+  }
 }
+
+HomeLayout Layout() { return LayoutFor(Mode()); }
 
 enum class MenuAction { Profiles, Tests, Games, Updates, Statistics, Help, About };
 
@@ -113,13 +109,13 @@ void PaintHome(HDC dc) {
     core::SaveState();
     machine.SubState = 1;
   }
-  const HomeLayout& layout = Layout();
+  const HomeLayout layout = Layout();
   display.LayoutOrigin = layout.menu;
   draw::DrawBackground(dc);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
-  const int mode = display.DisplayMode;
-  const int closeX = mode == 2 || mode == 4 || mode == 7 ? kCloseBoxWideX : kCloseBoxNarrowX;
+  const DisplayMode mode = Mode();
+  const int closeX = core::IsWide(mode) ? kCloseBoxWideX : kCloseBoxNarrowX;
   draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, closeX, 1, draw::kPinkKey, Placement::Screen);
 
   HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));

@@ -94,7 +94,7 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
   ASSERT_TRUE(close->keyed);
   HWND window = TestWindow(240, 320);
   core::app.MainWindow = window;
-  core::display.DisplayMode = 1;
+  core::display.DisplayMode = core::DisplayMode::kPortrait;
   core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, core::Placement::Screen); });
   int opaque = 0, clear = 0, soft = 0;
@@ -124,7 +124,7 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
 TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   HWND window = TestWindow(800, 800);
   core::app.MainWindow = window;
-  core::display.DisplayMode = 3;
+  core::display.DisplayMode = core::DisplayMode::kPortraitDoubled;
   core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [](HDC dc) {
     draw::DrawBackground(dc);

@@ -76,9 +76,9 @@ TEST(CatalogueTest, GroupsTitlesAndNumberedNames) {
   }
   EXPECT_EQ(GroupOf(0), 0);
   EXPECT_EQ(GroupOf(33), 0);
-  EXPECT_EQ(ListHeading(3, 1), u"MASTERY/SYMPATHY");
-  EXPECT_EQ(ListHeading(3, 5), u"MASTERY/SYMPATHYN");
-  EXPECT_EQ(ListHeading(5, 3), u"SOCIAL/POLITICAL ATTITUDES");
+  EXPECT_EQ(ListHeading(3, core::DisplayMode{1}), u"MASTERY/SYMPATHY");
+  EXPECT_EQ(ListHeading(3, core::DisplayMode{5}), u"MASTERY/SYMPATHYN");
+  EXPECT_EQ(ListHeading(5, core::DisplayMode{3}), u"SOCIAL/POLITICAL ATTITUDES");
   EXPECT_EQ(std::u16string_view(GroupInfo(5).heading), u"SOCIAL & POLITICAL ATTITUDES");
   EXPECT_EQ(QuestionText(1, 0), u"");
   EXPECT_EQ(QuestionText(1, 31), u"");

@@ -28,15 +28,15 @@ TEST(DisplayModeTest, ClassifiesEverySize) {
   };
   for (const Case& c : cases) {
     const core::ScreenClass k = ClassifyScreen(c.w, c.h);
-    EXPECT_EQ(k.mode, c.mode) << c.w << " x " << c.h;
+    EXPECT_EQ(static_cast<int>(k.mode), c.mode) << c.w << " x " << c.h;
     EXPECT_EQ(k.extra, c.extra) << c.w << " x " << c.h;
   }
   EXPECT_TRUE(core::ClassifyAtStartup(800, 480));
-  EXPECT_EQ(display.ScaleFactor, 2.0);
+  EXPECT_EQ(core::Scale(), 2.0);
   EXPECT_TRUE(core::ClassifyAtStartup(400, 240));
-  EXPECT_EQ(display.ScaleFactor, 1.0);
+  EXPECT_EQ(core::Scale(), 1.0);
   EXPECT_FALSE(core::ClassifyAtStartup(640, 640));
-  EXPECT_EQ(display.DisplayMode, 8);
+  EXPECT_EQ(static_cast<int>(display.DisplayMode), 8);
 }
 
 TEST(DisplayModeTest, ReclassifyingKeepsTheModeOfAnUnsupportedSize) {
@@ -45,14 +45,14 @@ TEST(DisplayModeTest, ReclassifyingKeepsTheModeOfAnUnsupportedSize) {
   ASSERT_TRUE(core::ClassifyAtStartup(240, 400));
   EXPECT_EQ(display.ExtraOffset, (POINT{0, 0})) << "start-up leaves the offset to the first paint";
   core::Reclassify();
-  EXPECT_EQ(display.DisplayMode, 1);
+  EXPECT_EQ(static_cast<int>(display.DisplayMode), 1);
   EXPECT_EQ(display.ExtraOffset, (POINT{0, 40}));
   testing_support::TestWindow(640, 640);
   core::Reclassify();
-  EXPECT_EQ(display.DisplayMode, 1);
+  EXPECT_EQ(static_cast<int>(display.DisplayMode), 1);
   testing_support::TestWindow(320, 240);
   core::Reclassify();
-  EXPECT_EQ(display.DisplayMode, 2);
+  EXPECT_EQ(static_cast<int>(display.DisplayMode), 2);
 }
 
 TEST(DisplayModeTest, ReclassifyingSetsWhatStartUpDerivesFromTheSize) {
@@ -78,8 +78,8 @@ TEST(DisplayModeTest, ReclassifyingSetsWhatStartUpDerivesFromTheSize) {
     const std::string what = std::to_string(c.fromW) + "x" + std::to_string(c.fromH) + " to " +
                              std::to_string(c.toW) + "x" + std::to_string(c.toH);
     EXPECT_TRUE(core::Reclassify()) << what << ": a change that needs a new layout";
-    EXPECT_EQ(display.DisplayMode, c.mode) << what;
-    EXPECT_EQ(display.ScaleFactor, c.scale) << what;
+    EXPECT_EQ(static_cast<int>(display.DisplayMode), c.mode) << what;
+    EXPECT_EQ(core::Scale(), c.scale) << what;
     EXPECT_EQ(display.ExtraOffset, c.extra) << what;
     EXPECT_EQ(core::app.CaptionAdjust, c.captionAdjust) << what;
     EXPECT_FALSE(core::Reclassify()) << what << ": nothing changed since";
@@ -87,7 +87,7 @@ TEST(DisplayModeTest, ReclassifyingSetsWhatStartUpDerivesFromTheSize) {
   // An unsupported size keeps all of it.
   testing_support::TestWindow(640, 640);
   EXPECT_FALSE(core::Reclassify());
-  EXPECT_EQ(display.DisplayMode, 2);
+  EXPECT_EQ(static_cast<int>(display.DisplayMode), 2);
   EXPECT_EQ(display.ExtraOffset, (POINT{40, 0}));
   EXPECT_EQ(core::app.CaptionAdjust, 26);
 }
@@ -110,14 +110,14 @@ TEST(DisplayModeTest, MapsTapsToLogicalUnits) {
       {7, {0, 0}, {319, 319}, Placement::Screen, {319, 319}},
   };
   for (const Case& c : cases) {
-    display.DisplayMode = c.mode;
+    display.DisplayMode = core::DisplayMode{c.mode};
     display.ExtraOffset = c.extra;
     EXPECT_EQ(core::MapTap(c.device.x, c.device.y, c.placement), c.logical) << "mode " << c.mode;
   }
 }
 
 TEST(DisplayModeTest, DoubledModesDrawTheLargeMemberAtDoubledCoordinates) {
-  display.DisplayMode = 3;
+  display.DisplayMode = core::DisplayMode::kPortraitDoubled;
   display.ExtraOffset = POINT{0, 0};
   const POINT at = core::ToDevice(POINT{15, 288}, core::Placement::Screen);
   EXPECT_EQ(at, (POINT{30, 576}));  // a 64 x 56 button then covers 30-93 x 576-631
@@ -147,8 +147,7 @@ TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
   for (const Case& c : cases) {
     HWND window = testing_support::TestWindow(800, 800);
     core::app.MainWindow = window;
-    display.DisplayMode = c.mode;
-    display.ScaleFactor = c.scale;
+    display.DisplayMode = core::DisplayMode{c.mode};
     display.ExtraOffset = c.extra;
     core::machine.PageId = c.page;
     std::vector<RECT> painted;

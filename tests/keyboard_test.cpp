@@ -218,6 +218,6 @@ TEST(KeyboardTest, RotationMovesTheOpenKeyboard) {
   testing_support::SetHandler(
       [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
   SendMessageW(k.window, WM_WININICHANGE, 0, 0);
-  EXPECT_EQ(core::display.DisplayMode, 2);
+  EXPECT_EQ(static_cast<int>(core::display.DisplayMode), 2);
   EXPECT_EQ(entry.KeyboardOrigin, (POINT{120, 18})) << "drawn at device x 160-400";
 }

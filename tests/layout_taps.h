@@ -14,7 +14,7 @@ struct ScreenSize {
 };
 
 struct Geometry {
-  int mode;
+  int mode;  // the DisplayMode's number
   platform::POINT extra;
   int scale;
   platform::POINT slack;  // how far the screen reaches beyond the layout, right and down
@@ -22,12 +22,13 @@ struct Geometry {
 
 inline Geometry GeometryOf(ScreenSize size) {
   const core::ScreenClass c = core::ClassifyScreen(size.w, size.h);
-  const int s = core::IsDoubledMode(c.mode) ? 2 : 1;
-  const bool landscape = c.mode == 2 || c.mode == 4;
-  const bool square = c.mode == 5 || c.mode == 6;
-  const int layoutW = (landscape || c.mode == 7 ? 320 : 240) + 2 * c.extra.x;
+  const int mode = static_cast<int>(c.mode);
+  const int s = mode == 3 || mode == 4 || mode == 6 ? 2 : 1;
+  const bool landscape = mode == 2 || mode == 4;
+  const bool square = mode == 5 || mode == 6;
+  const int layoutW = (landscape || mode == 7 ? 320 : 240) + 2 * c.extra.x;
   const int layoutH = (landscape || square ? 240 : 320) + 2 * c.extra.y;
-  return {c.mode, c.extra, s, {size.w / s - layoutW, size.h / s - layoutH}};
+  return {mode, c.extra, s, {size.w / s - layoutW, size.h / s - layoutH}};
 }
 
 inline platform::POINT DevicePoint(ScreenSize size, int x, int y) {

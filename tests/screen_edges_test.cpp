@@ -192,7 +192,7 @@ TEST(ScreenEdgesTest, ServesTheTallerAndWiderRangesAndRefusesBeyond) {
   };
   for (const Case& c : cases) {
     const core::ScreenClass k = core::ClassifyScreen(c.w, c.h);
-    EXPECT_EQ(k.mode, c.mode) << c.w << " x " << c.h;
+    EXPECT_EQ(static_cast<int>(k.mode), c.mode) << c.w << " x " << c.h;
     EXPECT_EQ(k.extra, c.extra) << c.w << " x " << c.h;
   }
 }
@@ -235,10 +235,10 @@ TEST(ScreenEdgesTest, PanelsAndKeyboardSitOnTheBottomEdge) {
     const POINT origin = draw::entry.KeyboardOrigin;
     const RECT keyboard =
         core::ToDevice(RECT{origin.x, origin.y, origin.x + 240, origin.y + 222}, core::Placement::Screen);
-    const int mode = core::display.DisplayMode;
+    const core::DisplayMode mode = core::Mode();
     const int scale = core::Scale();
     EXPECT_EQ(keyboard.bottom, size.h / scale * scale) << at;
-    if (mode == 2 || mode == 4) EXPECT_EQ(keyboard.right, size.w / scale * scale) << at;
+    if (core::IsLandscape(mode)) EXPECT_EQ(keyboard.right, size.w / scale * scale) << at;
     else EXPECT_EQ(keyboard.left, 0) << at;
   }
 }

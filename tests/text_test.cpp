@@ -128,8 +128,7 @@ struct TextPageRun {
 
   explicit TextPageRun(int visible = 8) : window(TestWindow(240, 320)), visibleLines(visible) {
     core::app.MainWindow = window;
-    core::display.DisplayMode = 1;
-    core::display.ScaleFactor = 1.0;
+    core::display.DisplayMode = core::DisplayMode::kPortrait;
     core::display.ExtraOffset = POINT{0, 0};
     core::machine.PageId = core::PageId::kHelp;
     core::textBox = core::TextBoxState{};
