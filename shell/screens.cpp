@@ -53,7 +53,6 @@ void PaintScreen(HDC dc) {
     case ScreenId::kGameRunner: games::PaintRunner(dc); break;
     case ScreenId::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
     case ScreenId::kBirthday: birthday::PaintBirthday(dc); break;
-    default: break;
   }
 }
 
@@ -64,7 +63,7 @@ void PaintPage(HDC dc) {
     case PageId::kTestDetails: conclusions::PaintDetailsPage(dc); break;
     case PageId::kBirthdayDetails: birthday::PaintBirthdayPage(dc); break;
     case PageId::kHelp: pages::PaintHelp(dc); break;
-    default: break;
+    case PageId::kNone: break;
   }
 }
 
@@ -73,7 +72,7 @@ void PaintPanel(HDC dc) {
     case PanelId::kKeyboard: draw::PaintKeyboard(dc); break;
     case PanelId::kMessage: draw::PaintMessagePanel(dc); break;
     case PanelId::kConfirm: draw::PaintConfirmPanel(dc); break;
-    default: break;
+    case PanelId::kNone: break;
   }
 }
 
@@ -90,7 +89,6 @@ void ScreenDown(int x, int y) {
     case ScreenId::kGameRunner: games::RunnerPenDown(x, y); break;
     case ScreenId::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
     case ScreenId::kBirthday: birthday::BirthdayPenDown(x, y); break;
-    default: break;
   }
 }
 
@@ -101,7 +99,7 @@ void PanelDown(int x, int y) {
       break;
     case PanelId::kMessage:
     case PanelId::kConfirm: draw::PanelPenDown(x, y); break;
-    default: break;
+    case PanelId::kNone: break;
   }
 }
 
