@@ -22,6 +22,10 @@ std::u16string FullPath(const char16_t* subKey) {
   return std::u16string(u"HKEY_CURRENT_USER\\") + (subKey ? subKey : u"");
 }
 
+// An unreadable store is kept aside and the open fails, so that the caller
+// says so and goes on with its defaults; the next write starts a new store.
+LONG SetAside() { return store::KeepAside() ? ERROR_BADDB : ERROR_ACCESS_DENIED; }
+
 }  // namespace
 
 LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD, char16_t*, DWORD, DWORD, void*,
@@ -37,9 +41,10 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD, char16_t*, DWORD,
   switch (store::Read(bytes)) {
     case store::ReadResult::Failed: return ERROR_ACCESS_DENIED;
     case store::ReadResult::Missing: break;
+    case store::ReadResult::TooLarge: return SetAside();
     case store::ReadResult::Read:
       if (auto document = registry::Parse(bytes)) key->document = std::move(*document);
-      else if (!store::KeepAside()) return ERROR_ACCESS_DENIED;
+      else return SetAside();
       break;
   }
   const bool existed = key->document.FindKey(key->path) != nullptr;
@@ -53,7 +58,7 @@ LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD*, DWORD* type, BYTE*
   if (!key || key == HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
   registry::Key* k = key->document.FindKey(key->path);
   registry::Value* v = k ? registry::FindValue(*k, name ? name : u"") : nullptr;
-  if (!v) return ERROR_FILE_NOT_FOUND;
+  if (!v) return ERROR_FILE_NOT_FOUND;  // absent or deleted
   if (type) *type = v->type;
   const DWORD needed = static_cast<DWORD>(v->data.size());
   if (!data) {
@@ -73,15 +78,7 @@ LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD*, DWORD* type, BYTE*
 LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (!key || key == HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  registry::Key& k = key->document.AddKey(key->path);
-  const std::u16string valueName = name ? name : u"";
-  registry::Value* v = registry::FindValue(k, valueName);
-  if (!v) {
-    k.values.push_back(registry::Value{valueName, type, {}});
-    v = &k.values.back();
-  }
-  v->type = type;
-  v->data.assign(data, data + size);
+  key->document.AddKey(key->path).Set(name ? name : u"", type, std::vector<BYTE>(data, data + size));
   key->changed = true;
   return ERROR_SUCCESS;
 }

@@ -3,24 +3,30 @@
 // storage; the registry calls above it are the same.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform::store {
 
+// No real store comes near this size; a larger one is not read.
+constexpr std::size_t kMostBytes = std::size_t{16} << 20;
+
 // False when the store cannot be used at all (for example its folder can
-// neither be created nor written).
+// neither be created nor written, or is not safe to use).
 bool Open();
 
-enum class ReadResult { Missing, Read, Failed };
+// Failed: the store is there but cannot be read (and is left as it is);
+// TooLarge: it holds more than kMostBytes.
+enum class ReadResult { Missing, Read, TooLarge, Failed };
 ReadResult Read(std::string& bytes);
 
 // Moves an unreadable store out of the way, keeping it aside under a new
-// name (never over an earlier one) as far as there is room; false when the
-// store cannot be changed at all.
+// name (never over an earlier one) as far as there is room, and tells the
+// user where; false when the store cannot be changed at all.
 bool KeepAside();
 
 // Replaces the whole store in one step: afterwards it is either the old
-// text or the new one. False when it could not be written.
+// text or the new one. False when it could not or may not be written.
 bool Replace(const std::string& bytes);
 
 }  // namespace platform::store
