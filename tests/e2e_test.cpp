@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/registry_file.h"
 #include "platform/resources.h"
@@ -231,21 +232,74 @@ TEST(SavedStateTest, DesktopCloseSavesBeforeQuitting) {
   EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(core::PrefsRecord));
 }
 
-TEST(SavedStateTest, CorruptFileIsKeptAside) {
+// A store holding a first profile named Ada, as the program writes it.
+std::string StoreWithAda() {
+  core::PrefsRecord prefs{};
+  prefs.Initialised = 1;
+  for (core::ProfileSlot& slot : prefs.Profiles) core::SetField(slot.Name, u"Ada");
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&prefs);
+  platform::registry::Document d;
+  d.AddKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror")
+      .values.push_back({u"Prefs", platform::REG_BINARY, {bytes, bytes + sizeof prefs}});
+  return platform::registry::Format(d);
+}
+
+// A store that cannot be read: the program says "Cannot read values" as it
+// starts, names on standard error what it kept (or left alone) and runs on
+// the defaults; what it could not read is never lost.
+TEST(SavedStateTest, AnUnreadableStoreIsToldAtStart) {
+  const std::string ada = StoreWithAda();
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;  // at the store's path
+    bool keptAside;  // else left in place
+  } cases[] = {
+      {"not a registry text", [](const std::string& path) { std::ofstream(path) << "not a registry file\n\x01"; },
+       true},
+      {"a text cut off inside a value",
+       [&](const std::string& path) { std::ofstream(path, std::ios::binary) << ada.substr(0, ada.size() / 2); }, true},
+      {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, false},
+  };
+  for (const auto& c : cases) {
+    TempFolder home;
+    std::filesystem::create_directories(home.path() + "/mindmirror");
+    c.make(StorePath(home));
+    const std::string before = c.keptAside ? ReadFile(StorePath(home)) : "";
+    const RunResult r = RunScript("240x320", "text\nstate\n", home.path());
+    ASSERT_FALSE(r.out.empty()) << c.name;
+    EXPECT_EQ(r.out[0], R"({"messagebox":"Cannot read values","caption":"Mindmirror"})") << c.name << ": at start";
+    EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0) << c.name;
+    EXPECT_EQ(LinesStartingWith(r.out, R"({"text":"Nobody")").size(), 1u) << c.name << ": the defaults";
+    if (c.keptAside) {
+      const std::string said = "it was kept as " + home.path() + "/mindmirror/registry.reg.corrupt-";
+      const std::size_t at = r.err.find(said);
+      ASSERT_NE(at, std::string::npos) << c.name << ": " << r.err;
+      const std::string kept = r.err.substr(at + 15, r.err.find('\n', at) - at - 15);
+      EXPECT_EQ(ReadFile(kept), before) << c.name;
+      EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(core::PrefsRecord)) << c.name;
+    } else {
+      EXPECT_NE(r.err.find(StorePath(home) + " is not a regular file"), std::string::npos) << c.name << ": " << r.err;
+      struct stat info;
+      ASSERT_EQ(lstat(StorePath(home).c_str(), &info), 0);
+      EXPECT_TRUE(S_ISFIFO(info.st_mode)) << c.name << " is left in place";
+    }
+  }
+}
+
+// A read-only store is read, and each save says that it was not saved.
+TEST(SavedStateTest, AReadOnlyStoreIsReadAndNotSaved) {
   TempFolder home;
   std::filesystem::create_directories(home.path() + "/mindmirror");
-  const std::string garbage = "this is not a registry file\n\x01\x02";
-  std::ofstream(StorePath(home), std::ios::binary) << garbage;
-  const RunResult r = RunScript("240x320", "state\n", home.path());
+  const std::string ada = StoreWithAda();
+  std::ofstream(StorePath(home), std::ios::binary) << ada;
+  chmod(StorePath(home).c_str(), 0400);
+  const RunResult r = RunScript("240x320", "text\ntap 60 170\ntap 20 300\nstate\n", home.path());
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"text":"Ada")").size(), 1u);
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").size(), 2u)
+      << "the first paint of the home screen and the return to it save";
+  EXPECT_NE(r.err.find(StorePath(home) + " is read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(StorePath(home)), ada);
   EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
-  int kept = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror")) {
-    if (entry.path().filename().string().rfind("registry.reg.corrupt-", 0) != 0) continue;
-    EXPECT_EQ(ReadFile(entry.path().string()), garbage);
-    ++kept;
-  }
-  EXPECT_EQ(kept, 1);
-  EXPECT_EQ(StoredValue(StorePath(home), u"Prefs").size(), sizeof(core::PrefsRecord));
 }
 
 TEST(SavedStateTest, UnwritableFolderIsReportedAndTheProgramGoesOn) {

@@ -2,10 +2,12 @@
 // saving never leave a broken or mixed store, and the program always starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "platform/registry_file.h"
@@ -31,12 +33,13 @@ bool StoreIsWhole(const TempFolder& home) {
 }
 
 // The temporary files beside the store: a save killed between writing its
-// temporary file and renaming it over the store leaves one behind.
-int LeftTemporaries(const TempFolder& home) {
-  int count = 0;
+// temporary file and renaming it over the store leaves one behind, named
+// after its process, until the next start removes it.
+std::set<std::string> Temporaries(const TempFolder& home) {
+  std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror"))
-    count += entry.path().filename().string().starts_with("registry.reg.tmp-");
-  return count;
+    if (entry.path().filename().string().starts_with("registry.reg.tmp-")) names.insert(entry.path().filename());
+  return names;
 }
 
 }  // namespace
@@ -49,7 +52,14 @@ TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
             "tap 20 300\n",
             home.path());
   const std::string before = ReadFile(StorePath(home));
-  ASSERT_NE(before.find("41,00,64,00,61,00"), std::string::npos) << "Ada is stored";
+  auto stored = platform::registry::Parse(before);
+  ASSERT_TRUE(stored);
+  const auto* prefs = platform::registry::FindValue(
+      *stored->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror"), u"Prefs");
+  ASSERT_TRUE(prefs);
+  ASSERT_EQ(std::vector<unsigned char>(prefs->data.begin() + 2, prefs->data.begin() + 8),
+            (std::vector<unsigned char>{'A', 0, 'd', 0, 'a', 0}))
+      << "Ada is stored";
 
   // Two saves on a full disk: the first paint of the home screen and the
   // return to it from Profiles. The user is told once.
@@ -68,7 +78,7 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
   TempFolder home;
   RunScript("240x320", "state\n", home.path());
   ASSERT_TRUE(StoreIsWhole(home));
-  ASSERT_EQ(LeftTemporaries(home), 0);
+  ASSERT_TRUE(Temporaries(home).empty());
   std::mt19937 random(42);
   // At least this many kills, and more until enough of them landed inside a
   // save, which only a kill at the right moment does.
@@ -77,7 +87,7 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
   constexpr int kMostKills = 400;
   int kills = 0, insideASave = 0;
   for (; kills < kKills || (insideASave < kKillsInsideASave && kills < kMostKills); ++kills) {
-    const int left = LeftTemporaries(home);
+    const std::set<std::string> left = Temporaries(home);
     Session session("240x320", home.path());
     // Profiles and back to the home screen, which saves, over and over.
     std::string saves;
@@ -86,10 +96,13 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 61));
     session.Kill();
     ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << kills + 1;
-    insideASave += LeftTemporaries(home) > left;
+    // A name that was not there: this program's own, killed inside a save.
+    const std::set<std::string> now = Temporaries(home);
+    insideASave += std::any_of(now.begin(), now.end(), [&](const std::string& name) { return !left.contains(name); });
   }
   EXPECT_GE(insideASave, kKillsInsideASave) << "of " << kills << " kills";
   const RunResult r = RunScript("240x320", "state\n", home.path());
   EXPECT_EQ(JsonNumber(LinesStartingWith(r.out, "{\"screen\"").back(), "screen"), 0);
   EXPECT_TRUE(LinesStartingWith(r.out, R"({"messagebox")").empty());
+  EXPECT_TRUE(Temporaries(home).empty()) << "a start removes what killed saves left";
 }
