@@ -33,6 +33,21 @@ void Expect(Record& expected, const platform::registry::Document* d, const char1
     std::memcpy(&expected, value->data.data(), value->data.size());
 }
 
+// Whether two documents hold the same keys, deletions and values.
+bool SameDocument(const platform::registry::Document& a, const platform::registry::Document& b) {
+  if (a.keys.size() != b.keys.size()) return false;
+  for (std::size_t k = 0; k < a.keys.size(); ++k) {
+    const auto& x = a.keys[k];
+    const auto& y = b.keys[k];
+    if (x.path != y.path || x.deleted != y.deleted || x.values.size() != y.values.size()) return false;
+    for (std::size_t v = 0; v < x.values.size(); ++v)
+      if (x.values[v].name != y.values[v].name || x.values[v].deleted != y.values[v].deleted ||
+          (!x.values[v].deleted && (x.values[v].type != y.values[v].type || x.values[v].data != y.values[v].data)))
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PrepareStore() {
@@ -52,6 +67,14 @@ std::string CheckRegistryInput(std::string_view bytes) {
   std::ofstream(folder + "/registry.reg", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
   const auto parsed = platform::registry::Parse(bytes);
+  // What the program writes back reads as what it read, and is written
+  // again unchanged.
+  if (parsed) {
+    const std::string written = platform::registry::Format(*parsed);
+    const auto back = platform::registry::Parse(written);
+    if (!back || !SameDocument(*parsed, *back)) return "a text read does not read back the same once written";
+    if (platform::registry::Format(*back) != written) return "a text written twice differs";
+  }
   core::PrefsRecord prefs;
   core::GameStatusRecord status;
   Expect(prefs, parsed ? &*parsed : nullptr, u"Prefs");

@@ -1,7 +1,8 @@
 // One input of the registry fuzzer and of its corpus replay: the bytes are
 // the store file; parsing them and loading the saved state from them must
 // neither crash nor hang, and the records must come out as the size rules
-// say (a shorter value replaces only its bytes, a longer one is not read).
+// say (a shorter value replaces only its bytes, a longer one is not read);
+// a text that parses reads back the same once written.
 #pragma once
 
 #include <string>
