@@ -286,7 +286,8 @@ TEST(SavedStateTest, AnUnreadableStoreIsToldAtStart) {
   }
 }
 
-// A read-only store is read, and each save says that it was not saved.
+// A read-only store is read; the first save that it refuses says so (once:
+// the saves after it fail alike), and the store stays as it was.
 TEST(SavedStateTest, AReadOnlyStoreIsReadAndNotSaved) {
   TempFolder home;
   std::filesystem::create_directories(home.path() + "/mindmirror");
@@ -295,9 +296,12 @@ TEST(SavedStateTest, AReadOnlyStoreIsReadAndNotSaved) {
   chmod(StorePath(home).c_str(), 0400);
   const RunResult r = RunScript("240x320", "text\ntap 60 170\ntap 20 300\nstate\n", home.path());
   EXPECT_EQ(LinesStartingWith(r.out, R"({"text":"Ada")").size(), 1u);
-  EXPECT_EQ(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").size(), 2u)
-      << "the first paint of the home screen and the return to it save";
-  EXPECT_NE(r.err.find(StorePath(home) + " is read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").size(), 1u)
+      << "the first paint of the home screen saves, and so does the return to it";
+  const std::string refused = StorePath(home) + " is read-only";
+  const std::size_t first = r.err.find(refused);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(refused, first + 1), std::string::npos) << "both saves were refused: " << r.err;
   EXPECT_EQ(ReadFile(StorePath(home)), ada);
   EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
 }

@@ -1,7 +1,11 @@
 // The store in the browser: the same registry text as the desktop's file,
-// kept whole in one localStorage item of the page's origin. setItem
-// replaces the item in one step, so a save is either all there or not.
+// kept whole in one localStorage item of the page's origin as a string:
+// the file's UTF-16 units without the byte-order mark. setItem replaces the
+// item in one step, so a save is either all there or not.
 #include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/store.h"
 
@@ -18,24 +22,31 @@ EM_JS(int, StoreUsable, (), {
   }
 });
 
-// The UTF-8 length of the stored text; -1 when there is none, -2 when the
-// storage cannot be read.
+// The length of the stored text in UTF-16 units; -1 when there is none, -2
+// when the storage cannot be read.
 EM_JS(int, StoreLength, (), {
   try {
     const text = localStorage.getItem("mindmirror.registry");
-    return text === null ? -1 : lengthBytesUTF8(text);
+    return text === null ? -1 : text.length;
   } catch (e) {
     return -2;
   }
 });
 
-EM_JS(void, StoreCopy, (char* out, int size), {
-  stringToUTF8(localStorage.getItem("mindmirror.registry") || "", out, size + 1);
+EM_JS(void, StoreCopy, (char16_t* out, int size), {
+  const text = localStorage.getItem("mindmirror.registry") || "";
+  const units = HEAPU16.subarray(out >> 1, (out >> 1) + size);
+  for (let i = 0; i < size; ++i) units[i] = text.charCodeAt(i);
 });
 
-EM_JS(int, StoreWrite, (const char* bytes, int size), {
+EM_JS(int, StoreWrite, (const char16_t* units, int size), {
   try {
-    localStorage.setItem("mindmirror.registry", UTF8ToString(bytes, size));
+    const parts = [];
+    for (let at = 0; at < size; at += 8192) {
+      const end = Math.min(size, at + 8192);
+      parts.push(String.fromCharCode.apply(null, HEAPU16.subarray((units >> 1) + at, (units >> 1) + end)));
+    }
+    localStorage.setItem("mindmirror.registry", parts.join(""));
     return 1;
   } catch (e) {
     return 0;
@@ -47,7 +58,9 @@ EM_JS(int, StoreWrite, (const char* bytes, int size), {
 // copy, the new item keeps the text's start (at most 64 Ki characters) with
 // a note of its whole length; when it has no room even for the note, the
 // text is dropped and the user is told. Either way saving works again.
-EM_JS(int, StoreKeepAside, (), {
+// 1: kept whole, 2: kept cut short (the new item's name in kept either
+// way), 3: dropped, 0: the storage cannot be changed.
+EM_JS(int, StoreKeepAside, (char* kept, int size), {
   const store = "mindmirror.registry";
   try {
     const text = localStorage.getItem(store);
@@ -58,6 +71,7 @@ EM_JS(int, StoreKeepAside, (), {
     try {
       localStorage.setItem(name, text);
       localStorage.removeItem(store);
+      stringToUTF8(name, kept, size);
       return 1;
     } catch (e) {
       localStorage.removeItem(store);
@@ -67,14 +81,15 @@ EM_JS(int, StoreKeepAside, (), {
         localStorage.setItem(name, "[Mindmirror kept the first " + kept + " of the " + text.length +
                                    " characters of this unreadable saved state: the storage was full.]\n" +
                                    text.slice(0, kept));
-        return 1;
+        stringToUTF8(name, kept, size);
+        return 2;
       } catch (e) {
         if (kept === 0) break;
       }
     }
     alert("Mindmirror\n\nThe saved state could not be read, and the storage is too full to keep it aside: " +
           "it has been removed.");
-    return 1;
+    return 3;
   } catch (e) {
     return 0;
   }
@@ -85,19 +100,35 @@ namespace platform::store {
 
 bool Open() { return StoreUsable() != 0; }
 
+// The bytes of the file the text would be: UTF-16LE after its byte-order
+// mark.
 ReadResult Read(std::string& bytes) {
   const int length = StoreLength();
   if (length == -1) return ReadResult::Missing;
   if (length < 0) return ReadResult::Failed;
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  if (2 + 2 * static_cast<std::size_t>(length) > kMostBytes) return ReadResult::TooLarge;
+  std::u16string text(static_cast<std::size_t>(length), u'\0');
   StoreCopy(text.data(), length);
-  text.resize(static_cast<std::size_t>(length));
-  bytes = std::move(text);
+  bytes.assign("\xFF\xFE");
+  bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
   return ReadResult::Read;
 }
 
-bool KeepAside() { return StoreKeepAside() != 0; }
+bool KeepAside() {
+  char kept[128] = "";
+  const int result = StoreKeepAside(kept, sizeof kept);
+  if (result == 1 || result == 2)
+    std::fprintf(stderr, "mindmirror: the saved state could not be read; it was kept as the localStorage item %s%s\n",
+                 kept, result == 2 ? ", cut short: the storage was full" : "");
+  return result != 0;
+}
 
-bool Replace(const std::string& bytes) { return StoreWrite(bytes.data(), static_cast<int>(bytes.size())) != 0; }
+// The registry file's bytes: UTF-16LE after the byte-order mark, kept as
+// the string of those units.
+bool Replace(const std::string& bytes) {
+  std::u16string text((bytes.size() - 2) / 2, u'\0');
+  std::memcpy(text.data(), bytes.data() + 2, text.size() * 2);
+  return StoreWrite(text.data(), static_cast<int>(text.size())) != 0;
+}
 
 }  // namespace platform::store
