@@ -196,8 +196,9 @@ async function portraitPhone(browser, url, results) {
   await touch(page, p.back);
   await expectState(page, { screen: 0 }, "back home");
   const stored = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
-  assert.match(stored, /^Windows Registry Editor Version 5\.00/, "the store holds the registry text");
+  assert.match(stored, /^Windows Registry Editor Version 5\.00\r\n/, "the store holds the registry text");
   assert.match(stored, /"Prefs"=hex:/);
+  assert.ok(!/[^\r]\n/.test(stored), "with the registry editor's CRLF line ends");
 
   // The name survives a reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -276,18 +277,21 @@ async function landscapePhone(browser, url, results) {
   return problems;
 }
 
-// An unreadable store is kept aside and the program starts afresh; the home
-// screen's close box saves and ends the program, and a tap starts it again.
+// An unreadable store is kept aside and the program starts afresh, saying
+// so; the home screen's close box saves and ends the program, and a tap
+// starts it again.
 async function storeAndClose(browser, url) {
   const problems = [];
+  const dialogs = [];
   const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
   await context.addInitScript(() => {
     if (sessionStorage.getItem("seeded")) return;
     sessionStorage.setItem("seeded", "1");
     localStorage.setItem("mindmirror.registry", "not a registry");
   });
-  const page = await openPage(context, url, problems);
+  const page = await openPage(context, url, problems, dialogs);
   await waitState(page, "running");
+  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
   const kept = await page.evaluate(() => Object.keys(localStorage)
     .filter((key) => key.startsWith("mindmirror.registry.corrupt-")).map((key) => localStorage.getItem(key)));
   assert.deepEqual(kept, ["not a registry"], "the unreadable text is kept aside");
@@ -469,6 +473,7 @@ async function resizes(browser, url) {
 // with a note of its length, and saving works again at once.
 async function storeTooLarge(browser, url) {
   const problems = [];
+  const dialogs = [];
   const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
   await context.addInitScript(() => {
     if (sessionStorage.getItem("seeded")) return;
@@ -477,8 +482,9 @@ async function storeTooLarge(browser, url) {
     for (let i = 0; garbage.length < 4 * 1024 * 1024; ++i) garbage += `garbage ${i} `.repeat(64);
     localStorage.setItem("mindmirror.registry", garbage.slice(0, 4 * 1024 * 1024));
   });
-  const page = await openPage(context, url, problems);
+  const page = await openPage(context, url, problems, dialogs);
   await waitState(page, "running");
+  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
   const items = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(
     (key) => [key, localStorage.getItem(key)])));
   const stored = await items();
@@ -494,6 +500,7 @@ async function storeTooLarge(browser, url) {
   await page.reload();
   await waitState(page, "running");
   assert.deepEqual(Object.keys(await items()).sort(), Object.keys(stored).sort(), "nothing more is kept aside");
+  assert.equal(dialogs.length, 1, "and nothing more is said");
   await context.close();
   return problems;
 }
@@ -523,9 +530,10 @@ async function storageFull(browser, url) {
   });
   const page = await openPage(context, url, problems, dialogs);
   await waitState(page, "running");
-  assert.equal(dialogs.length, 2, `the drop and the failed save are told: ${dialogs.join(" | ")}`);
+  assert.equal(dialogs.length, 3, `the drop, the failed start and the failed save are told: ${dialogs.join(" | ")}`);
   assert.match(dialogs[0], /could not be read, and the storage is too full to keep it aside/);
   assert.match(dialogs[1], /Cannot read values/);
+  assert.match(dialogs[2], /Cannot read values/);
   const keys = await page.evaluate(() => Object.keys(localStorage));
   assert.deepEqual(keys, ["filler"], "the unreadable text is gone");
 
@@ -535,7 +543,7 @@ async function storageFull(browser, url) {
     await click(page, LANDSCAPE.back);
     await expectState(page, { screen: 0 }, "home again, saving again");
   }
-  assert.equal(dialogs.length, 2, "no more messages while the storage stays full");
+  assert.equal(dialogs.length, 3, "no more messages while the storage stays full");
   await context.close();
   return problems;
 }
