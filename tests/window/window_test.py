@@ -275,8 +275,9 @@ class Desktop:
 
 
 def stored_values(path):
-    """The binary values of the registry text file, by name."""
-    with open(path, encoding="utf-8") as f:
+    """The binary values of the registry text file (UTF-16 after its
+    byte-order mark, as the registry editor writes it), by name."""
+    with open(path, encoding="utf-16") as f:
         text = re.sub(r",\\\r?\n\s*", ",", f.read())
     return {m[1]: bytes.fromhex(m[2].replace(",", "")) for m in re.finditer(r'^"(\w+)"=hex:([0-9a-f,]*)$', text, re.M)}
 
