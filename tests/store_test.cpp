@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "platform/api.h"
 #include "platform/registry_file.h"
@@ -116,34 +117,46 @@ pid_t EndedProcess() {
 }  // namespace
 
 // A state folder that others may write (a shared XDG_CONFIG_HOME, say):
-// another user plants links named like the save's temporary files, to a
-// file of the victim's. The save follows none of them, and the folder is
-// made private.
+// another user plants links named like the save's temporary files, and
+// maybe the store itself, to a file of the victim's. The program follows
+// none of them, the folder is made private, and a planted store is not
+// used.
 TEST(StoreTest, PlantedLinksAreNeverFollowed) {
-  Store store;
-  chmod(store.home.path().c_str(), 0755);
-  chmod(store.folder().c_str(), 0777);
-  const std::string victim = store.home.path() + "/victim";
-  WriteFile(victim, "the victim's own file");
   const passwd* attacker = OtherUser();
-  // Every process id the save could have, this one's among them.
-  const bool planted = RunAs(attacker, [&] {
-    for (pid_t pid = 300; pid <= 32768; ++pid) {
-      const std::string link = store.folder() + "/registry.reg.tmp-" + std::to_string(pid);
-      if (symlink(victim.c_str(), link.c_str()) != 0) return false;
+  for (const bool storeToo : {false, true}) {
+    if (storeToo && !attacker) {
+      std::cout << "[  SKIPPED ] a planted store link needs root (to plant it as the user nobody)\n";
+      continue;
     }
-    const std::string ours = store.folder() + "/registry.reg.tmp-" + std::to_string(getppid());
-    return symlink(victim.c_str(), ours.c_str()) == 0 || errno == EEXIST;
-  });
-  ASSERT_TRUE(planted) << (attacker ? "as nobody" : "as this user");
-  ASSERT_EQ(ModeOf(store.folder() + "/registry.reg.tmp-" + std::to_string(getpid())) & S_IFMT, S_IFLNK);
+    Store store;
+    chmod(store.home.path().c_str(), 0755);
+    chmod(store.folder().c_str(), 0777);
+    const std::string victim = store.home.path() + "/victim";
+    WriteFile(victim, "the victim's own file");
+    // Every process id the save could have, this one's among them.
+    const bool planted = RunAs(attacker, [&] {
+      for (pid_t pid = 300; pid <= 32768; ++pid) {
+        const std::string link = store.folder() + "/registry.reg.tmp-" + std::to_string(pid);
+        if (symlink(victim.c_str(), link.c_str()) != 0) return false;
+      }
+      const std::string ours = store.folder() + "/registry.reg.tmp-" + std::to_string(getppid());
+      if (symlink(victim.c_str(), ours.c_str()) != 0 && errno != EEXIST) return false;
+      return !storeToo || symlink(victim.c_str(), store.file().c_str()) == 0;
+    });
+    ASSERT_TRUE(planted) << (attacker ? "as nobody" : "as this user");
+    ASSERT_EQ(ModeOf(store.folder() + "/registry.reg.tmp-" + std::to_string(getpid())) & S_IFMT, S_IFLNK);
 
-  ASSERT_EQ(SavePrefs({1, 2, 3}), ERROR_SUCCESS);
-  EXPECT_EQ(ReadFile(victim), "the victim's own file");
-  EXPECT_EQ(LoadPrefs(), (std::vector<BYTE>{1, 2, 3}));
-  EXPECT_EQ(ModeOf(store.folder()) & 07777, 0700u) << "the folder is made private";
-  EXPECT_EQ(ModeOf(store.file()) & S_IFMT, S_IFREG);
-  EXPECT_EQ(ModeOf(store.file()) & 07777, 0600u);
+    EXPECT_EQ(SavePrefs({1, 2, 3}), storeToo ? ERROR_ACCESS_DENIED : ERROR_SUCCESS) << "store link " << storeToo;
+    EXPECT_EQ(ReadFile(victim), "the victim's own file") << "store link " << storeToo;
+    EXPECT_EQ(ModeOf(store.folder()) & 07777, 0700u) << "the folder is made private";
+    if (storeToo) {
+      EXPECT_EQ(ModeOf(store.file()) & S_IFMT, S_IFLNK) << "the planted store is left alone";
+      continue;
+    }
+    EXPECT_EQ(LoadPrefs(), (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(ModeOf(store.file()) & S_IFMT, S_IFREG);
+    EXPECT_EQ(ModeOf(store.file()) & 07777, 0600u);
+  }
 }
 
 // A state folder that belongs to someone else is neither read nor written,

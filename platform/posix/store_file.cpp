@@ -103,6 +103,14 @@ bool Locate(Place& place) {
     char target[PATH_MAX];
     const ssize_t n = readlinkat(place.folder.get(), place.name.c_str(), target, sizeof target);
     if (n < 0) return errno == EINVAL || errno == ENOENT;  // not a link, or nothing yet
+    // Only the user's own links lead anywhere: one that someone else made
+    // (while the folder was open to others) could lead to any file of theirs.
+    struct stat made;
+    if (fstatat(place.folder.get(), place.name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (made.st_uid != geteuid()) {
+      Say(place.path + " is a link made by another user; it is not followed");
+      return false;
+    }
     if (n == 0 || static_cast<std::size_t>(n) == sizeof target) return false;
     const std::string link(target, static_cast<std::size_t>(n));
     place.path = link[0] == '/' ? link : ParentOf(place.path) + "/" + link;
