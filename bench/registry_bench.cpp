@@ -33,7 +33,8 @@ const std::string& StoreWithKeys(int keys) {
   registry::Document d;
   const std::vector<BYTE> path = {'C', 0, ':', 0, '\\', 0, 'A', 0, 'p', 0, 'p', 0, 0, 0};
   for (int n = 0; n < keys; ++n) {
-    registry::Key& key = d.AddKey(u"HKEY_CURRENT_USER\\Software\\Vendor" + Number(n / 100) + u"\\Application" + Number(n));
+    registry::Key& key =
+        d.AddKey(u"HKEY_CURRENT_USER\\Software\\Vendor" + Number(n / 100) + u"\\Application" + Number(n));
     key.values.push_back({u"Installed", REG_DWORD, {1, 0, 0, 0}});
     key.values.push_back({u"Path", REG_SZ, path});
   }

@@ -86,7 +86,8 @@ std::string TextOf(std::string_view bytes) {
   if (!bytes.starts_with("\xFF\xFE")) return std::string(bytes);
   std::u16string wide;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
   return ToUtf8(wide);
 }
 
@@ -192,7 +193,8 @@ TEST(RegFileTest, ReadsEveryEncodingTheProgramAndTheEditorWrite) {
       ASSERT_TRUE(key) << encoding.name;
       EXPECT_EQ(key->values[0].data, (std::vector<BYTE>{1, 2})) << encoding.name;
       ASSERT_TRUE(registry::FindValue(*key, u"Caf\u00e9")) << encoding.name;
-      EXPECT_NE(TextOf(registry::Format(*d)).find("\"Caf\xC3\xA9\"=\"Caf\xC3\xA9 \xE2\x98\x95\"\r\n"), std::string::npos)
+      const std::string cafe = "\"Caf\xC3\xA9\"=\"Caf\xC3\xA9 \xE2\x98\x95\"\r\n";
+      EXPECT_NE(TextOf(registry::Format(*d)).find(cafe), std::string::npos)
           << encoding.name << ": non-ASCII text comes back as it was";
     }
   }
@@ -281,8 +283,7 @@ TEST(RegistryTest, DeletionsOfTheProgramsOwnValuesMeanTheyAreAbsent) {
     std::string text;
     bool prefs, status;
   } cases[] = {
-      {"the key deleted after it", written + "\r\n[-HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror]\r\n",
-       false, false},
+      {"the key deleted after it", written + "\r\n[-" + ToUtf8(kFullKey) + "]\r\n", false, false},
       {"an ancestor deleted, in other case", written + "\r\n[-hkey_current_user\\software\\BRIGHTVALE]\r\n", false,
        false},
       {"the key deleted before it",
