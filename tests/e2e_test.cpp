@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -284,6 +285,30 @@ TEST(SavedStateTest, AnUnreadableStoreIsToldAtStart) {
       EXPECT_TRUE(S_ISFIFO(info.st_mode)) << c.name << " is left in place";
     }
   }
+}
+
+// A state folder that belongs to someone else (made in advance in a shared
+// XDG_CONFIG_HOME, say) is not used: the program says so and runs on the
+// defaults, and what is in the folder stays as it was.
+TEST(SavedStateTest, AStateFolderOfAnotherUserIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root (to give the folder to the user nobody)";
+  TempFolder home;
+  const std::string folder = home.path() + "/mindmirror";
+  std::filesystem::create_directories(folder);
+  const std::string ada = StoreWithAda();
+  std::ofstream(StorePath(home), std::ios::binary) << ada;
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  chmod(folder.c_str(), 0777);
+  const RunResult r = RunScript("240x320", "text\nstate\n", home.path());
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out[0], R"({"messagebox":"Cannot read values","caption":"Mindmirror"})");
+  EXPECT_EQ(LinesStartingWith(r.out, R"({"text":"Nobody")").size(), 1u) << "the defaults, not Ada";
+  EXPECT_NE(r.err.find(folder + " belongs to another user"), std::string::npos) << r.err;
+  EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
+  EXPECT_EQ(ReadFile(StorePath(home)), ada);
+  struct stat info;
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0777u) << "someone else's folder is left as it is";
 }
 
 // A read-only store is read; the first save that it refuses says so (once:
