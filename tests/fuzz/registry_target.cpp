@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/registry_file.h"
@@ -51,8 +52,17 @@ bool SameDocument(const platform::registry::Document& a, const platform::registr
 }  // namespace
 
 void PrepareStore() {
+  // The folders made here go when the process ends.
+  static struct Made {
+    std::vector<std::string> folders;
+    ~Made() {
+      std::error_code ignored;
+      for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+    }
+  } made;
   char folder[] = "/tmp/mindmirror-fuzz-XXXXXX";
   if (!mkdtemp(folder)) std::abort();
+  made.folders.push_back(folder);
   StoreFolder() = folder;
   setenv("XDG_CONFIG_HOME", folder, 1);
   static platform::headless::HeadlessBackend quiet(-1, nullptr);
