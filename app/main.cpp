@@ -13,6 +13,7 @@
 #include "platform/sdl2/sdl_backend.h"
 #include "shell/app.h"
 #include "shell/options.h"
+#include "shell/saved_data.h"
 
 #ifndef MINDMIRROR_VERSION
 #define MINDMIRROR_VERSION "0.0.0"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: mindmirror [OPTION]...\n"
+    "  or:  mindmirror --export FILE|- [--export-format json|csv]\n"
+    "  or:  mindmirror --restore FILE\n"
     "Mindmirror: personality tests, statistics, birthday analyses and games.\n"
     "\n"
     "  --screen WxH     device screen size in pixels (default 480x640); supported:\n"
@@ -32,6 +35,14 @@ constexpr const char* kUsage =
     "                   fits the display comfortably); lowered when it does not fit\n"
     "  --headless       run without a display (for scripts and tests)\n"
     "  --script FILE    with --headless: run the commands in FILE ('-': standard input)\n"
+    "  --export FILE    write the saved profiles and results to FILE ('-': standard\n"
+    "                   output) and exit; the saved state is only read, also while\n"
+    "                   the program runs\n"
+    "  --export-format json|csv\n"
+    "                   the export's format (default json)\n"
+    "  --restore FILE   replace the saved state by the backup FILE (a registry.reg)\n"
+    "                   and exit; the previous state is kept as\n"
+    "                   registry.reg.before-restore-<date>-<time>\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "Options with a value also take it as --screen=WxH, --scale=N, --script=FILE.\n"
@@ -41,10 +52,13 @@ constexpr const char* kUsage =
     "saved state: starting it again brings the running window to the front.\n"
     "\n"
     "Exit status: 0 on a normal end, an unsupported screen, or a second desktop\n"
-    "start; 1 when no window can be opened (no display); 2 for bad options, an\n"
-    "unreadable script or a bad script line; 3 when a --headless run finds the\n"
-    "program already running on the same saved state; 128 + N when ended by\n"
-    "signal N (SIGTERM, SIGINT, SIGHUP), after saving when it was running.\n";
+    "start; 1 when no window can be opened (no display), or --restore cannot\n"
+    "write the saved state; 2 for bad options, an unreadable script or a bad\n"
+    "script line, an unreadable saved state (--export) or backup (--restore);\n"
+    "3 when a --headless run or --restore finds the program already running on\n"
+    "the same saved state; 128 + N when ended by signal N (SIGTERM, SIGINT,\n"
+    "SIGHUP), after saving when it was running. --restore changes nothing\n"
+    "unless it exits with 0.\n";
 
 constexpr const char* kAlreadyRunning = "Mindmirror is already running; its window was brought to the front.";
 constexpr int kExitAlreadyRunning = 3;  // a --headless run found another instance
@@ -98,6 +112,8 @@ int main(int argc, char** argv) {
     case shell::Action::Help: std::cout << kUsage; return 0;
     case shell::Action::Version: std::cout << "mindmirror " << MINDMIRROR_VERSION << '\n'; return 0;
     case shell::Action::Error: return UsageError(line.error);
+    case shell::Action::Export: return shell::ExportSavedState(line.options);
+    case shell::Action::Restore: return shell::RestoreBackup(line.options);
     case shell::Action::Run: break;
   }
   platform::CatchTerminationSignals();

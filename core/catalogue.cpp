@@ -121,16 +121,20 @@ void ScoreTest() {
   }
 }
 
-bool IsHighVerdict(int slot, float score) { return ValidSlot(slot) && score >= NormTable[slot]; }
+bool IsHighVerdict(int slot, float score) { return IsHighVerdict(slot, score, NormTable); }
+
+bool IsHighVerdict(int slot, float score, const Norms& norms) { return ValidSlot(slot) && score >= norms[slot]; }
 
 std::u16string_view Verdict(int slot, float score) {
   const Test& t = TestInfo(slot);
   return IsHighVerdict(slot, score) ? t.highVerdict : t.lowVerdict;
 }
 
-std::u16string_view ListVerdict(int slot, float score) {
+std::u16string_view ListVerdict(int slot, float score) { return ListVerdict(slot, score, NormTable); }
+
+std::u16string_view ListVerdict(int slot, float score, const Norms& norms) {
   const Test& t = TestInfo(slot);
-  return IsHighVerdict(slot, score) ? t.highListVerdict : t.lowListVerdict;
+  return IsHighVerdict(slot, score, norms) ? t.highListVerdict : t.lowListVerdict;
 }
 
 }  // namespace core

@@ -54,14 +54,21 @@ int KeyedAnswer(int slot, int question);
 
 // Scores CurrentTest from the answer sheet into the current profile's slot.
 void ScoreTest();
+// The average score of each test (entry 0 carries no test).
+using Norms = std::array<float, kTestCount + 1>;
+
+// Verdicts against NormTable, and against the norms of a given profile.
 bool IsHighVerdict(int slot, float score);
+bool IsHighVerdict(int slot, float score, const Norms& norms);
 std::u16string_view Verdict(int slot, float score);
 std::u16string_view ListVerdict(int slot, float score);
+std::u16string_view ListVerdict(int slot, float score, const Norms& norms);
 inline bool Taken(float score) { return score > 0.0f; }
 
-// The average score of each test, adjusted for the current profile's gender
-// by RefreshNorms.
-extern std::array<float, kTestCount + 1> NormTable;
+// The norms for the current profile's gender, set by RefreshNorms.
+extern Norms NormTable;
+// The norms for a profile of this gender.
+Norms NormsFor(std::u16string_view gender);
 // Loads the norms, applies the gender rule of the current profile and
 // resets the questionnaire state; run after every paint of the home screen.
 void RefreshNorms();

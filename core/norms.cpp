@@ -4,11 +4,11 @@
 
 namespace core {
 
-std::array<float, kTestCount + 1> NormTable{};
+Norms NormTable{};
 
 namespace {
 
-constexpr std::array<float, kTestCount + 1> kNorms = {
+constexpr Norms kNorms = {
     0.0f,  16.5f, 16.5f, 15.5f, 17.5f, 11.5f, 17.5f, 14.5f,  // group A
     18.5f, 18.5f, 15.5f, 10.5f, 15.5f, 9.5f,  12.5f,         // group B
     12.5f, 15.5f, 14.5f, 12.5f, 15.5f, 15.5f, 13.5f,         // group C
@@ -24,15 +24,20 @@ bool IsFemaleGender(std::u16string_view gender) {
   return gender == u"Female" || gender == u"FeMale" || gender == u"female" || gender == u"FEMALE";
 }
 
+Norms NormsFor(std::u16string_view gender) {
+  Norms norms = kNorms;
+  if (IsFemaleGender(gender)) {
+    norms[22] = kFemaleLibidoNorm;
+    norms[25] = kFemaleStereotypeNorm;
+  }
+  return norms;
+}
+
 void RefreshNorms() {
-  NormTable = kNorms;
+  NormTable = NormsFor(CurrentProfileGender());
   stores.CurrentTest = 1;
   stores.StatsView = 0;
   stores.QuestionFrameDrawn = 0;
-  if (IsFemaleGender(CurrentProfileGender())) {
-    NormTable[22] = kFemaleLibidoNorm;
-    NormTable[25] = kFemaleStereotypeNorm;
-  }
 }
 
 }  // namespace core

@@ -1,6 +1,10 @@
 #include "core/records.h"
 
+#include <cstring>
+
 #include "platform/api.h"
+#include "platform/registry_file.h"
+#include "platform/store.h"
 
 namespace core {
 
@@ -45,6 +49,34 @@ bool WriteRecord(HKEY key, const char16_t* name, const Record& record) {
          ERROR_SUCCESS;
 }
 
+// Gives each record its first-start defaults when it was never initialised.
+void CompleteWithDefaults(PrefsRecord& p, GameStatusRecord& g) {
+  if (g.Initialised == 0) {
+    g.Reserved = 0;
+    g.Unused8 = 7;
+    g.Unused12 = 0;
+    g.Unused13 = 0;
+    g.CurrentProfile = 1;
+    for (auto& table : g.ScoreTable)
+      for (float& score : table) score = 0.0f;
+    g.Initialised = 1;
+  }
+  if (p.Initialised == 0) {
+    for (ProfileSlot& profile : p.Profiles) FillProfile(profile, u"2009");
+    p.Initialised = 1;
+  }
+}
+
+// Copies a value into its record as the registry read does: whole when it
+// fits, not at all when it is longer. True when it is of the record's size.
+template <typename Record>
+bool CopyValue(platform::registry::Key* key, const char16_t* name, Record& record) {
+  const platform::registry::Value* v = key ? platform::registry::FindValue(*key, name) : nullptr;
+  if (!v || v->data.size() > sizeof(Record)) return false;
+  std::memcpy(&record, v->data.data(), v->data.size());
+  return v->data.size() == sizeof(Record);
+}
+
 }  // namespace
 
 ProfileSlot& ShownProfile() {
@@ -69,20 +101,33 @@ void LoadState() {
   ReadRecord(key, u"Prefs", prefs);
   ReadRecord(key, u"GameStatus", gameStatus);
   RegCloseKey(key);
-  if (gameStatus.Initialised == 0) {
-    gameStatus.Reserved = 0;
-    gameStatus.Unused8 = 7;
-    gameStatus.Unused12 = 0;
-    gameStatus.Unused13 = 0;
-    gameStatus.CurrentProfile = 1;
-    for (auto& table : gameStatus.ScoreTable)
-      for (float& score : table) score = 0.0f;
-    gameStatus.Initialised = 1;
+  CompleteWithDefaults(prefs, gameStatus);
+}
+
+StoredState ReadStoredState(std::string_view bytes) {
+  StoredState state;
+  auto document = platform::registry::Parse(bytes);
+  if (document) {
+    platform::registry::Key* key = document->FindKey(std::u16string(u"HKEY_CURRENT_USER\\") + kRegistryKey);
+    const bool prefsWhole = CopyValue(key, u"Prefs", state.prefs);
+    const bool statusWhole = CopyValue(key, u"GameStatus", state.gameStatus);
+    state.check = prefsWhole && statusWhole ? StateCheck::Complete : StateCheck::Partial;
   }
-  if (prefs.Initialised == 0) {
-    for (ProfileSlot& p : prefs.Profiles) FillProfile(p, u"2009");
-    prefs.Initialised = 1;
+  CompleteWithDefaults(state.prefs, state.gameStatus);
+  return state;
+}
+
+RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& keptAs) {
+  keptAs.clear();
+  switch (ReadStoredState(bytes).check) {
+    case StateCheck::NotRegistry: return RestoreResult::NotRegistry;
+    case StateCheck::Partial: return RestoreResult::Partial;
+    case StateCheck::Complete: break;
   }
+  const std::string text = rewrite ? platform::registry::Format(*platform::registry::Parse(bytes)) : std::string(bytes);
+  if (!platform::store::Open() || !platform::store::ReplaceKeepingPrevious(text, keptAs))
+    return RestoreResult::NotWritten;
+  return RestoreResult::Restored;
 }
 
 void SaveState() {

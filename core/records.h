@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -83,6 +84,28 @@ float* CurrentScoreTable();
 // Reads both records from the registry and completes each with its own
 // first-start defaults where it was never initialised.
 void LoadState();
+
+// The records a registry file's bytes hold, read as LoadState reads them
+// from the store (a value missing or longer than its record leaves that
+// record to its defaults) and completed with the same defaults.
+// NotRegistry: the bytes are no registry file this program reads; Partial:
+// one record or both are missing or not of their size; Complete: both are
+// there, each of its own size.
+enum class StateCheck { NotRegistry, Partial, Complete };
+struct StoredState {
+  StateCheck check = StateCheck::NotRegistry;
+  PrefsRecord prefs{};
+  GameStatusRecord gameStatus{};
+};
+StoredState ReadStoredState(std::string_view bytes);
+
+// Replaces the saved state by a backup (a registry file's bytes) when it
+// holds both records whole; the previous state is kept aside, under the
+// name written to keptAs (empty when there was none). The store gets the
+// bytes as they are, or, with rewrite, the file as this program writes it.
+// The records in memory are not changed.
+enum class RestoreResult { Restored, NotRegistry, Partial, NotWritten };
+RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& keptAs);
 // Writes both records to the registry.
 void SaveState();
 // Gives profile n (1-3) the reset defaults and clears its scores.

@@ -67,6 +67,9 @@ Framebuffer& DeviceScreen();
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();
+// Claims the saved state for this process, as a starting program does, for
+// as long as it runs; false while a program runs on the same saved state.
+bool ClaimSavedState();
 
 // SIGTERM, SIGINT and SIGHUP from now on end the program promptly: the
 // message loop closes the window (which saves) and quits, and a message box

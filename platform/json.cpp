@@ -1,6 +1,8 @@
 #include "platform/json.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "platform/utf.h"
@@ -47,7 +49,30 @@ std::string JsonString(std::string_view utf8) {
   return out + "\"";
 }
 
-JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
+std::string JsonNumber(float value) {
+  if (!std::isfinite(value)) return "null";
+  // Scores and norms are halves: plain decimals first, then as many
+  // significant digits as a float needs.
+  char text[64];
+  for (int decimals = 0; decimals <= 3; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return text;
+  }
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+std::string JsonArray(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    out += item;
+  }
+  out += ']';
+  return out;
+}
+
+JsonObject& JsonObject::AddJson(std::string_view key, std::string_view json) {
   if (text_.size() > 1) text_ += ',';
   text_ += JsonString(key);
   text_ += ':';
@@ -55,16 +80,16 @@ JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
   return *this;
 }
 
-JsonObject& JsonObject::Add(std::string_view key, long value) { return Raw(key, std::to_string(value)); }
+JsonObject& JsonObject::Add(std::string_view key, long value) { return AddJson(key, std::to_string(value)); }
 
-JsonObject& JsonObject::Add(std::string_view key, std::string_view utf8) { return Raw(key, JsonString(utf8)); }
+JsonObject& JsonObject::Add(std::string_view key, std::string_view utf8) { return AddJson(key, JsonString(utf8)); }
 
 JsonObject& JsonObject::Add(std::string_view key, std::u16string_view text) { return Add(key, ToUtf8(text)); }
 
-JsonObject& JsonObject::Add(std::string_view key, POINT p) { return Raw(key, NumberList({p.x, p.y})); }
+JsonObject& JsonObject::Add(std::string_view key, POINT p) { return AddJson(key, NumberList({p.x, p.y})); }
 
 JsonObject& JsonObject::Add(std::string_view key, const RECT& r) {
-  return Raw(key, NumberList({r.left, r.top, r.right, r.bottom}));
+  return AddJson(key, NumberList({r.left, r.top, r.right, r.bottom}));
 }
 
 }  // namespace platform

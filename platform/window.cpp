@@ -166,6 +166,8 @@ Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 
+bool ClaimSavedState() { return detail::ClaimInstanceLock(); }
+
 HINSTANCE GetModuleHandleW(const char16_t*) {
   static int module;
   return reinterpret_cast<HINSTANCE>(&module);

@@ -18,6 +18,8 @@ CommandLine Error(std::string message) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine result;
   Options& o = result.options;
+  std::string runOption;  // the first option that starts the program itself
+  bool formatGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -29,7 +31,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         hasValue = true;
       }
     }
-    const bool takesValue = name == "--screen" || name == "--scale" || name == "--script";
+    const bool takesValue = name == "--screen" || name == "--scale" || name == "--script" || name == "--export" ||
+                            name == "--export-format" || name == "--restore";
     const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "-V" || name == "--headless";
     if (!takesValue && !flag) return Error("unknown option '" + args[i] + "'");
     if (flag && hasValue) return Error("option '" + name + "' takes no value");
@@ -37,6 +40,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
       hasValue = true;
     }
+
+    if (name == "--headless" || name == "--screen" || name == "--scale" || name == "--script")
+      if (runOption.empty()) runOption = name;
 
     if (name == "--help" || name == "-h") {
       result.action = Action::Help;
@@ -51,12 +57,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--scale") {
       if (!hasValue || !platform::ParseWholeNumber(value, o.scale) || o.scale < 1 || o.scale > 8)
         return Error("--scale needs a whole number from 1 to 8");
-    } else {
+    } else if (name == "--script") {
       if (!hasValue || value.empty()) return Error("--script needs a file name or '-'");
       o.script = value;
+    } else if (name == "--export") {
+      if (!hasValue || value.empty()) return Error("--export needs a file name or '-'");
+      o.exportTo = value;
+    } else if (name == "--export-format") {
+      if (!hasValue || (value != "json" && value != "csv")) return Error("--export-format needs json or csv");
+      o.csv = value == "csv";
+      formatGiven = true;
+    } else {
+      if (!hasValue || value.empty()) return Error("--restore needs a file name");
+      o.restoreFrom = value;
     }
   }
+  if (!o.exportTo.empty() && !o.restoreFrom.empty()) return Error("--export and --restore cannot be combined");
+  if (formatGiven && o.exportTo.empty()) return Error("--export-format needs --export");
+  const bool dataCommand = !o.exportTo.empty() || !o.restoreFrom.empty();
+  if (dataCommand && !runOption.empty())
+    return Error(runOption + " cannot be combined with " + (o.exportTo.empty() ? "--restore" : "--export"));
   if (!o.script.empty() && !o.headless) return Error("--script needs --headless");
+  if (!o.exportTo.empty()) result.action = Action::Export;
+  if (!o.restoreFrom.empty()) result.action = Action::Restore;
   return result;
 }
 

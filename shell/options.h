@@ -1,6 +1,7 @@
 // The command line: mindmirror [--headless] [--screen WxH] [--scale N]
-// [--script FILE|-] [--help|-h] [--version|-V]; options with a value also
-// take it as --name=value.
+// [--script FILE|-] [--help|-h] [--version|-V], or mindmirror --export
+// FILE|- [--export-format json|csv], or mindmirror --restore FILE; options
+// with a value also take it as --name=value.
 #pragma once
 
 #include <string>
@@ -14,9 +15,13 @@ struct Options {
   int scale = 0;    // desktop window enlargement; 0: the largest that fits comfortably
   bool headless = false;
   std::string script;  // "-": standard input
+  std::string exportTo;  // for Action::Export; "-": standard output
+  bool csv = false;      // the export as CSV rather than JSON
+  std::string restoreFrom;  // for Action::Restore: the backup
 };
 
-enum class Action { Run, Help, Version, Error };
+// Export and Restore run without a window.
+enum class Action { Run, Help, Version, Export, Restore, Error };
 
 struct CommandLine {
   Action action = Action::Run;

@@ -184,6 +184,16 @@ bool MayReplace(const Place& place) {
   return true;
 }
 
+// The date and time in the names of stores kept aside.
+std::string Stamp() {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm parts;
+  localtime_r(&now, &parts);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  return stamp;
+}
+
 }  // namespace
 
 bool Open() {
@@ -229,11 +239,7 @@ ReadResult Read(std::string& bytes) {
 bool KeepAside() {
   Place place;
   if (!Locate(place)) return false;
-  char stamp[32];
-  const std::time_t now = std::time(nullptr);
-  std::tm parts;
-  localtime_r(&now, &parts);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  const std::string stamp = Stamp();
   const int folder = place.folder.get();
   for (int n = 0; n < 1000; ++n) {
     std::string aside = place.name + ".corrupt-" + stamp;
@@ -271,6 +277,41 @@ bool Replace(const std::string& bytes) {
   }
   fsync(folder);
   return true;
+}
+
+// The previous store gets a second name (a hard link) before the new one is
+// renamed over it, so that the store's name never goes missing; where the
+// file system has no links, it is renamed aside, and put back on a failure.
+bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs) {
+  keptAs.clear();
+  Place place;
+  if (!Locate(place) || !MayReplace(place)) return false;
+  const int folder = place.folder.get();
+  struct stat info;
+  if (fstatat(folder, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT && Replace(bytes);
+  const std::string stamp = Stamp();
+  std::string aside;
+  bool linked = false;
+  for (int n = 0; n < 1000 && aside.empty(); ++n) {
+    std::string name = place.name + ".before-restore-" + stamp;
+    if (n) name.append("-").append(std::to_string(n));
+    if (linkat(folder, place.name.c_str(), folder, name.c_str(), 0) == 0) {
+      linked = true;
+    } else if (errno == EEXIST || fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      continue;
+    } else if (renameat(folder, place.name.c_str(), folder, name.c_str()) != 0) {
+      return false;
+    }
+    aside = name;
+  }
+  if (aside.empty()) return false;
+  if (Replace(bytes)) {
+    keptAs = ParentOf(place.path) + "/" + aside;
+    return true;
+  }
+  if (linked) unlinkat(folder, aside.c_str(), 0);
+  else renameat(folder, aside.c_str(), folder, place.name.c_str());
+  return false;
 }
 
 }  // namespace platform::store

@@ -94,6 +94,32 @@ EM_JS(int, StoreKeepAside, (char* kept, int size), {
     return 0;
   }
 });
+// Keeps a copy of the stored text under a new item named after the moment
+// and then replaces it; the copy's name is written to kept (empty when
+// nothing was stored). 0 when the storage is unchanged: no room for the
+// copy, or for the new text.
+EM_JS(int, StoreReplaceKeeping, (const char* bytes, int size, char* kept, int keptSize), {
+  const store = "mindmirror.registry";
+  let name = "";
+  try {
+    const text = localStorage.getItem(store);
+    if (text !== null) {
+      const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+      name = store + ".before-restore-" + stamp;
+      for (let n = 1; localStorage.getItem(name) !== null; ++n) name = store + ".before-restore-" + stamp + "-" + n;
+      localStorage.setItem(name, text);
+    }
+    localStorage.setItem(store, UTF8ToString(bytes, size));
+    stringToUTF8(name, kept, keptSize);
+    return 1;
+  } catch (e) {
+    try {
+      if (name) localStorage.removeItem(name);
+    } catch (ignored) {
+    }
+    return 0;
+  }
+});
 // clang-format on
 
 namespace platform::store {
@@ -129,6 +155,13 @@ bool Replace(const std::string& bytes) {
   std::u16string text((bytes.size() - 2) / 2, u'\0');
   std::memcpy(text.data(), bytes.data() + 2, text.size() * 2);
   return StoreWrite(text.data(), static_cast<int>(text.size())) != 0;
+}
+
+bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs) {
+  char kept[128] = {};
+  const bool replaced = StoreReplaceKeeping(bytes.data(), static_cast<int>(bytes.size()), kept, sizeof kept) != 0;
+  keptAs = replaced ? kept : "";
+  return replaced;
 }
 
 }  // namespace platform::store
