@@ -61,10 +61,43 @@ TEST(OptionsTest, BadArgumentsAreErrors) {
       {{"--script=run.txt"}, "--script needs --headless"},
       {{"--headless=yes"}, "option '--headless' takes no value"},
       {{"--help=1"}, "option '--help' takes no value"},
+      {{"--export"}, "--export needs a file name or '-'"},
+      {{"--export="}, "--export needs a file name or '-'"},
+      {{"--export", "-", "--export-format", "xml"}, "--export-format needs json or csv"},
+      {{"--export-format=csv"}, "--export-format needs --export"},
+      {{"--restore"}, "--restore needs a file name"},
+      {{"--export=a.json", "--restore=b.reg"}, "--export and --restore cannot be combined"},
+      {{"--headless", "--export=-"}, "--headless cannot be combined with --export"},
+      {{"--restore=b.reg", "--screen=240x320"}, "--screen cannot be combined with --restore"},
   };
   for (const Case& c : cases) {
     const shell::CommandLine line = ParseCommandLine(c.args);
     EXPECT_EQ(line.action, Action::Error) << testing::PrintToString(c.args);
     EXPECT_EQ(line.error, c.error) << testing::PrintToString(c.args);
+  }
+}
+
+TEST(OptionsTest, ReadsTheSavedDataCommands) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string exportTo;
+    bool csv;
+    std::string restoreFrom;
+  };
+  const Case cases[] = {
+      {{"--export", "-"}, Action::Export, "-", false, ""},
+      {{"--export-format=csv", "--export=out.csv"}, Action::Export, "out.csv", true, ""},
+      {{"--export", "out.json", "--export-format", "json"}, Action::Export, "out.json", false, ""},
+      {{"--restore", "backup.reg"}, Action::Restore, "", false, "backup.reg"},
+      {{"--restore=backup.reg", "--help"}, Action::Help, "", false, "backup.reg"},
+  };
+  for (const Case& c : cases) {
+    const shell::CommandLine line = ParseCommandLine(c.args);
+    const std::string label = testing::PrintToString(c.args);
+    EXPECT_EQ(line.action, c.action) << label << ": " << line.error;
+    EXPECT_EQ(line.options.exportTo, c.exportTo) << label;
+    EXPECT_EQ(line.options.csv, c.csv) << label;
+    EXPECT_EQ(line.options.restoreFrom, c.restoreFrom) << label;
   }
 }
