@@ -11,7 +11,10 @@
 #include "platform/json.h"
 #include "platform/utf.h"
 #include "platform/web/web_backend.h"
+#include "core/machine.h"
 #include "core/records.h"
+#include "core/results_export.h"
+#include "platform/store.h"
 #include "shell/app.h"
 
 namespace {
@@ -27,6 +30,17 @@ constexpr platform::EventKind kPageEvents[] = {
 };
 
 std::string reply;  // the text the last query returned, kept for the page
+std::string input;  // bytes the page hands over, written in place by it
+
+// After a restore: the restored records, and the home screen painted as on
+// a start (which saves them and takes the norms of the current profile).
+void ShowRestoredState() {
+  core::LoadState();
+  core::machine.PanelId = core::PanelId::kNone;
+  core::machine.PageId = core::PageId::kNone;
+  core::machine.SubState = 0;
+  core::SwitchScreen(core::ScreenId::kHome);
+}
 
 }  // namespace
 
@@ -61,6 +75,55 @@ EMSCRIPTEN_KEEPALIVE void mm_save() {
 EMSCRIPTEN_KEEPALIVE const char* mm_state() {
   reply = shell::StateReport();
   return reply.c_str();
+}
+
+// The page's data menu. Each of these returns the start of reply, whose
+// length mm_reply_length tells (a backup may hold zero bytes when its text
+// is UTF-16).
+
+EMSCRIPTEN_KEEPALIVE int mm_reply_length() { return static_cast<int>(reply.size()); }
+EMSCRIPTEN_KEEPALIVE const char* mm_reply() { return reply.c_str(); }
+
+// A backup: the saved state's bytes, as the store holds them, once the
+// records in memory have been saved; empty when nothing could be read.
+EMSCRIPTEN_KEEPALIVE const char* mm_backup() {
+  if (running) core::SaveState();
+  if (platform::store::Read(reply) != platform::store::ReadResult::Read) reply.clear();
+  return reply.data();
+}
+
+// The profiles and results in memory as CSV, as the desktop exports them.
+EMSCRIPTEN_KEEPALIVE const char* mm_export_csv() {
+  reply = core::ExportResults(core::prefs, core::gameStatus, core::ExportFormat::Csv);
+  return reply.c_str();
+}
+
+// Room for size bytes, which the page writes before it calls mm_restore.
+EMSCRIPTEN_KEEPALIVE char* mm_input(int size) {
+  input.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  return input.data();
+}
+
+// Restores the backup in the input: 0 once restored and shown, 1 when it is
+// no registry file, 2 when it does not hold the profiles and scores, 3 when
+// the storage could not be written. Only a restore changes anything; reply
+// holds the name the previous state was kept under.
+EMSCRIPTEN_KEEPALIVE int mm_restore() {
+  std::string keptAs;
+  const core::RestoreResult result = core::RestoreBackup(input, true, keptAs);
+  input.clear();
+  reply = keptAs;
+  switch (result) {
+    case core::RestoreResult::Restored: break;
+    case core::RestoreResult::NotRegistry: return 1;
+    case core::RestoreResult::Partial: return 2;
+    case core::RestoreResult::NotWritten: return 3;
+  }
+  if (running) {
+    ShowRestoredState();
+    running = platform::DispatchPendingMessages();
+  }
+  return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void mm_log_text(int enabled) { platform::EnableTextLog(enabled != 0); }

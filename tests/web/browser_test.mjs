@@ -2,12 +2,13 @@
 // portrait and landscape phones, touch and mouse, typing on the program's
 // keyboard and a physical one, saved state across reloads and in a full or
 // spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
-// phone and desktop viewports, and offline start from the service worker.
+// phone and desktop viewports, offline start from the service worker, and
+// the data menu (backup, restore, export, picture) by keyboard.
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -104,13 +105,21 @@ async function expectCrisp(page) {
   const shown = await page.evaluate(() => {
     const c = document.getElementById("screen");
     const box = c.getBoundingClientRect();
+    // The page's data menu button, whose corner lies beside the screen.
+    const menu = document.getElementById("data").getBoundingClientRect();
+    const device = (r, grow) => [Math.floor(r.left * devicePixelRatio) - grow, Math.floor(r.top * devicePixelRatio) - grow,
+      Math.ceil(r.right * devicePixelRatio) + grow, Math.ceil(r.bottom * devicePixelRatio) + grow];
     return { left: Math.round(box.left * devicePixelRatio), top: Math.round(box.top * devicePixelRatio),
-      scale: Math.round((box.width * devicePixelRatio) / c.width), png: c.toDataURL() };
+      scale: Math.round((box.width * devicePixelRatio) / c.width), png: c.toDataURL(),
+      screenBox: device(box, 0), menuBox: device(menu, 1) };
   });
+  const [s, m] = [shown.screenBox, shown.menuBox];
+  assert.ok(m[2] <= s[0] || m[0] >= s[2] || m[3] <= s[1] || m[1] >= s[3],
+    `the data menu button (${m}) lies beside the screen (${s})`);
   const screenshot = (await page.screenshot()).toString("base64");
   // Decoded in a blank tab: the site's policy allows no data: images.
   const blank = await page.context().newPage();
-  const check = await blank.evaluate(async ({ screenshot, png, left, top, scale }) => {
+  const check = await blank.evaluate(async ({ screenshot, png, left, top, scale, menuBox }) => {
     const decode = async (source) => {
       const image = await createImageBitmap(await (await fetch(source)).blob());
       const context = new OffscreenCanvas(image.width, image.height).getContext("2d");
@@ -127,6 +136,7 @@ async function expectCrisp(page) {
         const sx = Math.floor((x - left) / scale);
         const sy = Math.floor((y - top) / scale);
         const inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
+        if (!inside && x >= menuBox[0] && x < menuBox[2] && y >= menuBox[1] && y < menuBox[3]) continue;
         const at = (sy * screen.width + sx) * 4;
         const want = inside ? [screen.data[at], screen.data[at + 1], screen.data[at + 2]] : [32, 32, 32];
         const got = page.data.subarray((y * page.width + x) * 4, (y * page.width + x) * 4 + 3);
@@ -586,6 +596,129 @@ async function threeTabs(browser, url, withLocks) {
   return problems;
 }
 
+// The registry text with profile 1 renamed: the name's UTF-16 units
+// written over the start of the "Prefs" bytes (after the two marker bytes).
+function renamedBackup(text, name) {
+  const prefs = /("Prefs"=hex:)((?:[0-9a-f]{2},?(?:\\\r?\n\s*)?)+)/.exec(text);
+  assert.ok(prefs, "the backup holds the profiles");
+  const bytes = prefs[2].replace(/\\\r?\n\s*/g, "").split(",");
+  [...name, "\0"].forEach((c, i) => {
+    bytes[2 + 2 * i] = c.charCodeAt(0).toString(16).padStart(2, "0");
+    bytes[3 + 2 * i] = "00";
+  });
+  return text.replace(prefs[0], `${prefs[1]}${bytes.join(",")}`);
+}
+
+// A registry file's text, UTF-16LE after its byte-order mark or UTF-8.
+function registryText(bytes) {
+  return bytes[0] === 0xff && bytes[1] === 0xfe ? bytes.subarray(2).toString("utf16le") : bytes.toString("utf8");
+}
+
+function utf16(text) {
+  return Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
+}
+
+// The data menu, by keyboard: reached with Tab, opened with Enter, moved
+// through with the arrows. Its downloads are inspected, a UTF-16 backup is
+// restored and shown, and an unreadable one changes nothing.
+async function dataMenu(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 }, acceptDownloads: true });
+  const page = await openPage(context, url, problems);
+  // Listening from the start: the browser's own picker would open (and
+  // block every later one) if a choice came before the listening began.
+  let picked = () => {};
+  page.on("filechooser", (chooser) => picked(chooser));
+  await waitState(page, "running");
+  const button = page.getByRole("button", { name: "Your data" });
+  const [screenBox, buttonBox] = [await page.locator("#screen").boundingBox(), await button.boundingBox()];
+  assert.ok(buttonBox.x >= screenBox.x + screenBox.width || buttonBox.x + buttonBox.width <= screenBox.x ||
+    buttonBox.y >= screenBox.y + screenBox.height || buttonBox.y + buttonBox.height <= screenBox.y,
+  "the menu button lies beside the device screen");
+
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  await page.locator("#screen").focus();
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "data-button", "Tab reaches the menu button");
+  // Opens the menu, moves down to the item and takes what it downloads.
+  const choose = async (item, downs) => {
+    await button.focus();
+    await page.keyboard.press("Enter");
+    assert.equal(await button.getAttribute("aria-expanded"), "true");
+    for (let i = 0; i < downs; ++i) await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), item);
+  };
+  const download = async (item, downs) => {
+    await choose(item, downs);
+    const [file] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+    return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+  };
+  await choose("Save a backup", 0);
+  await page.keyboard.press("Escape");
+  assert.equal(await focused(), "data-button", "Escape closes the menu and returns to its button");
+  assert.equal(await page.locator("#data-menu").isHidden(), true);
+
+  const backup = await download("Save a backup", 0);
+  assert.match(backup.name, /^mindmirror-backup-\d{4}-\d{2}-\d{2}\.reg$/);
+  const stored = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+  assert.equal(registryText(backup.bytes), stored, "the backup is the stored text");
+
+  const results = await download("Export results", 2);
+  assert.match(results.name, /^mindmirror-results-\d{4}-\d{2}-\d{2}\.csv$/);
+  const lines = results.bytes.toString("utf8").split("\r\n");
+  assert.equal(lines.length, 1 + 3 * 32 + 1, "a header, 96 rows and the last line end");
+  assert.match(lines[0], /^version,profile,current,name,/);
+  assert.match(lines[1], /^1,1,true,Nobody,,30,1,2009,Male,1,1\) Activity,A,/);
+
+  const picture = await download("Save a picture", 3);
+  assert.match(picture.name, /^mindmirror-screen-.*\.png$/);
+  assert.equal(picture.bytes.subarray(1, 4).toString(), "PNG");
+  assert.deepEqual([picture.bytes.readUInt32BE(16), picture.bytes.readUInt32BE(20)], [400, 240],
+    "the device screen at its own pixel size");
+
+  // Restores through the file picker; the message is the page's news.
+  const restore = async (file) => {
+    await choose("Restore a backup", 1);
+    const chooser = new Promise((done) => {
+      picked = done;
+    });
+    const [picker] = await Promise.all([chooser, page.keyboard.press("Enter")]);
+    await picker.setFiles(file);
+    await page.waitForFunction(() => !document.getElementById("data-message").hidden);
+    const message = await page.locator("#data-message").textContent();
+    await page.locator("#data-message").click();
+    return message;
+  };
+  const asides = () => page.evaluate(() => Object.keys(localStorage)
+    .filter((key) => key.startsWith("mindmirror.registry.before-restore-")));
+  await page.evaluate(() => window.mindmirror.logText(true));
+  const canvasPicture = () => page.evaluate(() => document.getElementById("screen").toDataURL());
+  const before = await canvasPicture();
+  const refused = await restore({ name: "broken.reg", mimeType: "text/plain", buffer: Buffer.from("no registry") });
+  assert.match(refused, /"broken\.reg" is not a Mindmirror backup.*Nothing was changed\./);
+  assert.equal(await page.evaluate(() => localStorage.getItem("mindmirror.registry")), stored, "nothing changed");
+  assert.deepEqual(await asides(), []);
+  assert.deepEqual(await page.evaluate(() => window.mindmirror.text()), [], "nothing repainted");
+  assert.equal(await canvasPicture(), before, "the screen as it was");
+
+  const restored = await restore({ name: "rita.reg", mimeType: "text/plain",
+    buffer: utf16(renamedBackup(stored, "Rita")) });
+  assert.match(restored, /The backup "rita\.reg" was restored\. The previous state is kept/);
+  const kept = await asides();
+  assert.equal(kept.length, 1);
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), kept[0]), stored, "the previous state");
+  await expectState(page, { screen: 0, profile: 1 }, "the home screen after a restore");
+  const drawn = (await page.evaluate(() => window.mindmirror.text())).map((t) => t.text);
+  assert.ok(drawn.includes("Rita"), `the home screen shows the restored name: ${drawn}`);
+  assert.notEqual(await canvasPicture(), before, "the restored home screen is on the page");
+  await shot(page, "data-menu-restored");
+  const after = await download("Save a backup", 0);
+  assert.match(registryText(after.bytes), /"Prefs"=hex:01,00,52,00,69,00,74,00,61,00,00,00/,
+    "the store holds the restored profiles");
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -600,7 +733,7 @@ try {
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
     ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
-    ...(await resizes(browser, url))];
+    ...(await resizes(browser, url)), ...(await dataMenu(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {

@@ -75,6 +75,7 @@
     canvas.style.width = `${canvas.width}px`;
     canvas.style.height = `${canvas.height}px`;
     canvas.style.transform = `matrix(${scale / ratio}, 0, 0, ${scale / ratio}, ${left / ratio}, ${top / ratio})`;
+    placeDataButton(left / ratio, top / ratio, (canvas.width * scale) / ratio, (canvas.height * scale) / ratio);
   }
 
   function resizeCanvas(width, height) {
@@ -163,6 +164,7 @@
 
   // Up and Down scroll the text pages; typing reaches the program's keyboard.
   function onKey(event) {
+    if (dataControls.contains(event.target)) return;  // the page's own menu
     if (!running || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
     const down = event.type === "keydown";
     const key = KEYS[event.key];
@@ -212,6 +214,192 @@
     window.addEventListener("pagehide", () => {
       if (running) program._mm_save();
     });
+  }
+
+  // --- Your data: backup, restore, export, picture -------------------------
+  // A menu of the page's own, in a corner beside the device screen: the
+  // program's screens stay as they are.
+
+  const dataControls = document.getElementById("data");
+  const dataButton = document.getElementById("data-button");
+  const dataMenu = document.getElementById("data-menu");
+  const dataFile = document.getElementById("data-file");
+  const dataMessage = document.getElementById("data-message");
+  const DATA_BUTTON_ROOM = 36;  // CSS pixels: the button and its gap
+  const MOST_BACKUP_BYTES = 16 << 20;
+  let messageTimer = 0;
+
+  // Puts the button in the first corner of the page that the device screen
+  // (at left, top, width x height) leaves room for.
+  function placeDataButton(left, top, width, height) {
+    const [viewWidth, viewHeight] = viewport();
+    const room = {
+      left: left >= DATA_BUTTON_ROOM, right: viewWidth - left - width >= DATA_BUTTON_ROOM,
+      top: top >= DATA_BUTTON_ROOM, bottom: viewHeight - top - height >= DATA_BUTTON_ROOM,
+    };
+    const corners = [["top", "right"], ["top", "left"], ["bottom", "right"], ["bottom", "left"]];
+    const [vertical, horizontal] = corners.find(([v, h]) => room[v] || room[h]) || corners[0];
+    dataControls.dataset.corner = `${vertical}-${horizontal}`;
+  }
+
+  function dataItems() {
+    return [...dataMenu.querySelectorAll("[role=menuitem]")];
+  }
+
+  function openDataMenu(focusLast = false) {
+    dataMessage.hidden = true;
+    dataMenu.hidden = false;
+    dataButton.setAttribute("aria-expanded", "true");
+    const items = dataItems();
+    items[focusLast ? items.length - 1 : 0].focus();
+  }
+
+  function closeDataMenu(returnFocus) {
+    if (dataMenu.hidden) return;
+    dataMenu.hidden = true;
+    dataButton.setAttribute("aria-expanded", "false");
+    if (returnFocus) dataButton.focus();
+  }
+
+  function onDataButtonKey(event) {
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      openDataMenu(event.key === "ArrowUp");
+    }
+  }
+
+  // Up, Down, Home and End move through the items; Escape closes the menu
+  // and Tab leaves it.
+  function onDataMenuKey(event) {
+    const items = dataItems();
+    const at = items.indexOf(document.activeElement);
+    const moves = { ArrowDown: at + 1, ArrowUp: at - 1 + items.length, Home: 0, End: items.length - 1 };
+    if (event.key in moves) {
+      event.preventDefault();
+      items[moves[event.key] % items.length].focus();
+    } else if (event.key === "Escape") {
+      event.preventDefault();
+      closeDataMenu(true);
+    } else if (event.key === "Tab") {
+      closeDataMenu(false);
+    }
+  }
+
+  function tellData(text) {
+    clearTimeout(messageTimer);
+    dataMessage.textContent = text;
+    dataMessage.hidden = false;
+    messageTimer = setTimeout(() => {
+      dataMessage.hidden = true;
+    }, 12000);
+  }
+
+  function today() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+  }
+
+  function download(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.hidden = true;
+    dataControls.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // The program's reply to the last data call, as bytes.
+  function replyBytes(start) {
+    return program.HEAPU8.slice(start, start + program._mm_reply_length());
+  }
+
+  function saveBackup() {
+    const bytes = replyBytes(program._mm_backup());
+    if (bytes.length === 0) {
+      tellData("Nothing is saved yet, or the saved state cannot be read.");
+      return;
+    }
+    download(new Blob([bytes], { type: "application/octet-stream" }), `mindmirror-backup-${today()}.reg`);
+    tellData("The backup was saved.");
+  }
+
+  function exportResults() {
+    download(new Blob([replyBytes(program._mm_export_csv())], { type: "text/csv;charset=utf-8" }),
+      `mindmirror-results-${today()}.csv`);
+    tellData("The results were exported.");
+  }
+
+  function savePicture() {
+    canvas.toBlob((blob) => {
+      if (!blob) {
+        tellData("The picture could not be made.");
+        return;
+      }
+      const time = new Date().toTimeString().slice(0, 8).replace(/:/g, "");
+      download(blob, `mindmirror-screen-${today()}-${time}.png`);
+      tellData("The picture was saved.");
+    }, "image/png");
+  }
+
+  const RESTORE_REFUSED = {
+    1: "is not a Mindmirror backup (not a registry file)",
+    2: "does not hold Mindmirror's profiles and scores",
+    3: "could not be restored: the browser's storage cannot be written",
+  };
+
+  // The chosen file replaces the saved state once the program has read it
+  // as a whole saved state; the program then shows it from the home screen.
+  async function restoreBackup() {
+    const file = dataFile.files[0];
+    dataFile.value = "";
+    if (!file) return;
+    if (file.size > MOST_BACKUP_BYTES) {
+      tellData(`"${file.name}" is too large for a Mindmirror backup. Nothing was changed.`);
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    program.HEAPU8.set(bytes, program._mm_input(bytes.length));
+    const result = program._mm_restore();
+    if (result !== 0) {
+      tellData(`"${file.name}" ${RESTORE_REFUSED[result]}. Nothing was changed.`);
+      return;
+    }
+    const kept = program.UTF8ToString(program._mm_reply());
+    tellData(`The backup "${file.name}" was restored.` +
+      (kept ? ` The previous state is kept in this browser's storage as "${kept}".` : ""));
+  }
+
+  function onDataAction(action) {
+    closeDataMenu(true);
+    if (!program) {
+      tellData("Mindmirror has not started in this tab.");
+      return;
+    }
+    ({ backup: saveBackup, restore: () => dataFile.click(), export: exportResults, picture: savePicture })[action]();
+  }
+
+  function setUpDataMenu() {
+    dataButton.addEventListener("click", () => (dataMenu.hidden ? openDataMenu() : closeDataMenu(true)));
+    dataButton.addEventListener("keydown", onDataButtonKey);
+    dataMenu.addEventListener("keydown", onDataMenuKey);
+    dataMenu.addEventListener("click", (event) => {
+      const item = event.target.closest("[role=menuitem]");
+      if (item) onDataAction(item.dataset.action);
+    });
+    dataFile.addEventListener("change", () => restoreBackup());
+    dataMessage.addEventListener("click", () => {
+      dataMessage.hidden = true;
+    });
+    // Neither a tap here nor a tap elsewhere that closes the menu reaches
+    // the program or restarts it.
+    dataControls.addEventListener("pointerdown", (event) => event.stopPropagation());
+    document.addEventListener("pointerdown", (event) => {
+      if (!dataControls.contains(event.target)) closeDataMenu(false);
+    }, true);
+    dataControls.hidden = false;
   }
 
   // --- Start ---------------------------------------------------------------
@@ -311,6 +499,7 @@
   }
 
   setStatus("loading");
+  setUpDataMenu();
   placeCanvas();
   claimTab();
   if ("serviceWorker" in navigator) {
