@@ -19,9 +19,6 @@ namespace shell {
 
 namespace {
 
-// No saved state or backup comes near this size.
-constexpr std::size_t kMostBytes = std::size_t{16} << 20;
-
 int Fail(const std::string& message, int code = 2) {
   std::cerr << "mindmirror: " << message << '\n';
   return code;
@@ -41,7 +38,7 @@ FileRead ReadFile(const std::string& path, std::string& bytes) {
     if (n < 0) result = FileRead::Failed;
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > kMostBytes) {
+    if (text.size() > platform::store::kMostBytes) {
       result = FileRead::TooLarge;
       break;
     }
@@ -89,14 +86,19 @@ int WriteExport(const std::string& to, const std::string& text) {
 int ExportSavedState(const Options& options) {
   const std::string path = platform::registry::StorePath();
   if (path.empty()) return Fail("cannot tell where the saved state is: neither XDG_CONFIG_HOME nor HOME is set");
+  // Read as the program reads it, by the same rules; a missing folder is
+  // no saved state yet.
   std::string bytes;
-  switch (ReadFile(path, bytes)) {
-    case FileRead::Read: break;
-    case FileRead::Missing:
+  platform::store::ReadResult read = platform::store::Read(bytes);
+  if (read == platform::store::ReadResult::Failed && access(path.c_str(), F_OK) != 0 && errno == ENOENT)
+    read = platform::store::ReadResult::Missing;
+  switch (read) {
+    case platform::store::ReadResult::Read: break;
+    case platform::store::ReadResult::Missing:
       std::cerr << "mindmirror: no saved state at " << path << " yet; exporting the first-start profiles\n";
       break;
-    case FileRead::TooLarge: return Fail("the saved state " + path + " is too large to be Mindmirror's");
-    case FileRead::Failed: return Fail("cannot read the saved state " + path + ": " + std::strerror(errno));
+    case platform::store::ReadResult::TooLarge: return Fail("the saved state " + path + " is too large to be Mindmirror's");
+    case platform::store::ReadResult::Failed: return Fail("cannot read the saved state " + path);
   }
   const core::StoredState state = core::ReadStoredState(bytes);
   if (!bytes.empty() && state.check == core::StateCheck::NotRegistry)

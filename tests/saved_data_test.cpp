@@ -1,5 +1,5 @@
 // The saved state given to the user: the export against the statistics
-// screen's own texts, CSV quoting, and restoring backups (UTF-16, refused
+// screen's own texts, CSV quoting, and restoring backups (UTF-16 and UTF-8, refused
 // while the program runs, unreadable ones changing nothing).
 #include <gtest/gtest.h>
 
@@ -254,39 +254,46 @@ TEST(SavedDataTest, CsvQuotesNamesWithCommasAndQuotes) {
 
 namespace {
 
-// The registry file as UTF-16LE with its byte-order mark.
-std::string Utf16(const std::string& utf8) {
-  std::string out = "\xFF\xFE";
-  for (char16_t c : platform::FromUtf8(utf8)) {
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>(c >> 8);
-  }
-  return out;
+// A registry file written as UTF-16LE after its byte-order mark, as UTF-8.
+std::string Utf8Of(const std::string& utf16) {
+  EXPECT_EQ(utf16.substr(0, 2), "\xFF\xFE");
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < utf16.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) | static_cast<unsigned char>(utf16[i + 1]) << 8);
+  return platform::ToUtf8(text);
 }
 
 }  // namespace
 
-TEST(SavedDataTest, RestoreReplacesTheStateByAUtf16BackupKeepingThePreviousAside) {
-  TempFolder home;
-  Records before;
-  core::SetField(before.prefs.Profiles[0].Name, u"Before");
-  WriteState(home, before.File());
+TEST(SavedDataTest, RestoreReplacesTheStateByABackupKeepingThePreviousAside) {
   const Records backup;
-  const std::string backupFile = home.path() + "/backup.reg";
-  std::ofstream(backupFile, std::ios::binary) << Utf16(backup.File());
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+  };
+  const Case cases[] = {{"UTF-16", backup.File()}, {"UTF-8", Utf8Of(backup.File())}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    Records before;
+    core::SetField(before.prefs.Profiles[0].Name, u"Before");
+    WriteState(home, before.File());
+    const std::string backupFile = home.path() + "/backup.reg";
+    std::ofstream(backupFile, std::ios::binary) << c.bytes;
 
-  const RunResult r = RunProgram({"--restore", backupFile}, Environment(home));
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadFile(StorePath(home)), Utf16(backup.File())) << "the backup's bytes as they are";
-  const auto kept = FilesStarting(home, "registry.reg.before-restore-");
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(ReadFile(kept[0]), before.File());
-  EXPECT_NE(r.out.at(0).find(kept[0]), std::string::npos) << "tells where the previous state is";
+    const RunResult r = RunProgram({"--restore", backupFile}, Environment(home));
+    ASSERT_EQ(r.exitCode, 0) << c.encoding << ": " << r.err;
+    EXPECT_EQ(ReadFile(StorePath(home)), c.bytes) << c.encoding << ": the backup's bytes as they are";
+    const auto kept = FilesStarting(home, "registry.reg.before-restore-");
+    ASSERT_EQ(kept.size(), 1u) << c.encoding;
+    EXPECT_EQ(ReadFile(kept[0]), before.File()) << c.encoding;
+    ASSERT_FALSE(r.out.empty()) << c.encoding;
+    EXPECT_NE(r.out[0].find(kept[0]), std::string::npos) << c.encoding << ": tells where the previous state is";
 
-  // The program reads the restored state: its home screen shows the name.
-  const RunResult run = RunScript("240x320", "text\n", home.path());
-  EXPECT_TRUE(Drew(run, "Ann")) << "the restored current profile";
-  EXPECT_FALSE(Drew(run, "Before"));
+    // The program reads the restored state: its home screen shows the name.
+    const RunResult run = RunScript("240x320", "text\n", home.path());
+    EXPECT_TRUE(Drew(run, "Ann")) << c.encoding << ": the restored current profile";
+    EXPECT_FALSE(Drew(run, "Before")) << c.encoding;
+  }
 }
 
 TEST(SavedDataTest, RestoreIsRefusedWhileTheProgramRunsAndExportStillWorks) {
@@ -296,7 +303,7 @@ TEST(SavedDataTest, RestoreIsRefusedWhileTheProgramRunsAndExportStillWorks) {
   const std::string backupFile = home.path() + "/backup.reg";
   Records other;
   core::SetField(other.prefs.Profiles[0].Name, u"Other");
-  std::ofstream(backupFile, std::ios::binary) << other.File();
+  std::ofstream(backupFile, std::ios::binary) << Utf8Of(other.File());
 
   Session session("240x320", home.path());
   session.Send("state");
@@ -320,7 +327,7 @@ TEST(SavedDataTest, AnUnreadableBackupIsRefusedAndNothingChanges) {
   const Records records;
   const std::string good = records.File();
   // A GameStatus value cut short: a registry file, but not a whole backup.
-  std::string cut = good;
+  std::string cut = Utf8Of(good);
   cut.resize(cut.rfind(','));
   cut += "\r\n";
   platform::registry::Document onlyPrefs = *platform::registry::Parse(good);
@@ -338,7 +345,7 @@ TEST(SavedDataTest, AnUnreadableBackupIsRefusedAndNothingChanges) {
       {"a GameStatus value cut short", cut, "does not hold Mindmirror's profiles"},
       {"no GameStatus value", platform::registry::Format(onlyPrefs), "does not hold Mindmirror's profiles"},
       {"another program's key", platform::registry::Format(otherKey), "does not hold Mindmirror's profiles"},
-      {"UTF-16 cut to an odd byte", Utf16(good).substr(0, 101), ""},
+      {"UTF-16 cut to an odd byte", good.substr(0, 101), ""},
   };
   for (const Case& c : cases) {
     TempFolder home;

@@ -94,30 +94,31 @@ EM_JS(int, StoreKeepAside, (char* kept, int size), {
     return 0;
   }
 });
-// Keeps a copy of the stored text under a new item named after the moment
-// and then replaces it; the copy's name is written to kept (empty when
-// nothing was stored). 0 when the storage is unchanged: no room for the
-// copy, or for the new text.
-EM_JS(int, StoreReplaceKeeping, (const char* bytes, int size, char* kept, int keptSize), {
+// Copies the stored text to a new item named after the moment, never over
+// an earlier one, and writes its name to kept (empty when nothing is
+// stored); 0 when there is no room for the copy.
+EM_JS(int, StoreCopyAside, (char* kept, int size), {
   const store = "mindmirror.registry";
-  let name = "";
   try {
     const text = localStorage.getItem(store);
+    let name = "";
     if (text !== null) {
       const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
       name = store + ".before-restore-" + stamp;
       for (let n = 1; localStorage.getItem(name) !== null; ++n) name = store + ".before-restore-" + stamp + "-" + n;
       localStorage.setItem(name, text);
     }
-    localStorage.setItem(store, UTF8ToString(bytes, size));
-    stringToUTF8(name, kept, keptSize);
+    stringToUTF8(name, kept, size);
     return 1;
   } catch (e) {
-    try {
-      if (name) localStorage.removeItem(name);
-    } catch (ignored) {
-    }
     return 0;
+  }
+});
+
+EM_JS(void, StoreRemove, (const char* name), {
+  try {
+    localStorage.removeItem(UTF8ToString(name));
+  } catch (e) {
   }
 });
 // clang-format on
@@ -158,10 +159,15 @@ bool Replace(const std::string& bytes) {
 }
 
 bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs) {
-  char kept[128] = {};
-  const bool replaced = StoreReplaceKeeping(bytes.data(), static_cast<int>(bytes.size()), kept, sizeof kept) != 0;
-  keptAs = replaced ? kept : "";
-  return replaced;
+  char kept[128] = "";
+  keptAs.clear();
+  if (!StoreCopyAside(kept, sizeof kept)) return false;
+  if (Replace(bytes)) {
+    keptAs = kept;
+    return true;
+  }
+  if (kept[0]) StoreRemove(kept);
+  return false;
 }
 
 }  // namespace platform::store
