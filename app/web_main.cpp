@@ -78,8 +78,7 @@ EMSCRIPTEN_KEEPALIVE const char* mm_state() {
 }
 
 // The page's data menu. Each of these returns the start of reply, whose
-// length mm_reply_length tells (a backup may hold zero bytes when its text
-// is UTF-16).
+// length mm_reply_length tells (a backup in UTF-16 holds NUL bytes).
 
 EMSCRIPTEN_KEEPALIVE int mm_reply_length() { return static_cast<int>(reply.size()); }
 EMSCRIPTEN_KEEPALIVE const char* mm_reply() { return reply.c_str(); }

@@ -106,6 +106,7 @@ StoredState ReadStoredState(std::string_view bytes);
 // The records in memory are not changed.
 enum class RestoreResult { Restored, NotRegistry, Partial, NotWritten };
 RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& keptAs);
+
 // Writes both records to the registry.
 void SaveState();
 // Gives profile n (1-3) the reset defaults and clears its scores.

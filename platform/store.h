@@ -31,8 +31,9 @@ bool Replace(const std::string& bytes);
 
 // Replaces the store as Replace does, keeping the previous one aside under
 // a new name: the store's name, ".before-restore-", the date and the time
-// (never over an earlier one). keptAs tells that name, empty when there was
-// no previous store. False when the store is unchanged, having failed.
+// (never over an earlier one). keptAs tells where it was kept (the file's
+// path, the storage item's name), empty when there was no previous store.
+// False when the store is unchanged, having failed.
 bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs);
 
 }  // namespace platform::store
