@@ -82,12 +82,19 @@ std::string Json(const PrefsRecord& prefs, const GameStatusRecord& gameStatus) {
          "\n";
 }
 
-// A CSV field: quoted, with its quotes doubled, when it holds a comma, a
-// quote or a line break.
+// A CSV text field: quoted, with its quotes doubled, when it holds a
+// comma, a quote or a line break. A text a spreadsheet would take for a
+// formula (it begins with =, +, -, @, a tab or a carriage return) gets a
+// leading apostrophe, so that opening the export never runs a stored name.
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  std::string field;
+  field.reserve(text.size() + 1);
+  if (formula) field.push_back('\'');
+  field.append(text);
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string out = "\"";
-  for (char c : text) {
+  for (char c : field) {
     if (c == '"') out += '"';
     out += c;
   }

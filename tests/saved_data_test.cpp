@@ -238,6 +238,12 @@ TEST(SavedDataTest, CsvQuotesNamesWithCommasAndQuotes) {
       {u"Say \"hi\"", "\"Say \"\"hi\"\"\""},
       {u"\"A,\"\"", "\"\"\"A,\"\"\"\"\""},
       {u"Zoë", "Zoë"},
+      // Texts a spreadsheet would run as formulas are written as text.
+      {u"=1+2", "'=1+2"},
+      {u"-Ann", "'-Ann"},
+      {u"@sum", "'@sum"},
+      {u"+(1,2)", "\"'+(1,2)\""},
+      {u"A-1", "A-1"},
   };
   for (const Case& c : cases) {
     Records records;
@@ -248,7 +254,8 @@ TEST(SavedDataTest, CsvQuotesNamesWithCommasAndQuotes) {
     const auto read = ReadCsv(csv);
     ASSERT_EQ(read.size(), 1u + 3u * core::kTestCount) << label;
     for (const auto& record : read) ASSERT_EQ(record.size(), read[0].size()) << label;
-    EXPECT_EQ(Column(read, 1, "surname"), label);
+    const bool formula = !label.empty() && std::string("=+-@").find(label[0]) != std::string::npos;
+    EXPECT_EQ(Column(read, 1, "surname"), formula ? "'" + label : label);
   }
 }
 
