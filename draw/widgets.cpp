@@ -24,21 +24,28 @@ bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
 void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, x, y, Placement::Screen); }
 
-// The white background, the header strips and the rule under them.
-void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
+// The white background of a screen with a header, the margins of wider
+// screens included.
+void FillHeaderPage(HDC dc) {
   if (core::IsLandscape(core::Mode())) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
   else if (LargeSquare()) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
   else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
+  if (WiderScreen()) {
+    const RECT extent = core::ScreenExtent();
+    FillLogicalRect(dc, kWhite, extent.left, 0, 0, 240);
+    FillLogicalRect(dc, kWhite, 320, 0, extent.right, 240);
+  }
+}
+
+// The header strips across the whole width and the rule under them.
+void DrawHeaderStrips(HDC dc, bool secondRowInMode7) {
   const bool secondRow = core::Doubled() || (secondRowInMode7 && LargeSquare());
   // The strips from the left edge of the screen to beyond its right one.
   int stripsLeft = 0;
   int stripsRight = 480;
   if (WiderScreen()) {
-    const RECT extent = core::ScreenExtent();
-    FillLogicalRect(dc, kWhite, extent.left, 0, 0, 240);
-    FillLogicalRect(dc, kWhite, 320, 0, extent.right, 240);
     stripsLeft = -240;
-    stripsRight = std::max<int>(stripsRight, extent.right);
+    stripsRight = std::max<int>(stripsRight, core::ScreenExtent().right);
   }
   for (int x = stripsLeft; x < stripsRight; x += 240) {
     DrawHeaderStrip(dc, x, -1);
@@ -48,6 +55,11 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
   if (core::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
   else DrawLine(dc, kBlack, 0, 28, 320, 28);
   FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
+}
+
+void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
+  FillHeaderPage(dc);
+  DrawHeaderStrips(dc, secondRowInMode7);
 }
 
 void DrawTitleTab(HDC dc, int right) {
@@ -140,10 +152,15 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
 }
 
 void DrawFramedHeader(HDC dc, int tabRight) {
-  DrawHeaderBackground(dc, false);
+  FillHeaderPage(dc);
+  DrawFramedHeaderBand(dc, tabRight);
+  FillTallerBands(dc);
+}
+
+void DrawFramedHeaderBand(HDC dc, int tabRight) {
+  DrawHeaderStrips(dc, false);
   DrawTitleTab(dc, tabRight);
   DrawWiderSideBars(dc);
-  FillTallerBands(dc);
 }
 
 void FillTallerBands(HDC dc) {

@@ -50,6 +50,10 @@ void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title);
 // The white screen under a header of word strips with a title tab from
 // x 4 to tabRight, filling the margins of wider and taller screens.
 void DrawFramedHeader(HDC dc, int tabRight);
+// Its top band alone (the strips, the rule and the title tab), which covers
+// everything drawn there since: a screen that draws its frame once repaints
+// the band before it draws over it again.
+void DrawFramedHeaderBand(HDC dc, int tabRight);
 // Header strips in the bands above and below the layout of taller screens.
 void FillTallerBands(HDC dc);
 // Fills the margins that taller and wider screens leave around the layout.

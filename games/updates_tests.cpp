@@ -156,7 +156,8 @@ void PaintChinese(HDC dc) {
   if (GamePage() == 4) return DrawResultPage(dc, ComposeChineseResult);
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
-  draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, false);
+  // Next on every typing page, the last one too: it leads to the result.
+  draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, true);
   runner.FieldOffset = page->fieldOffset;
   DrawGameText(dc, page->instruction, kRed, page->instructionBox);
   if (SlotText(page->firstSlot).empty()) {

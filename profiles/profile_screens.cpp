@@ -229,30 +229,13 @@ void ProfilesPenUp(int x, int y) {
   }
 }
 
-void PaintProfileSetup(HDC dc) {
-  if (machine.SubState == 0) {
-    draw::DrawBackground(dc);
-    core::frames.PanelFrameHeight = 210;
-    draw::DrawPanelFrame(dc, u"Profile Setup");
-    machine.SubState = 1;
-  }
-  ProfileSlot& profile = ShownProfile();
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
-  for (int field = 1; field <= 6; ++field) {
-    const RECT& r = kFields[field - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
-                      false, draw::kAlignRight, Placement::Screen);
-  }
-  const int selected = entry.EditField;
-  if (selected >= 1 && selected <= 6) {
-    const RECT& r = kFields[selected - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
-                      false, draw::kAlignRight, Placement::Screen);
-  }
-  SelectObject(dc, old);
-  DrawOkButton(dc);
+namespace {
 
-  old = SelectObject(dc, draw::MakeFont(15, 700));
+// The labels beside the fields, drawn with the frame: they lie on its white
+// and beside every box a later paint redraws, so drawing them again would
+// only blend their anti-aliased edges once more.
+void DrawSetupLabels(HDC dc) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   struct Label {
     const char16_t* text;
     RECT box;
@@ -270,6 +253,33 @@ void PaintProfileSetup(HDC dc) {
   draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), draw::kWhite, 164, 130, 240, 150, true, draw::kAlignLeft,
                     Placement::Screen);
   SelectObject(dc, old);
+}
+
+}  // namespace
+
+void PaintProfileSetup(HDC dc) {
+  if (machine.SubState == 0) {
+    draw::DrawBackground(dc);
+    core::frames.PanelFrameHeight = 210;
+    draw::DrawPanelFrame(dc, u"Profile Setup");
+    DrawSetupLabels(dc);
+    machine.SubState = 1;
+  }
+  ProfileSlot& profile = ShownProfile();
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  for (int field = 1; field <= 6; ++field) {
+    const RECT& r = kFields[field - 1].box;
+    draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+                      false, draw::kAlignRight, Placement::Screen);
+  }
+  const int selected = entry.EditField;
+  if (selected >= 1 && selected <= 6) {
+    const RECT& r = kFields[selected - 1].box;
+    draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
+                      false, draw::kAlignRight, Placement::Screen);
+  }
+  SelectObject(dc, old);
+  DrawOkButton(dc);
 }
 
 void ProfileSetupPenDown(int x, int y) {

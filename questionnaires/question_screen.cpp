@@ -27,20 +27,28 @@ constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
 constexpr int kAnswerRowWidth = kAnswerOffsets[2] + kButtonWidth;
 constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
 
+// The right edge of the number box, the frame's title tab.
+constexpr int kNumberBoxRight = 138;
+
 struct QuestionLayout {
   POINT origin;  // the YES button
   int centreShift;
   bool tall;
+  // The group letter and heading on the first line, the position label and
+  // the title on the second: the strip of white they share.
+  RECT header;
+  int secondLine;  // the top of the second line
 };
 
 constexpr QuestionLayout QuestionGeometry(core::DisplayMode mode) {
+  constexpr RECT kTallHeader{8, 54, 240, 100}, kShortHeader{8, 38, 240, 80};
   switch (mode) {
-    case core::DisplayMode::kLargeSquare: return {{48, 220}, 40, true};
+    case core::DisplayMode::kLargeSquare: return {{48, 220}, 40, true, kTallHeader, 80};
     case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {{48, 190}, 40, false};
+    case core::DisplayMode::kLandscapeDoubled: return {{48, 190}, 40, false, kShortHeader, 57};
     case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {{8, 190}, 0, false};
-    default: return {{8, 220}, 0, true};
+    case core::DisplayMode::kSquareDoubled: return {{8, 190}, 0, false, kShortHeader, 57};
+    default: return {{8, 220}, 0, true, kTallHeader, 80};
   }
 }
 
@@ -76,8 +84,8 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
 
   const Group& group = GroupInfo(GroupOf(slot));
   const int headingHeight = core::Doubled() ? 15 : 16;
-  const int top1 = g.tall ? 54 : 38, bottom1 = g.tall ? 78 : 58;
-  const int top2 = g.tall ? 80 : 57, bottom2 = g.tall ? 100 : 80;
+  const int top1 = g.header.top, bottom1 = g.tall ? 78 : 58;
+  const int top2 = g.secondLine, bottom2 = g.header.bottom;
   Text(dc, group.letter, 16, 900, draw::kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
   Text(dc, group.heading, headingHeight, 700, draw::kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
   Text(dc, PositionLabel(slot), 16, 900, draw::kHeaderGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
@@ -148,8 +156,14 @@ void PaintQuestion(HDC dc) {
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
   draw::PlaceNavigationRow(nav);
   if (stores.QuestionFrameDrawn == 0) {
-    draw::DrawFramedHeader(dc, 138);
+    draw::DrawFramedHeader(dc, kNumberBoxRight);
     stores.QuestionFrameDrawn = 1;
+  } else {
+    // The number box, the header texts and, on the short layouts, the
+    // arrows are drawn again on every paint: what lies under them is put
+    // back first, or their anti-aliased edges would darken paint by paint.
+    draw::DrawFramedHeaderBand(dc, kNumberBoxRight);
+    draw::FillLogicalRect(dc, draw::kWhite, g.header.left, g.header.top, g.header.right, g.header.bottom);
   }
   DrawNumberBox(dc);
   DrawQuestionAndHeader(dc, g);

@@ -66,8 +66,11 @@ void DrawMarkers(HDC dc, int slot, float score, int b) {
                                       POINT{x, rows.score + 2 * e.y}, draw::kPinkKey);
 }
 
-void DrawButton(HDC dc, std::u16string_view caption, int y) {
-  const bool held = buttons.ButtonHeld;
+// Button n (1 details, 2 "Stats", 3 "Back"): pressed only while the pen
+// holds that one down, so that a repaint of more than the pressed button
+// never shows another one pressed.
+void DrawButton(HDC dc, std::u16string_view caption, int y, int n) {
+  const bool held = buttons.ButtonHeld && result.PressedResultButton == n;
   draw::DrawRoundButton(dc, caption, kButtonX, y, kButtonSize.cx, kButtonSize.cy, 0, 0,
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
@@ -145,9 +148,9 @@ void PaintResult(HDC dc) {
   Text(dc, test.bottomPole, 15, 900, violet, g.tall ? RECT{42, 292 - b, 232, 310 - b} : RECT{42, 282 - b, 232, 302 - b},
        draw::kAlignLeft);
 
-  DrawButton(dc, u"Details", g.details);
-  if (stores.StatsView == 0) DrawButton(dc, u"Stats", g.stats);
-  DrawButton(dc, u"Back", g.back);
+  DrawButton(dc, u"Details", g.details, 1);
+  if (stores.StatsView == 0) DrawButton(dc, u"Stats", g.stats, 2);
+  DrawButton(dc, u"Back", g.back, 3);
   draw::FillExtraMargins(dc, draw::kBlack);
 }
 
@@ -172,35 +175,28 @@ void ResultPenDown(int x, int y) {
 
 void ResultPenUp(int x, int y) {
   if (!buttons.ButtonHeld) return;
-  switch (ButtonAt(x, y)) {
-    case 1:
-      buttons.ButtonHeld = false;
-      InvalidateButton(1);
-      core::OpenPage(core::PageId::kTestDetails);
-      break;
-    case 2:
-      buttons.ButtonHeld = false;
-      if (stores.StatsView == 0) {
-        stores.StatsView = 1;
-        ClearAnswerSheet();
-        SwitchScreen(core::ScreenId::kStatistics);
-      }
-      break;
-    case 3:
-      buttons.ButtonHeld = false;
-      stores.QuestionFrameDrawn = 0;
-      if (stores.StatsView == 1) {
-        stores.CurrentQuestion = 0;
-        SwitchScreen(core::ScreenId::kStatistics);
-      } else {
-        SwitchScreen(core::ScreenId::kQuestion);
-      }
-      break;
-    default:
-      buttons.ButtonHeld = false;
-      InvalidateButton(result.PressedResultButton);
-      break;
+  buttons.ButtonHeld = false;
+  const int over = ButtonAt(x, y);
+  if (over == 2 && stores.StatsView == 0) {
+    stores.StatsView = 1;
+    ClearAnswerSheet();
+    SwitchScreen(core::ScreenId::kStatistics);
+    return;
   }
+  if (over == 3) {
+    stores.QuestionFrameDrawn = 0;
+    if (stores.StatsView == 1) {
+      stores.CurrentQuestion = 0;
+      SwitchScreen(core::ScreenId::kStatistics);
+    } else {
+      SwitchScreen(core::ScreenId::kQuestion);
+    }
+    return;
+  }
+  // The screen stays: the button pressed is drawn released, whichever one
+  // the pen was lifted over, before the details page may open over it.
+  InvalidateButton(result.PressedResultButton);
+  if (over == 1) core::OpenPage(core::PageId::kTestDetails);
 }
 
 }  // namespace questionnaires
