@@ -12,7 +12,9 @@
 #include "core/stores.h"
 #include "draw/keyboard.h"
 #include "draw/panels.h"
+#include "draw/widgets.h"
 #include "shell/app.h"
+#include "tests/layout_taps.h"
 #include "tests/platform_fixture.h"
 #include "tests/program_state.h"
 
@@ -45,6 +47,24 @@ void ShowGame(int game, int page) {
   for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
 }
 
+namespace {
+
+void Press(HWND window, UINT message, POINT device) {
+  SendMessageW(window, message, 0, MAKELPARAM(device.x, device.y));
+}
+
+void Tap(HWND window, POINT device) {
+  Press(window, WM_LBUTTONDOWN, device);
+  Press(window, WM_LBUTTONUP, device);
+}
+
+ScreenSize DeviceSize() { return {DeviceScreen().width, DeviceScreen().height}; }
+
+// The middle of a 68 x 24 button of the result screen, as last painted.
+POINT ResultButton(POINT logical) { return core::ToDevice(POINT{logical.x + 34, logical.y + 12}, core::Placement::Screen); }
+
+}  // namespace
+
 const std::vector<ScreenCase>& ScreenCases() {
   static const std::vector<ScreenCase> cases = {
       {"home", [] { machine.ScreenId = core::ScreenId::kHome; machine.SubState = 1; }},
@@ -64,11 +84,35 @@ const std::vector<ScreenCase>& ScreenCases() {
          core::stores.CurrentQuestion = 5;
          core::stores.QuestionFrameDrawn = 0;
        }},
+      {"question_after_49_answers",
+       [] {
+         machine.ScreenId = core::ScreenId::kQuestion;
+         machine.SubState = core::GroupOf(29);
+         core::stores.CurrentTest = 29;  // 50 questions
+         core::stores.CurrentQuestion = 1;
+         core::stores.QuestionFrameDrawn = 0;
+       },
+       [](HWND window) {
+         for (int q = 1; q < 50; ++q) Tap(window, Answer(DeviceSize(), q % 3));
+       }},
       {"result",
        [] {
          machine.ScreenId = core::ScreenId::kTestResult;
          machine.SubState = 1;
          core::stores.CurrentTest = 1;
+       }},
+      {"result_back_slid_to_details",
+       [] {
+         machine.ScreenId = core::ScreenId::kTestResult;
+         machine.SubState = 1;
+         core::stores.CurrentTest = 1;
+       },
+       [](HWND window) {
+         // Back pressed, the pen lifted on Details, the details page closed.
+         Press(window, WM_LBUTTONDOWN, ResultButton(draw::buttons.ButtonPos3));
+         Press(window, WM_LBUTTONUP, ResultButton(draw::buttons.ButtonPos1));
+         const int s = core::Scale();
+         Tap(window, POINT{226 * s, 12 * s});
        }},
       {"statistics", [] { machine.ScreenId = core::ScreenId::kStatistics; machine.SubState = 1; }},
       {"page_about", [] { machine.ScreenId = core::ScreenId::kHome; machine.PageId = core::PageId::kAbout; machine.RepaintUnderneath = 0; }},
@@ -94,6 +138,7 @@ const std::vector<ScreenCase>& ScreenCases() {
        }},
       {"game_camel_result", [] { ShowGame(24, 5); }},
       {"game_stress_picture", [] { ShowGame(36, 2); }},
+      {"game_chinese_page3", [] { ShowGame(33, 3); }},
       {"panel_keyboard",
        [] {
          machine.ScreenId = core::ScreenId::kProfileSetup;

@@ -18,6 +18,10 @@ platform::HWND PrepareProgram(int width, int height);
 struct ScreenCase {
   std::string name;
   std::function<void()> show;  // sets the state that is painted
+  // What a user then does on the painted screen, if anything: the screen
+  // gallery shoots what that leaves on screen, repainted by the program
+  // alone.
+  std::function<void(platform::HWND)> act = {};
 };
 
 const std::vector<ScreenCase>& ScreenCases();

@@ -1,6 +1,8 @@
 // Paints every named screen state at every supported screen size and writes
 // each as NAME-WxH.png into a folder, so that two builds can be compared
 // screen by screen:  screen-gallery FOLDER
+// A state reached by what a user does on a painted screen is shot as the
+// program's own repaints left it.
 #include <cstdio>
 #include <string>
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
       platform::HWND window = testing_support::PrepareProgram(size.width, size.height);
       c.show();
       testing_support::FullPaint(window);
+      if (c.act) c.act(window);
       const platform::Framebuffer& screen = platform::DeviceScreen();
       const std::string path =
           folder + "/" + c.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
