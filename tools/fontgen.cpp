@@ -1,5 +1,6 @@
-// fontgen: renders the program's typeface at the cell heights it uses into
-// an embedded glyph table, with FreeType's hinting and anti-aliasing, so
+// fontgen: renders the program's typeface at the cell heights it uses (each
+// at the whole number of pixels per em nearest to the height's em size)
+// into an embedded glyph table, with FreeType's hinting and anti-aliasing, so
 // every back-end draws the same pixels without a font library at run time.
 // The coverage bytes of all glyphs are stored deflated (tools/deflate.h;
 // platform/resources.cpp decodes them).
@@ -79,20 +80,22 @@ void RenderFace(FT_Face face, int height, bool bold, std::vector<GlyphOut>& glyp
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (!os2) Die("the font has no OS/2 table");
   const double cell = os2->usWinAscent + os2->usWinDescent;
-  // The cell height is ascent plus descent; the em size follows from it.
-  const FT_F26Dot6 em = static_cast<FT_F26Dot6>(std::lround(height * face->units_per_EM * 64.0 / cell));
-  if (FT_Set_Char_Size(face, 0, em, 72, 72)) Die("cannot size the font");
+  // The cell height is ascent plus descent; the em size follows from it,
+  // rounded to whole pixels as the platform's rasteriser renders and
+  // measures hinted text, so that advances and line breaks agree with it.
+  const FT_UInt ppem = static_cast<FT_UInt>(std::lround(height * face->units_per_EM / cell));
+  if (FT_Set_Pixel_Sizes(face, 0, ppem)) Die("cannot size the font");
   FaceOut out{height, bold, static_cast<int>(std::lround(height * os2->usWinAscent / cell)), 0,
               glyphs.size(), 0};
   out.descent = height - out.ascent;
 
   if (FT_Load_Glyph(face, 0, kLoadFlags)) Die("cannot load the fallback glyph");
-  glyphs.push_back(Capture(face, 0, bold, em / 64.0, coverage));
+  glyphs.push_back(Capture(face, 0, bold, ppem, coverage));
   for (unsigned code : Repertoire()) {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (!index) continue;
     if (FT_Load_Glyph(face, index, kLoadFlags)) Die("cannot load a glyph");
-    glyphs.push_back(Capture(face, code, bold, em / 64.0, coverage));
+    glyphs.push_back(Capture(face, code, bold, ppem, coverage));
   }
   out.count = glyphs.size() - out.first;
   faces.push_back(out);
