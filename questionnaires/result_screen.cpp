@@ -167,8 +167,12 @@ void ResultPenDown(int x, int y) {
     return;
   }
   if (const int button = ButtonAt(x, y); button != 0) {
+    // A button still shown pressed from a press whose release never came
+    // is drawn released again.
+    const int earlier = buttons.ButtonHeld ? result.PressedResultButton : 0;
     buttons.ButtonHeld = true;
     result.PressedResultButton = button;
+    if (earlier != button) InvalidateButton(earlier);
     InvalidateButton(button);
   }
 }

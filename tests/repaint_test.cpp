@@ -275,12 +275,15 @@ TEST(PushButtonTest, EveryButtonIsDrawnReleasedAfterTheRelease) {
     std::function<POINT()> press, release;
     bool repaintWhileHeld;  // the window is repainted whole while the pen is down
     bool pageOpens;         // the release opens the details page, closed again
+    std::function<POINT()> lostRelease = {};  // pressed first, its release never delivered
   };
   const Case cases[] = {
       {"Back pressed, lifted on Details", [] { ShowResult(0); }, back, details, false, true},
       {"Stats pressed, lifted on Details", [] { ShowResult(0); }, stats, details, false, true},
       {"Back pressed in a review, lifted on Details", [] { ShowResult(1); }, back, details, false, true},
       {"Details pressed, lifted on nothing", [] { ShowResult(0); }, details, nowhere, false, false},
+      {"Stats pressed without a release, then Back pressed, lifted on Details", [] { ShowResult(0); }, back, details,
+       false, true, stats},
       {"Back pressed, the window repainted, lifted on nothing", [] { ShowResult(0); }, back, nowhere, true, false},
       {"Profiles' Stats pressed, lifted on nothing", [] { machine.ScreenId = ScreenId::kProfiles; },
        [] { return Device(draw::buttons.ButtonPos2, 45, 12); }, nowhere, true, false},
@@ -302,6 +305,7 @@ TEST(PushButtonTest, EveryButtonIsDrawnReleasedAfterTheRelease) {
       const Pixels released = Program::Screen();
       const ScreenId screen = machine.ScreenId;
       const PanelId panel = machine.PanelId;
+      if (c.lostRelease) p.Down(c.lostRelease());
       p.Down(c.press());
       ASSERT_NE(Difference(Program::Screen(), released), "") << "the press drew no pressed button";
       if (c.repaintWhileHeld) FullPaint(p.window);
