@@ -1,31 +1,41 @@
-// How fast every screen, page and panel paints, beside the physical limit
-// of the same run: one copy of a framebuffer of the same size. Each paint
-// case reports its time per paint and the ratio to that copy.
+// How fast every screen, page and panel paints and is presented, beside the
+// physical limit of the same run: one copy of a framebuffer of the same
+// size. Each case reports its time per paint and the ratio to that copy.
+//   full/NAME/WxH     the whole window painted anew (the top layer only
+//                     with a page or panel open, as the program does)
+//   partial/NAME/WxH  the repaint one input makes
+//   cold/NAME/WxH     the first paint of a fresh process, decoding included
+// Every paint is followed by the present of what it changed, as the web
+// page does it (the changed rectangle converted to RGBA).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "conclusions/conclusions.h"
+#include "core/catalogue.h"
+#include "core/display.h"
+#include "core/machine.h"
+#include "core/records.h"
+#include "core/stores.h"
+#include "draw/keyboard.h"
 #include "draw/text.h"
-#include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
-#include "draw/keyboard.h"
-#include "draw/panels.h"
-#include "core/records.h"
-#include "core/catalogue.h"
-#include "questionnaires/screens.h"
-#include "core/machine.h"
-#include "shell/app.h"
-#include "core/display.h"
-#include "shell/screens.h"
 #include "tests/platform_fixture.h"
 #include "tests/screen_cases.h"
+
+extern char** environ;
 
 using namespace platform;
 using core::machine;
@@ -36,12 +46,45 @@ struct Size {
   int width, height;
 };
 
-// The largest mode of each shape.
-constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {320, 320}, {480, 800}};
+// Every size the program lays out for: the doubled ones and those at one
+// device pixel per logical pixel.
+constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {480, 800}, {800, 480}, {240, 320},
+                           {320, 240}, {240, 240}, {240, 400}, {400, 240}, {320, 320}};
 
 std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-HWND Prepare(Size size) { return testing_support::PrepareProgram(size.width, size.height); }
+// Shows the screen as the web page does: the changed rectangle converted
+// to RGBA into a copy of the whole screen.
+class PresentingBackend : public Backend {
+ public:
+  InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
+  void Present(const Framebuffer& screen, const RECT& changed) override {
+    rgba_.resize(screen.pixels.size() * 4);
+    CopyRectAsRgba(screen, changed, rgba_.data());
+    benchmark::DoNotOptimize(rgba_.data());
+  }
+  int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
+  void RaiseWindow() override {}
+  void Pause(DWORD) override {}
+
+ private:
+  std::vector<std::uint8_t> rgba_;
+};
+
+HWND Prepare(Size size) {
+  static PresentingBackend presenter;
+  HWND window = testing_support::PrepareProgram(size.width, size.height);
+  InstallBackend(&presenter, size.width, size.height);
+  return window;
+}
+
+// Presents what was painted since the last present.
+void Present() { DispatchPendingMessages(); }
+
+void PaintAndPresent(HWND window) {
+  testing_support::FullPaint(window);
+  Present();
+}
 
 // Nanoseconds for one copy of a framebuffer of the size.
 double CopyNanoseconds(Size size) {
@@ -56,14 +99,17 @@ double CopyNanoseconds(Size size) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
+void ReportRatio(benchmark::State& state, Size size, double totalNanoseconds) {
+  const double copy = CopyNanoseconds(size);
+  state.counters["copy_ns"] = copy;
+  state.counters["ratio"] =
+      state.iterations() ? totalNanoseconds / static_cast<double>(state.iterations()) / copy : 0;
+}
 
-// A full paint with a page or panel open paints just that layer, as the
-// program does; the screen beneath is painted only after an activation.
-
-// Runs the paint repeatedly and reports its ratio to the framebuffer copy.
+// Runs the paint (followed by its present) repeatedly and reports its ratio
+// to the framebuffer copy.
 void Measure(benchmark::State& state, Size size, const std::function<void()>& before,
              const std::function<void()>& paint) {
-  const double copy = CopyNanoseconds(size);
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -71,10 +117,15 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     paint();
+    Present();
     total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["copy_ns"] = copy;
-  state.counters["ratio"] = state.iterations() ? total / static_cast<double>(state.iterations()) / copy : 0;
+  ReportRatio(state, size, total);
+}
+
+[[noreturn]] void Fail(const std::string& benchmark, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", benchmark.c_str(), why.c_str());
+  std::abort();
 }
 
 void RegisterFullPaints() {
@@ -87,43 +138,220 @@ void RegisterFullPaints() {
                                    });
 }
 
-void RegisterPartialRepaints() {
-  for (Size size : kSizes) {
-    benchmark::RegisterBenchmark(("partial/answer_row/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
-      HWND window = Prepare(size);
-      testing_support::ScreenCaseNamed("question").show();
-      testing_support::FullPaint(window);
-      const POINT o = core::display.LayoutOrigin;
-      Measure(state, size, [] {}, [o] { core::InvalidateLogicalRect(o.x, o.y, o.x + 224, o.y + 40); });
-    });
-    benchmark::RegisterBenchmark(("partial/keyboard_key/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
-      HWND window = Prepare(size);
-      testing_support::ScreenCaseNamed("panel_keyboard").show();
-      testing_support::FullPaint(window);
-      const POINT k{draw::entry.KeyboardOrigin.x, draw::entry.KeyboardOrigin.y + 60};
-      Measure(state, size, [] { machine.PanelOnlyRepaint = 1; },
-              [k] { core::InvalidateLogicalRect(k.x, k.y + 7, k.x + 25, k.y + 42); });
-    });
-    benchmark::RegisterBenchmark(("partial/radio_buttons/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
-      HWND window = Prepare(size);
-      testing_support::ShowGame(22, 1);
-      testing_support::FullPaint(window);
-      Measure(state, size, [] {}, [] {
-        for (int k = 1; k <= 4; ++k)
-          core::InvalidateLogicalRect(6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16);
-      });
-    });
-    benchmark::RegisterBenchmark(("partial/text_scroll/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
-      HWND window = Prepare(size);
-      testing_support::ScreenCaseNamed("page_help").show();
-      testing_support::FullPaint(window);
-      bool down = true;
-      Measure(state, size, [] {}, [&down] {
-        draw::ScrollKey(down ? VK_DOWN : VK_UP);
-        down = !down;
-      });
-    });
+// A logical rectangle of the screen (or of the open page) in device pixels,
+// as the program invalidates it.
+RECT DeviceRect(const RECT& logical) {
+  return core::ToDevice(logical, machine.PageOpen() ? core::Placement::Page : core::Placement::Screen);
+}
+
+POINT DeviceCentre(const RECT& logical) {
+  const RECT r = DeviceRect(logical);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Tap(POINT at) {
+  DeliverEvent(InputEvent{.kind = EventKind::PenDown, .x = at.x, .y = at.y});
+  DeliverEvent(InputEvent{.kind = EventKind::PenUp, .x = at.x, .y = at.y});
+}
+
+// One partial repaint: the state it starts from, the inputs (run in turn,
+// each changing what the one before showed), the logical rectangles they
+// repaint, and whether the result must equal a full paint (false where a
+// full paint of the screen draws less than its first paint did).
+struct PartialCase {
+  std::string name;
+  std::function<void()> show;
+  std::vector<std::function<void()>> inputs;
+  std::function<std::vector<RECT>()> targets;
+  bool matchesFullPaint;
+};
+
+constexpr std::uint32_t kPoison = 0x00FE01FD;
+
+std::string Differences(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& wanted) {
+  const Framebuffer& screen = DeviceScreen();
+  RECT differ{};
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * screen.width + x;
+      if (got[i] != wanted[i]) differ = UnionRect(differ, RECT{x, y, x + 1, y + 1});
+    }
+  return std::to_string(differ.left) + "," + std::to_string(differ.top) + " to " + std::to_string(differ.right) +
+         "," + std::to_string(differ.bottom);
+}
+
+// Proves, once before timing, that each input repaints what it is meant
+// to: its targets are overwritten with a colour no screen uses, and after
+// the input some of them must be painted, the screen must differ from what
+// it showed before, nothing outside the targets may have changed and, where
+// it applies, the screen must equal a full paint of the new state.
+void CheckRepaint(const std::string& benchmark, HWND window, const PartialCase& c) {
+  for (const std::function<void()>& input : c.inputs) {
+    Framebuffer& screen = DeviceScreen();
+    const std::vector<std::uint32_t> before = screen.pixels;
+    std::vector<bool> target(before.size());
+    for (const RECT& logical : c.targets()) {
+      const RECT r = IntersectRect(DeviceRect(logical), RECT{0, 0, screen.width, screen.height});
+      for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * screen.width + x;
+          screen.pixels[i] = kPoison;
+          target[i] = true;
+        }
+    }
+    input();
+    Present();
+    std::vector<std::uint32_t> got = screen.pixels;
+    std::size_t painted = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (!target[i]) continue;
+      if (got[i] == kPoison) got[i] = before[i];  // left alone: it keeps what it showed
+      else ++painted;
+    }
+    if (painted == 0) Fail(benchmark, "the input painted nothing of its target");
+    if (got == before) Fail(benchmark, "the input changed no pixel");
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (!target[i] && got[i] != before[i])
+        Fail(benchmark, "the input changed pixels outside its target, in " + Differences(got, before));
+    screen.pixels = got;
+    if (!c.matchesFullPaint) continue;
+    testing_support::FullPaint(window);
+    Present();
+    if (got != screen.pixels)
+      Fail(benchmark, "the repaint differs from a full paint of the same state in " + Differences(got, screen.pixels));
   }
+}
+
+std::vector<PartialCase> PartialCases() {
+  using testing_support::ScreenCaseNamed;
+  auto at = [](const RECT& r, POINT o) { return OffsetRect(r, o.x, o.y); };
+  auto origin = [] { return core::display.LayoutOrigin; };
+  constexpr RECT kAnswerRow{0, 0, 224, 40};
+  // What a tap on an answer does: the answer kept, its row invalidated.
+  auto answer = [=](int chosen) {
+    core::stores.AnswerSheet[core::stores.CurrentQuestion] = chosen;
+    const RECT r = at(kAnswerRow, origin());
+    core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+  };
+  constexpr RECT kMarkers[] = {{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}};
+  constexpr RECT kFields[] = {{82, 47, 220, 67},   {82, 73, 220, 93},   {82, 103, 110, 123},
+                              {125, 103, 155, 123}, {170, 103, 220, 123}, {82, 131, 145, 151}};
+  auto keyboard = [] {
+    const POINT k = draw::entry.KeyboardOrigin;
+    return RECT{k.x, k.y, k.x + 240, k.y + 240};
+  };
+  auto radio = [](int k) { return RECT{6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16}; };
+  auto selectField = [kFields](int field) {
+    draw::entry.EditField = field;
+    for (const RECT& f : kFields) core::InvalidateLogicalRect(f.left, f.top, f.right, f.bottom);
+  };
+  auto textBox = [] {
+    const auto& b = core::textBox;
+    return RECT{b.left, b.top, b.left + b.width + 5, b.top + b.height};
+  };
+  auto type = [](EventKind kind, WPARAM key) { DeliverEvent(InputEvent{.kind = kind, .key = key}); };
+  return {
+      {"answer_row", ScreenCaseNamed("question").show,
+       {[=] { answer(1); }, [=] { answer(3); }},
+       [=] { return std::vector{at(kAnswerRow, origin())}; }, false},
+      {"keyboard_key", ScreenCaseNamed("panel_keyboard").show,
+       {[=] { type(EventKind::Character, u'a'); }, [=] { type(EventKind::KeyDown, VK_BACK); }},
+       [=] { return std::vector{keyboard()}; }, false},
+      {"profile_row", ScreenCaseNamed("profiles").show,
+       {[=] { Tap(DeviceCentre(at(kMarkers[1], origin()))); }, [=] { Tap(DeviceCentre(at(kMarkers[0], origin()))); }},
+       [=] { return std::vector{at(kMarkers[0], origin()), at(kMarkers[1], origin()), at(kMarkers[2], origin())}; },
+       false},
+      {"radio_buttons", ScreenCaseNamed("game_picture_story").show,
+       {[=] { Tap(DeviceCentre(radio(2))); }, [=] { Tap(DeviceCentre(radio(1))); }},
+       [=] { return std::vector{radio(1), radio(2), radio(3), radio(4)}; }, true},
+      {"field", ScreenCaseNamed("profile_setup").show, {[=] { selectField(2); }, [=] { selectField(1); }},
+       [=] { return std::vector<RECT>(std::begin(kFields), std::end(kFields)); }, false},
+      {"text_scroll", ScreenCaseNamed("page_help").show,
+       {[] { draw::ScrollKey(VK_DOWN); }, [] { draw::ScrollKey(VK_UP); }}, [=] { return std::vector{textBox()}; },
+       true},
+  };
+}
+
+void RegisterPartialRepaints() {
+  for (const PartialCase& c : PartialCases())
+    for (Size size : kSizes) {
+      const std::string name = "partial/" + c.name + "/" + SizeName(size);
+      benchmark::RegisterBenchmark(name.c_str(), [c, size, name](benchmark::State& state) {
+        HWND window = Prepare(size);
+        c.show();
+        PaintAndPresent(window);
+        CheckRepaint(name, window, c);
+        std::size_t next = 0;
+        Measure(state, size, [] {}, [&c, &next] {
+          c.inputs[next]();
+          next = (next + 1) % c.inputs.size();
+        });
+      });
+    }
+}
+
+// --- Cold paints, in a fresh process ------------------------------------------
+
+constexpr char kColdOption[] = "--cold-paint";
+
+// In the child: paints the case once in a fresh process and prints the
+// nanoseconds it took.
+int RunColdPaint(const char* caseName, const char* sizeName) {
+  Size size{};
+  if (std::sscanf(sizeName, "%dx%d", &size.width, &size.height) != 2) return 2;
+  HWND window = Prepare(size);
+  testing_support::ScreenCaseNamed(caseName).show();
+  const auto start = std::chrono::steady_clock::now();
+  PaintAndPresent(window);
+  std::printf("%.0f\n", std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  return 0;
+}
+
+// Runs this program again with the arguments and reads the number it prints.
+double SpawnForNumber(const std::vector<std::string>& arguments) {
+  int out[2];
+  if (pipe(out) != 0) std::abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(arguments[0], "the child process failed");
+  return std::strtod(text.c_str(), nullptr);
+}
+
+std::string& SelfPath() {
+  static std::string path;
+  return path;
+}
+
+void RegisterColdPaints() {
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
+    for (Size size : kSizes)
+      benchmark::RegisterBenchmark(("cold/" + c.name + "/" + SizeName(size)).c_str(),
+                                   [c, size](benchmark::State& state) {
+                                     double total = 0;
+                                     for (auto _ : state) {
+                                       const double ns = SpawnForNumber({SelfPath(), kColdOption, c.name, SizeName(size)});
+                                       state.SetIterationTime(ns / 1e9);
+                                       total += ns;
+                                     }
+                                     ReportRatio(state, size, total);
+                                   })
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
 }
 
 // Wrapping and drawing the longest composed texts in the text box.
@@ -156,13 +384,18 @@ void BM_FramebufferCopy(benchmark::State& state) {
   }
   state.SetLabel(SizeName(size));
 }
-BENCHMARK(BM_FramebufferCopy)->DenseRange(0, 4);
+BENCHMARK(BM_FramebufferCopy)->DenseRange(0, std::size(kSizes) - 1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], kColdOption) == 0) return RunColdPaint(argv[2], argv[3]);
+  SelfPath() = "/proc/self/exe";
+  char path[4096];
+  if (const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1); n > 0) SelfPath().assign(path, static_cast<std::size_t>(n));
   RegisterFullPaints();
   RegisterPartialRepaints();
+  RegisterColdPaints();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

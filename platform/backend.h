@@ -47,8 +47,9 @@ class Backend {
   // Blocks until the next event. When watchFd is not -1 and becomes
   // readable, returns a Wakeup event.
   virtual InputEvent WaitEvent(int watchFd) = 0;
-  // Shows the device screen as it stands after the latest paints.
-  virtual void Present(const Framebuffer& screen) = 0;
+  // Shows the device screen as it stands after the latest paints; only the
+  // pixels inside changed (never empty) differ from what was shown before.
+  virtual void Present(const Framebuffer& screen, const RECT& changed) = 0;
   virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
   // Another launch asked this instance to come to the front.
   virtual void RaiseWindow() = 0;
@@ -64,6 +65,9 @@ class Backend {
 // starts. The back-end must outlive the program's run.
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
+// Writes the pixels of the rectangle (within the screen) as RGBA bytes into
+// rgba, which holds the whole screen row by row, 4 bytes a pixel.
+void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba);
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();

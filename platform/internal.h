@@ -76,8 +76,10 @@ struct InstanceLock {
 struct Core {
   Backend* backend = nullptr;
   Framebuffer screen;
-  bool screenChanged = false;  // painted since the last Present
+  RECT changed{};  // bounds of what was painted since the last Present (screen coordinates)
 };
+// Adds a rectangle of the screen to what the next Present shows.
+void MarkChanged(const RECT& screenRect);
 
 // What the platform layer keeps for the whole run, in one place. (Caches of
 // the embedded resources, which never change, stay with the code that

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "platform/internal.h"
 
@@ -53,9 +54,9 @@ int TaskBarHeight() {
 
 void Present() {
   detail::Core& core = detail::GetCore();
-  if (!core.screenChanged || !core.backend) return;
-  core.screenChanged = false;
-  core.backend->Present(core.screen);
+  if (IsRectEmpty(core.changed) || !core.backend) return;
+  const RECT changed = std::exchange(core.changed, RECT{});
+  core.backend->Present(core.screen, changed);
 }
 
 void ResizeScreen(int width, int height) {
@@ -63,7 +64,7 @@ void ResizeScreen(int width, int height) {
   s.width = width;
   s.height = height;
   s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  detail::GetCore().screenChanged = true;
+  detail::GetCore().changed = RECT{0, 0, width, height};
 }
 
 void InvalidateWholeWindow(WindowObject& w) { w.update.Add(ClientRect(w)); }
@@ -155,6 +156,13 @@ PlatformState& State() {
 
 Core& GetCore() { return State().core; }
 
+void MarkChanged(const RECT& screenRect) {
+  Core& core = GetCore();
+  const RECT r = IntersectRect(screenRect, RECT{0, 0, core.screen.width, core.screen.height});
+  if (IsRectEmpty(r)) return;
+  core.changed = UnionRect(core.changed, r);
+}
+
 }  // namespace detail
 
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
@@ -163,6 +171,21 @@ void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
 }
 
 Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
+
+void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba) {
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
+    const std::uint32_t* in = screen.pixels.data() + start;
+    std::uint8_t* out = rgba + start * 4;
+    for (LONG x = r.left; x < r.right; ++x, out += 4) {
+      const std::uint32_t pixel = *in++;
+      out[0] = static_cast<std::uint8_t>(pixel >> 16);
+      out[1] = static_cast<std::uint8_t>(pixel >> 8);
+      out[2] = static_cast<std::uint8_t>(pixel);
+      out[3] = 0xFF;
+    }
+  }
+}
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 
@@ -433,6 +456,7 @@ BOOL UpdateWindow(HWND window) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!IsLive(window) || !paint) return nullptr;
   paint->rcPaint = window->update.Bounds();
+  detail::MarkChanged(OffsetRect(paint->rcPaint, window->rect.left, window->rect.top));
   paint->fErase = FALSE;
   paint->hdc = detail::CreateWindowDC(window->rect, window->update);
   window->update.Clear();
@@ -442,7 +466,6 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
   if (!paint || !paint->hdc) return FALSE;
   detail::ReleaseWindowDC(paint->hdc);
-  detail::GetCore().screenChanged = true;
   return TRUE;
 }
 

@@ -100,8 +100,12 @@ TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
 // A back-end that only keeps what it was asked to show.
 struct RecordingBackend : Backend {
   std::vector<std::uint32_t> shownFirstPixels;
+  std::vector<RECT> shownRects;
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen) override { shownFirstPixels.push_back(screen.pixels[0]); }
+  void Present(const Framebuffer& screen, const RECT& changed) override {
+    shownFirstPixels.push_back(screen.pixels[0]);
+    shownRects.push_back(changed);
+  }
   int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
   void RaiseWindow() override {}
 };
@@ -133,6 +137,35 @@ TEST(PaintingTest, ADeliveredEventIsHandledPaintedAndShownBeforeTheCallReturns) 
   EXPECT_FALSE(DeliverEvent(InputEvent{.kind = EventKind::PenUp, .x = 5, .y = 6})) << "the program quit";
   EXPECT_EQ(seen.back(), static_cast<UINT>(WM_LBUTTONUP));
   TestWindow(240, 320);  // back on the fixture's back-end
+}
+
+// What is presented is the bounds of what was painted since the last
+// present: all of a new screen, then only the repainted rectangles.
+TEST(PaintingTest, APresentCoversOnlyWhatWasPainted) {
+  HWND window = TestWindow(240, 320);
+  RecordingBackend recorder;
+  InstallBackend(&recorder, 240, 320);
+  SetHandler([](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    Fill(BeginPaint(w, &ps), {0, 0, 240, 320}, RGB(255, 0, 0));
+    EndPaint(w, &ps);
+  });
+  EXPECT_TRUE(DispatchPendingMessages());
+  const RECT key{30, 40, 50, 60}, other{100, 10, 110, 20};
+  InvalidateRect(window, &key, FALSE);
+  EXPECT_TRUE(DispatchPendingMessages());
+  InvalidateRect(window, &key, FALSE);
+  UpdateWindow(window);
+  InvalidateRect(window, &other, FALSE);
+  UpdateWindow(window);
+  EXPECT_TRUE(DispatchPendingMessages());
+  EXPECT_TRUE(DispatchPendingMessages()) << "nothing painted: nothing presented";
+  ASSERT_EQ(recorder.shownRects.size(), 3u);
+  EXPECT_EQ(recorder.shownRects[0], (RECT{0, 0, 240, 320}));
+  EXPECT_EQ(recorder.shownRects[1], key);
+  EXPECT_EQ(recorder.shownRects[2], (RECT{30, 10, 110, 60}));
+  TestWindow(240, 320);
 }
 
 TEST(RasterizerTest, RectangleWithNullPenFillsRightAndBottomExclusive) {

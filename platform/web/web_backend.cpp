@@ -6,8 +6,8 @@
 
 // The page-side halves, in JavaScript.
 // clang-format off
-EM_JS(void, ShowOnCanvas, (const std::uint8_t* rgba, int width, int height), {
-  Module.presentScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, ShowOnCanvas, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+  Module.presentScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
 
 EM_JS(void, ShowAlert, (const char* text), {
@@ -17,17 +17,13 @@ EM_JS(void, ShowAlert, (const char* text), {
 
 namespace platform::web {
 
-void WebBackend::Present(const Framebuffer& screen) {
-  const std::size_t count = screen.pixels.size();
-  rgba_.resize(count * 4);
-  std::uint8_t* out = rgba_.data();
-  for (std::uint32_t pixel : screen.pixels) {
-    *out++ = static_cast<std::uint8_t>(pixel >> 16);
-    *out++ = static_cast<std::uint8_t>(pixel >> 8);
-    *out++ = static_cast<std::uint8_t>(pixel);
-    *out++ = 0xFF;
-  }
-  ShowOnCanvas(rgba_.data(), screen.width, screen.height);
+// Converts and puts on the canvas only the changed rectangle; the rest of
+// the RGBA copy still holds what was shown.
+void WebBackend::Present(const Framebuffer& screen, const RECT& changed) {
+  rgba_.resize(screen.pixels.size() * 4);
+  CopyRectAsRgba(screen, changed, rgba_.data());
+  ShowOnCanvas(rgba_.data(), screen.width, screen.height, changed.left, changed.top, changed.right - changed.left,
+               changed.bottom - changed.top);
 }
 
 int WebBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {

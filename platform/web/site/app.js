@@ -85,11 +85,15 @@
     placeCanvas();
   }
 
-  // Called by the program whenever it has painted.
-  function presentScreen(rgba, width, height) {
+  // Called by the program whenever it has painted: rgba is the whole
+  // screen, of which only the rectangle x, y, w, h changed.
+  function presentScreen(rgba, width, height, x, y, w, h) {
+    const resized = canvas.width !== width || canvas.height !== height;
     resizeCanvas(width, height);
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    const image = new ImageData(pixels, width, height);
+    if (resized) context.putImageData(image, 0, 0);
+    else context.putImageData(image, 0, 0, x, y, w, h);
     if (!painted) {
       painted = true;
       performance.mark("mindmirror-first-paint");
