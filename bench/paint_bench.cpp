@@ -110,6 +110,9 @@ void ReportRatio(benchmark::State& state, Size size, double totalNanoseconds) {
 // to the framebuffer copy.
 void Measure(benchmark::State& state, Size size, const std::function<void()>& before,
              const std::function<void()>& paint) {
+  before();  // the first paint decodes what it shows: that is measured by the cold cases
+  paint();
+  Present();
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -181,10 +184,11 @@ std::string Differences(const std::vector<std::uint32_t>& got, const std::vector
 }
 
 // Proves, once before timing, that each input repaints what it is meant
-// to: its targets are overwritten with a colour no screen uses, and after
-// the input some of them must be painted, the screen must differ from what
-// it showed before, nothing outside the targets may have changed and, where
-// it applies, the screen must equal a full paint of the new state.
+// to: after the input the screen must differ from what it showed before and
+// nothing outside the targets may have changed. Then either the screen must
+// equal a full paint of the new state or, where a full paint draws less
+// than the first paint did, the targets are overwritten beforehand with a
+// colour no screen uses and some of them must have been painted.
 void CheckRepaint(const std::string& benchmark, HWND window, const PartialCase& c) {
   for (const std::function<void()>& input : c.inputs) {
     Framebuffer& screen = DeviceScreen();
@@ -195,7 +199,9 @@ void CheckRepaint(const std::string& benchmark, HWND window, const PartialCase& 
       for (LONG y = r.top; y < r.bottom; ++y)
         for (LONG x = r.left; x < r.right; ++x) {
           const std::size_t i = static_cast<std::size_t>(y) * screen.width + x;
-          screen.pixels[i] = kPoison;
+          // A repaint that moves pixels would move the poison too: those
+          // are proved by comparing with a full paint instead.
+          if (!c.matchesFullPaint) screen.pixels[i] = kPoison;
           target[i] = true;
         }
     }
@@ -208,7 +214,7 @@ void CheckRepaint(const std::string& benchmark, HWND window, const PartialCase& 
       if (got[i] == kPoison) got[i] = before[i];  // left alone: it keeps what it showed
       else ++painted;
     }
-    if (painted == 0) Fail(benchmark, "the input painted nothing of its target");
+    if (painted == 0 && !c.matchesFullPaint) Fail(benchmark, "the input painted nothing of its target");
     if (got == before) Fail(benchmark, "the input changed no pixel");
     for (std::size_t i = 0; i < got.size(); ++i)
       if (!target[i] && got[i] != before[i])
@@ -337,20 +343,20 @@ std::string& SelfPath() {
   return path;
 }
 
+// The time column of a cold case is that of the whole child process; its
+// paint_ns and ratio counters are those of the first paint alone.
 void RegisterColdPaints() {
   for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
     for (Size size : kSizes)
       benchmark::RegisterBenchmark(("cold/" + c.name + "/" + SizeName(size)).c_str(),
                                    [c, size](benchmark::State& state) {
                                      double total = 0;
-                                     for (auto _ : state) {
-                                       const double ns = SpawnForNumber({SelfPath(), kColdOption, c.name, SizeName(size)});
-                                       state.SetIterationTime(ns / 1e9);
-                                       total += ns;
-                                     }
+                                     for (auto _ : state)
+                                       total += SpawnForNumber({SelfPath(), kColdOption, c.name, SizeName(size)});
                                      ReportRatio(state, size, total);
+                                     state.counters["paint_ns"] =
+                                         state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
                                    })
-          ->UseManualTime()
           ->Unit(benchmark::kMicrosecond);
 }
 

@@ -113,7 +113,9 @@ POINT MapTap(int deviceX, int deviceY, Placement placement) {
   return p;
 }
 
-void InvalidateLogicalRect(int left, int top, int right, int bottom) {
+namespace {
+
+void InvalidateLogicalOnly(int left, int top, int right, int bottom) {
   if (!machine.PageOpen()) {
     left += display.ExtraOffset.x;
     right += display.ExtraOffset.x;
@@ -123,6 +125,17 @@ void InvalidateLogicalRect(int left, int top, int right, int bottom) {
   const int s = Scale();
   const RECT r{left * s, top * s, right * s, bottom * s};
   InvalidateRect(app.MainWindow, &r, FALSE);
+}
+
+}  // namespace
+
+void InvalidateLogicalRect(int left, int top, int right, int bottom) {
+  InvalidateLogicalOnly(left, top, right, bottom);
+  UpdateWindow(app.MainWindow);
+}
+
+void InvalidateLogicalRects(std::span<const RECT> rects) {
+  for (const RECT& r : rects) InvalidateLogicalOnly(r.left, r.top, r.right, r.bottom);
   UpdateWindow(app.MainWindow);
 }
 

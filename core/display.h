@@ -3,6 +3,8 @@
 // keep painting and hit-testing in step.
 #pragma once
 
+#include <span>
+
 #include "platform/api.h"
 
 namespace core {
@@ -117,6 +119,8 @@ RECT ToDevice(const RECT& logical, Placement placement);
 POINT MapTap(int deviceX, int deviceY, Placement placement);
 
 void InvalidateLogicalRect(int left, int top, int right, int bottom);
+// Several rectangles invalidated together and repainted in one paint.
+void InvalidateLogicalRects(std::span<const platform::RECT> rects);
 void InvalidatePageArea(int height);
 void InvalidatePanelArea();
 RECT PanelArea();

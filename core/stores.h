@@ -78,6 +78,7 @@ struct TextBoxState {
   platform::POINT upArrow;
   platform::POINT downArrow;
   int lineCount = 0;  // lines of the last paint
+  bool onPage = true;  // placed on the page layer (else on the screen)
 };
 
 extern TextBoxState textBox;

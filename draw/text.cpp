@@ -1,6 +1,7 @@
 #include "draw/palette.h"
 #include "draw/text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "draw/bitmaps.h"
@@ -46,34 +47,66 @@ int MeasureWidth(HDC dc, std::u16string_view text) {
 }
 
 // Greedy wrapping: every word but the last is followed by a space; a word
-// that does not fit starts a new line (even after an empty one).
+// that does not fit starts a new line (even after an empty one). The width
+// of the growing line is kept as it grows, not measured again per word.
 void WrapWords(HDC dc, const std::vector<Word>& words, int wrapWidth, std::vector<std::u16string>& lines) {
   lines.clear();
+  const int space = MeasureWidth(dc, u" ");
   std::u16string line;
+  int lineWidth = 0;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     const Word& w = words[i];
     if (w.lineBreak) {
       lines.push_back(std::move(line));
       line.clear();
+      lineWidth = 0;
       continue;
     }
-    if (MeasureWidth(dc, line) + MeasureWidth(dc, w.text) > wrapWidth) {
+    const int wordWidth = MeasureWidth(dc, w.text);
+    if (lineWidth + wordWidth > wrapWidth) {
       lines.push_back(std::move(line));
       line.assign(w.text);
-      line += u' ';
+      lineWidth = 0;
     } else {
       line.append(w.text);
-      line += u' ';
     }
+    line += u' ';
+    lineWidth += wordWidth + space;
   }
   const std::u16string_view last = words.back().text;
-  if (MeasureWidth(dc, line) + MeasureWidth(dc, last) <= wrapWidth) {
+  if (lineWidth + MeasureWidth(dc, last) <= wrapWidth) {
     line.append(last);
     lines.push_back(std::move(line));
   } else {
     lines.push_back(std::move(line));
     lines.emplace_back(last);
   }
+}
+
+// The wrapped lines of the last few texts, by text, width and font: a page
+// repaints (a scroll, a tap beside it) far more often than its text changes.
+const std::vector<std::u16string>& WrappedLines(HDC dc, const std::u16string& source, int wrapWidth) {
+  struct Wrapped {
+    std::u16string source;
+    int wrapWidth;
+    bool doubled;
+    std::vector<std::u16string> lines;
+  };
+  static std::vector<Wrapped> cache;
+  constexpr std::size_t kKept = 4;
+  const bool doubled = core::Doubled();
+  for (std::size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].wrapWidth != wrapWidth || cache[i].doubled != doubled || cache[i].source != source) continue;
+    std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i), cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return cache.front().lines;
+  }
+  static std::vector<Word> words;
+  SplitWords(source, words);
+  Wrapped wrapped{source, wrapWidth, doubled, {}};
+  WrapWords(dc, words, wrapWidth, wrapped.lines);
+  if (cache.size() == kKept) cache.pop_back();
+  cache.insert(cache.begin(), std::move(wrapped));
+  return cache.front().lines;
 }
 
 void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
@@ -115,8 +148,6 @@ void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int 
 }
 
 void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement) {
-  static std::vector<Word> words;
-  static std::vector<std::u16string> lines;
   const int H = visibleLines * 20;
   const int X = left + width - 14;
   textBox.left = left;
@@ -125,19 +156,22 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   textBox.height = H;
   textBox.upArrow = POINT{X + 3, top};
   textBox.downArrow = POINT{X + 3, top + H - 5};
+  textBox.onPage = placement == Placement::Page;
 
   const std::u16string source = std::move(textBox.TextBoxSource);
   textBox.TextBoxSource.clear();
-  SplitWords(source, words);
 
   HGDIOBJ oldFont = SelectObject(dc, MakeFont(15, 700));
-  WrapWords(dc, words, (width - 20) * core::Scale(), lines);
+  const std::vector<std::u16string>& lines = WrappedLines(dc, source, (width - 20) * core::Scale());
   const int N = static_cast<int>(lines.size());
   textBox.lineCount = N;
   DrawScrollBar(dc, visibleLines, N, top, H, X, placement);
 
   const int S = textBox.ScrollLine;
   for (int i = 1; i <= visibleLines; ++i) {
+    // Only the lines the paint can reach are drawn (a scroll repaints one).
+    const RECT band = core::ToDevice(RECT{left, top + 20 * (i - 1), X, top + 20 * i}, placement);
+    if (!RectVisible(dc, &band)) continue;
     DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
     const int index = i + S - 1;
     const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
@@ -147,22 +181,31 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   SelectObject(dc, oldFont);
 }
 
-void ScrollChanged() {
+// Scrolls by one line: the lines that stay visible are moved by a line's
+// height and only the uncovered line and the scroll bar are repainted.
+void ScrollChanged(int lines) {
   core::machine.RepaintUnderneath = 0;
-  core::InvalidateLogicalRect(textBox.left, textBox.top, textBox.left + textBox.width + 5,
-                               textBox.top + textBox.height);
+  const Placement placement = textBox.onPage ? Placement::Page : Placement::Screen;
+  const int X = textBox.left + textBox.width - 14;
+  const RECT text = core::ToDevice(RECT{textBox.left, textBox.top, X, textBox.top + textBox.height}, placement);
+  const int step = 20 * core::Scale() * lines;
+  ScrollWindowEx(core::app.MainWindow, 0, -step, &text, SW_INVALIDATE);
+  const RECT bar = core::ToDevice(RECT{X, textBox.top, textBox.left + textBox.width + 5, textBox.top + textBox.height},
+                                  placement);
+  InvalidateRect(core::app.MainWindow, &bar, FALSE);
+  UpdateWindow(core::app.MainWindow);
 }
 
 void ScrollUp() {
   if (textBox.ScrollLine <= 0) return;
   --textBox.ScrollLine;
-  ScrollChanged();
+  ScrollChanged(-1);
 }
 
 void ScrollDown() {
   if (textBox.ScrollLine >= textBox.ScrollMax) return;
   ++textBox.ScrollLine;
-  ScrollChanged();
+  ScrollChanged(1);
 }
 
 }  // namespace

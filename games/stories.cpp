@@ -248,7 +248,9 @@ void PictureStoryPenDown(int x, int y) {
     if (y < runner.OptionRowY[k] || y > runner.OptionRowY[k] + 16) continue;
     if (entry.EditField != k) {
       entry.EditField = k;
-      for (int j = 1; j <= 4; ++j) core::InvalidateLogicalRect(6, runner.OptionRowY[j], 25, runner.OptionRowY[j] + 16);
+      std::array<RECT, 4> radios;
+      for (int j = 1; j <= 4; ++j) radios[j - 1] = RECT{6, runner.OptionRowY[j], 25, runner.OptionRowY[j] + 16};
+      core::InvalidateLogicalRects(radios);
     }
     return;
   }

@@ -85,6 +85,12 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// Moves the pixels of the client rectangle scroll by dx, dy (only those
+// that stay inside it) and, with SW_INVALIDATE, invalidates what they
+// uncover. An area of scroll still waiting to be painted is invalidated
+// whole instead. Returns FALSE when nothing could be moved.
+constexpr UINT SW_INVALIDATE = 0x0002;
+BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags);
 
 // --- Graphics device interface --------------------------------------------
 HBITMAP LoadBitmapW(HINSTANCE instance, int id);
@@ -106,6 +112,9 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);
+// Whether any pixel of the rectangle (client coordinates) lies inside the
+// context's clip, so that drawing there can show.
+BOOL RectVisible(HDC dc, const RECT* rect);
 // Draws text (length -1: up to the first 0 unit) into the rectangle, clipped
 // to it; returns the height of the drawn text.
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format);

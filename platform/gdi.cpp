@@ -241,6 +241,13 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   const std::uint32_t keyPixel = ToPixel(key);
   const std::uint32_t* opaque = OpaquePixels(b).data();
   const unsigned char* pixels = resources::BitmapPixels(b);
+  // A stretched transfer maps each destination column to its source column
+  // once, not per pixel.
+  std::vector<long> columns;
+  if (!unscaled) {
+    columns.resize(static_cast<std::size_t>(destW));
+    for (LONG x = 0; x < destW; ++x) columns[x] = srcX + static_cast<long>(x) * srcW / destW;
+  }
   for (const RECT& clip : dc.clip.Rects()) {
     RECT r = IntersectRect(dest, clip);
     if (IsRectEmpty(r)) continue;
@@ -249,10 +256,27 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
       if (IsRectEmpty(r)) continue;
     }
+    long copiedRow = -1;  // the source row the previous screen row was copied from
     for (LONG y = r.top; y < r.bottom; ++y) {
       const long sy = unscaled ? srcY + (y - dest.top) : srcY + static_cast<long>(y - dest.top) * srcH / destH;
-      if (sy < 0 || sy >= b.height) continue;
+      if (sy < 0 || sy >= b.height) {
+        copiedRow = -1;
+        continue;
+      }
       std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+      if (!unscaled && mode == Transfer::Copy) {
+        // An opaque row stretched down repeats the row above it.
+        if (sy == copiedRow) {
+          std::copy(row - s.width + r.left, row - s.width + r.right, row + r.left);
+          continue;
+        }
+        const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
+        const long* column = columns.data() + (r.left - dest.left);
+        for (LONG x = r.left; x < r.right; ++x, ++column)
+          if (*column >= 0 && *column < b.width) row[x] = source[*column];
+        copiedRow = sy;
+        continue;
+      }
       if (unscaled && mode == Transfer::Copy) {
         const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width + (srcX + (r.left - dest.left));
         std::copy(source, source + (r.right - r.left), row + r.left);
@@ -267,8 +291,8 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
         TransferRow(row, r.left, r.right, b, pixels, opaque, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; },
                     mode, keyPixel);
       else
-        TransferRow(row, r.left, r.right, b, pixels, opaque, sy,
-                    [&](LONG x) { return srcX + static_cast<long>(x - dest.left) * srcW / destW; }, mode, keyPixel);
+        TransferRow(row, r.left, r.right, b, pixels, opaque, sy, [&](LONG x) { return columns[x - dest.left]; }, mode,
+                    keyPixel);
     }
   }
 }
@@ -549,6 +573,16 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     LONG y = points[i].y + dc->origin.y;
     const LONG x1 = points[i + 1].x + dc->origin.x;
     const LONG y1 = points[i + 1].y + dc->origin.y;
+    if ((x == x1) != (y == y1)) {
+      // A horizontal or vertical segment: its pen squares make one rectangle.
+      const int before = width / 2;
+      const LONG first = x == x1 ? std::min(y, y1 < y ? y1 + 1 : y) : std::min(x, x1 < x ? x1 + 1 : x);
+      const LONG last = x == x1 ? std::max(y, y1 > y ? y1 - 1 : y) : std::max(x, x1 > x ? x1 - 1 : x);
+      const RECT along = x == x1 ? RECT{x - before, first - before, x - before + width, last - before + width}
+                                 : RECT{first - before, y - before, last - before + width, y - before + width};
+      FillScreenRect(*dc, along, colour);
+      continue;
+    }
     const LONG dx = std::abs(x1 - x);
     const LONG dy = -std::abs(y1 - y);
     const LONG sx = x < x1 ? 1 : -1;
@@ -579,6 +613,14 @@ COLORREF SetTextColor(HDC dc, COLORREF colour) {
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
   if (!dc) return 0;
   return std::exchange(dc->bkColour, colour);
+}
+
+BOOL RectVisible(HDC dc, const RECT* rect) {
+  if (!dc || !rect) return FALSE;
+  const RECT r = ToScreen(*dc, *rect);
+  for (const RECT& clip : dc->clip.Rects())
+    if (!IsRectEmpty(IntersectRect(r, clip))) return TRUE;
+  return FALSE;
 }
 
 int SetBkMode(HDC dc, int mode) {

@@ -1,8 +1,10 @@
 // The window manager and message loop: one program window covering the
 // device screen, a message queue, update regions and synchronous painting.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -173,16 +175,17 @@ void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
 Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
 
 void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba) {
+  // Whole words, R G B A in memory order (little-endian), so that the loop
+  // vectorises.
+  static_assert(std::endian::native == std::endian::little);
   for (LONG y = r.top; y < r.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
     const std::uint32_t* in = screen.pixels.data() + start;
-    std::uint8_t* out = rgba + start * 4;
-    for (LONG x = r.left; x < r.right; ++x, out += 4) {
-      const std::uint32_t pixel = *in++;
-      out[0] = static_cast<std::uint8_t>(pixel >> 16);
-      out[1] = static_cast<std::uint8_t>(pixel >> 8);
-      out[2] = static_cast<std::uint8_t>(pixel);
-      out[3] = 0xFF;
+    const std::size_t count = static_cast<std::size_t>(r.right - r.left);
+    std::uint32_t* words = reinterpret_cast<std::uint32_t*>(rgba + start * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t pixel = in[i];
+      words[i] = 0xFF000000u | ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
     }
   }
 }
@@ -450,6 +453,43 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
 BOOL UpdateWindow(HWND window) {
   if (!IsLive(window)) return FALSE;
   if (window->visible && !window->update.Empty()) SendMessageW(window, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags) {
+  if (!IsLive(window) || !scroll) return FALSE;
+  const RECT area = IntersectRect(*scroll, ClientRect(*window));
+  if (IsRectEmpty(area)) return FALSE;
+  const bool waiting = std::any_of(window->update.Rects().begin(), window->update.Rects().end(),
+                                   [&](const RECT& r) { return !IsRectEmpty(IntersectRect(r, area)); });
+  const RECT to = IntersectRect(OffsetRect(area, dx, dy), area);
+  const Framebuffer& screen = detail::GetCore().screen;
+  const RECT onScreen = OffsetRect(area, window->rect.left, window->rect.top);
+  const bool offScreen = onScreen.left < 0 || onScreen.top < 0 || onScreen.right > screen.width ||
+                         onScreen.bottom > screen.height;
+  if (waiting || offScreen || !window->visible || IsRectEmpty(to)) {
+    if (flags & SW_INVALIDATE) window->update.Add(area);
+    return FALSE;
+  }
+  Framebuffer& s = detail::GetCore().screen;
+  const LONG ox = window->rect.left, oy = window->rect.top;
+  const LONG width = to.right - to.left;
+  auto moveRow = [&](LONG y) {
+    std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y + oy) * s.width + ox;
+    const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(y - dy + oy) * s.width + ox;
+    std::memmove(row + to.left, from + to.left - dx, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+  };
+  // Rows are moved in the order that reads each before it is overwritten.
+  if (dy <= 0)
+    for (LONG y = to.top; y < to.bottom; ++y) moveRow(y);
+  else
+    for (LONG y = to.bottom - 1; y >= to.top; --y) moveRow(y);
+  detail::MarkChanged(OffsetRect(to, ox, oy));
+  if (flags & SW_INVALIDATE) {
+    std::vector<RECT> uncovered;
+    SubtractRect(area, to, uncovered);
+    for (const RECT& r : uncovered) window->update.Add(r);
+  }
   return TRUE;
 }
 
