@@ -8,6 +8,7 @@
 // Every paint is followed by the present of what it changed, as the web
 // page does it (the changed rectangle converted to RGBA).
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,9 +329,18 @@ double SpawnForNumber(const std::vector<std::string>& arguments) {
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
+  // Waits busily, so that the time the benchmark counts (this process's
+  // processor time) is the child's wall time and the number of runs stays
+  // small.
   std::string text;
   char buffer[64];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (;;) {
+    pollfd ready{out[0], POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) continue;
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
