@@ -5,8 +5,9 @@
 //                     with a page or panel open, as the program does)
 //   partial/NAME/WxH  the repaint one input makes
 //   cold/NAME/WxH     the first paint of a fresh process, decoding included
-// Every paint is followed by the present of what it changed, as the web
-// page does it (the changed rectangle converted to RGBA).
+//   present/web_rgba/WxH  the web page's conversion of a whole screen
+// Every paint is followed by the present of what it changed, as the
+// desktop does it (the changed rectangle copied into the texture).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
@@ -54,22 +55,28 @@ constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {480, 800}, {800,
 
 std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// Shows the screen as the web page does: the changed rectangle converted
-// to RGBA into a copy of the whole screen.
+// Shows the screen as the desktop does: the changed rectangle's rows
+// copied into a texture of the screen's size (what SDL_UpdateTexture does
+// for a streaming texture). The web page's conversion to RGBA is measured
+// apart, by present/web_rgba.
 class PresentingBackend : public Backend {
  public:
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
   void Present(const Framebuffer& screen, const RECT& changed) override {
-    rgba_.resize(screen.pixels.size() * 4);
-    CopyRectAsRgba(screen, changed, rgba_.data());
-    benchmark::DoNotOptimize(rgba_.data());
+    texture_.resize(screen.pixels.size());
+    const std::size_t width = static_cast<std::size_t>(changed.right - changed.left);
+    for (LONG y = changed.top; y < changed.bottom; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * screen.width + changed.left;
+      std::memcpy(texture_.data() + start, screen.pixels.data() + start, width * sizeof(std::uint32_t));
+    }
+    benchmark::DoNotOptimize(texture_.data());
   }
   int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
   void RaiseWindow() override {}
   void Pause(DWORD) override {}
 
  private:
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> texture_;
 };
 
 HWND Prepare(Size size) {
@@ -114,17 +121,23 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
   before();  // the first paint decodes what it shows: that is measured by the cold cases
   paint();
   Present();
-  double total = 0;
+  double total = 0, presenting = 0;
   for (auto _ : state) {
     state.PauseTiming();
     before();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     paint();
+    const auto painted = std::chrono::steady_clock::now();
     Present();
-    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::nano>(end - start).count();
+    presenting += std::chrono::duration<double, std::nano>(end - painted).count();
   }
   ReportRatio(state, size, total);
+  // The share of the present in the ratio, for reading the figures.
+  state.counters["present_ratio"] =
+      state.iterations() ? presenting / static_cast<double>(state.iterations()) / state.counters["copy_ns"] : 0;
 }
 
 [[noreturn]] void Fail(const std::string& benchmark, const std::string& why) {
@@ -370,6 +383,25 @@ void RegisterColdPaints() {
           ->Unit(benchmark::kMicrosecond);
 }
 
+// The web page converts what it presents to RGBA; a whole screen here.
+void RegisterWebPresents() {
+  for (Size size : kSizes)
+    benchmark::RegisterBenchmark(("present/web_rgba/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      Framebuffer screen{size.width, size.height,
+                         std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height, 0x123456)};
+      std::vector<std::uint8_t> rgba(screen.pixels.size() * 4);
+      double total = 0;
+      for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CopyRectAsRgba(screen, RECT{0, 0, size.width, size.height}, rgba.data());
+        benchmark::DoNotOptimize(rgba.data());
+        benchmark::ClobberMemory();
+        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+      }
+      ReportRatio(state, size, total);
+    });
+}
+
 // Wrapping and drawing the longest composed texts in the text box.
 void BM_LongestTexts(benchmark::State& state) {
   HWND window = Prepare({480, 640});
@@ -412,6 +444,7 @@ int main(int argc, char** argv) {
   RegisterFullPaints();
   RegisterPartialRepaints();
   RegisterColdPaints();
+  RegisterWebPresents();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -126,11 +126,17 @@ const std::vector<std::uint32_t>& OpaquePixels(const resources::Bitmap& b) {
   return cache.emplace(&b, std::move(pixels)).first->second;
 }
 
+// (fg * alpha + bg * (255 - alpha) + 127) / 255 for each channel, red and
+// blue side by side in one word: neither lane can carry into the other, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every x that can occur.
 std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
-  auto mix = [alpha](int fg, int bg) { return (fg * alpha + bg * (255 - alpha) + 127) / 255; };
-  return (static_cast<std::uint32_t>(mix(r, (under >> 16) & 0xFF)) << 16) |
-         (static_cast<std::uint32_t>(mix(g, (under >> 8) & 0xFF)) << 8) |
-         static_cast<std::uint32_t>(mix(b, under & 0xFF));
+  const std::uint32_t a = static_cast<std::uint32_t>(alpha), rest = 255 - a;
+  std::uint32_t redBlue = ((static_cast<std::uint32_t>(r) << 16) | static_cast<std::uint32_t>(b)) * a +
+                          (under & 0xFF00FFu) * rest + 0x7F007Fu;
+  std::uint32_t green = static_cast<std::uint32_t>(g) * a + ((under >> 8) & 0xFFu) * rest + 0x7Fu;
+  redBlue = ((redBlue + 0x10001u + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  green = (green + 1 + (green >> 8)) >> 8;
+  return redBlue | (green << 8);
 }
 
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
@@ -357,6 +363,8 @@ void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned 
   if (dc->memory) return;
   Framebuffer& s = GetCore().screen;
   const RECT target = ToScreen(*dc, RECT{x, y, x + width, y + height});
+  const std::uint32_t pixel = ToPixel(colour);
+  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
   for (const RECT& clip : dc->clip.Rects()) {
     const RECT r = IntersectRect(target, clip);
     if (IsRectEmpty(r)) continue;
@@ -366,8 +374,7 @@ void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned 
       for (LONG px = r.left; px < r.right; ++px) {
         const int a = cov[px - target.left];
         if (a == 0) continue;
-        row[px] = a == 255 ? ToPixel(colour)
-                           : Blend(row[px], GetRValue(colour), GetGValue(colour), GetBValue(colour), a);
+        row[px] = a == 255 ? pixel : Blend(row[px], red, green, blue, a);
       }
     }
   }

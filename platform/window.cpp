@@ -180,9 +180,9 @@ void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba
   static_assert(std::endian::native == std::endian::little);
   for (LONG y = r.top; y < r.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
-    const std::uint32_t* in = screen.pixels.data() + start;
+    const std::uint32_t* __restrict in = screen.pixels.data() + start;
     const std::size_t count = static_cast<std::size_t>(r.right - r.left);
-    std::uint32_t* words = reinterpret_cast<std::uint32_t*>(rgba + start * 4);
+    std::uint32_t* __restrict words = reinterpret_cast<std::uint32_t*>(rgba + start * 4);
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t pixel = in[i];
       words[i] = 0xFF000000u | ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
