@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +328,32 @@ int RunColdPaint(const char* caseName, const char* sizeName) {
   return 0;
 }
 
+constexpr char kVisitOption[] = "--visit-everything";
+
+// In the child: paints every screen, page and panel and every page of every
+// game (all the bitmaps, glyphs and texts they use decoded and kept), then
+// prints the peak resident memory in bytes.
+int RunVisitEverything(const char* sizeName) {
+  Size size{};
+  if (std::sscanf(sizeName, "%dx%d", &size.width, &size.height) != 2) return 2;
+  HWND window = Prepare(size);
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
+    c.show();
+    PaintAndPresent(window);
+  }
+  for (int game = 1; game <= 40; ++game) {
+    if (!games::GameFor(game)) continue;
+    for (int page = 1; page <= 8; ++page) {
+      testing_support::ShowGame(game, page);
+      PaintAndPresent(window);
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.0f\n", static_cast<double>(usage.ru_maxrss) * 1024);
+  return 0;
+}
+
 // Runs this program again with the arguments and reads the number it prints.
 double SpawnForNumber(const std::vector<std::string>& arguments) {
   int out[2];
@@ -381,6 +408,17 @@ void RegisterColdPaints() {
                                          state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
                                    })
           ->Unit(benchmark::kMicrosecond);
+}
+
+// Peak resident memory of a fresh process of this benchmark program after
+// it has painted everything (its own code and Google Benchmark included).
+void RegisterMemory() {
+  for (Size size : {Size{800, 480}, Size{480, 640}})
+    benchmark::RegisterBenchmark(("memory/visit_everything/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
+      double bytes = 0;
+      for (auto _ : state) bytes = SpawnForNumber({SelfPath(), kVisitOption, SizeName(size)});
+      state.counters["peak_MiB"] = bytes / (1024.0 * 1024.0);
+    })->Unit(benchmark::kMillisecond);
 }
 
 // The web page converts what it presents to RGBA; a whole screen here.
@@ -438,6 +476,7 @@ BENCHMARK(BM_FramebufferCopy)->DenseRange(0, std::size(kSizes) - 1);
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], kColdOption) == 0) return RunColdPaint(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], kVisitOption) == 0) return RunVisitEverything(argv[2]);
   SelfPath() = "/proc/self/exe";
   char path[4096];
   if (const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1); n > 0) SelfPath().assign(path, static_cast<std::size_t>(n));
@@ -445,6 +484,7 @@ int main(int argc, char** argv) {
   RegisterPartialRepaints();
   RegisterColdPaints();
   RegisterWebPresents();
+  RegisterMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -105,27 +105,6 @@ const resources::Bitmap* SelectedBitmap(HDC dc) {
   return dc->bitmap->bitmap;
 }
 
-// A bitmap as an opaque transfer shows it: partial alpha resolved against
-// the key colour, the background the bitmap was drawn on. Decoded once per
-// bitmap and kept, since the resources never change.
-const std::vector<std::uint32_t>& OpaquePixels(const resources::Bitmap& b) {
-  static std::unordered_map<const resources::Bitmap*, std::vector<std::uint32_t>> cache;
-  auto found = cache.find(&b);
-  if (found != cache.end()) return found->second;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(b.width) * b.height);
-  const COLORREF under = b.keyed ? b.key : RGB(255, 255, 255);
-  const unsigned char* rgba = resources::BitmapPixels(b);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const unsigned char* p = rgba + i * 4;
-    const int a = p[3];
-    auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-    pixels[i] = (static_cast<std::uint32_t>(mix(p[0], GetRValue(under))) << 16) |
-                (static_cast<std::uint32_t>(mix(p[1], GetGValue(under))) << 8) |
-                static_cast<std::uint32_t>(mix(p[2], GetBValue(under)));
-  }
-  return cache.emplace(&b, std::move(pixels)).first->second;
-}
-
 // (fg * alpha + bg * (255 - alpha) + 127) / 255 for each channel, red and
 // blue side by side in one word: neither lane can carry into the other, and
 // (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every x that can occur.
@@ -137,6 +116,33 @@ std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
   redBlue = ((redBlue + 0x10001u + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
   green = (green + 1 + (green >> 8)) >> 8;
   return redBlue | (green << 8);
+}
+
+std::uint32_t AlphaOf(std::uint32_t word) { return word >> 24; }
+std::uint32_t ColourOf(std::uint32_t word) { return word & 0xFFFFFFu; }
+
+std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
+  return Blend(under, static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+               static_cast<int>(word & 0xFF), static_cast<int>(AlphaOf(word)));
+}
+
+// What an opaque transfer shows of a bitmap pixel: partial alpha resolved
+// against what the bitmap was drawn on, its key colour (or white).
+std::uint32_t OpaqueColour(std::uint32_t word, std::uint32_t under) {
+  return AlphaOf(word) == 255 ? ColourOf(word) : BlendWord(under, word);
+}
+
+std::uint32_t DrawnOn(const resources::Bitmap& b) { return ToPixel(b.keyed ? b.key : RGB(255, 255, 255)); }
+
+// Copies a run of bitmap pixels as an opaque transfer shows them.
+void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::uint32_t* __restrict to,
+                const resources::Bitmap& b) {
+  if (resources::BitmapOpaque(b)) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = ColourOf(from[i]);
+    return;
+  }
+  const std::uint32_t under = DrawnOn(b);
+  for (std::size_t i = 0; i < count; ++i) to[i] = OpaqueColour(from[i], under);
 }
 
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
@@ -160,17 +166,16 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
   if (found != cache.end()) return found->second;
   KeyedRows rows;
   const std::uint32_t key = ToPixel(b.key);
-  const unsigned char* rgba = resources::BitmapPixels(b);
+  const std::uint32_t* words = resources::BitmapWords(b);
   for (int y = 0; y < b.height; ++y) {
     rows.rowStart.push_back(rows.spans.size());
     int x = 0;
     while (x < b.width) {
       auto kind = [&](int at) {
-        const unsigned char* p = rgba + (static_cast<std::size_t>(y) * b.width + at) * 4;
-        const std::uint32_t colour =
-            (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-        if (p[3] == 0 || (p[3] == 255 && colour == key)) return 0;  // left out
-        return p[3] == 255 ? 1 : 2;                                  // copied, blended
+        const std::uint32_t word = words[static_cast<std::size_t>(y) * b.width + at];
+        const std::uint32_t alpha = AlphaOf(word);
+        if (alpha == 0 || (alpha == 255 && ColourOf(word) == key)) return 0;  // left out
+        return alpha == 255 ? 1 : 2;                                          // copied, blended
       };
       const int k = kind(x);
       int end = x + 1;
@@ -184,12 +189,11 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
 }
 
 // The source columns [from, to) of bitmap row sy drawn transparent by its
-// own key at screen columns starting at destX; pixels holds its RGBA bytes.
-void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const unsigned char* pixels,
-                   const std::uint32_t* opaque, long sy, long from, long to, LONG destX) {
+// own key at screen columns starting at destX.
+void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::uint32_t* words, long sy, long from,
+                   long to, LONG destX) {
   const KeyedRows& rows = KeyedSpans(b);
-  const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
-  const unsigned char* rgba = pixels + static_cast<std::size_t>(sy) * b.width * 4;
+  const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
   for (std::size_t i = rows.rowStart[sy]; i < rows.rowStart[sy + 1]; ++i) {
     const Span& span = rows.spans[i];
     const long start = std::max<long>(span.start, from);
@@ -197,39 +201,35 @@ void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const unsigne
     if (start >= end) continue;
     std::uint32_t* out = row + destX + (start - from);
     if (!span.blend) {
-      std::copy(source + start, source + end, out);
+      for (long sx = start; sx < end; ++sx, ++out) *out = ColourOf(source[sx]);
       continue;
     }
-    for (long sx = start; sx < end; ++sx, ++out) {
-      const unsigned char* p = rgba + sx * 4;
-      *out = Blend(*out, p[0], p[1], p[2], p[3]);
-    }
+    for (long sx = start; sx < end; ++sx, ++out) *out = BlendWord(*out, source[sx]);
   }
 }
 
 // One destination row of a transfer: pixels [x0, x1) of the screen row
-// from the bitmap row, with source columns given by column(x); pixels holds
-// the bitmap's RGBA bytes.
+// from the bitmap row, with source columns given by column(x).
 template <typename Column>
-void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& b, const unsigned char* pixels,
-                 const std::uint32_t* opaque, long sy, Column column, Transfer mode, std::uint32_t keyPixel) {
-  const unsigned char* rgba = pixels + static_cast<std::size_t>(sy) * b.width * 4;
-  const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
+void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& b, const std::uint32_t* words,
+                 long sy, Column column, Transfer mode, std::uint32_t keyPixel) {
+  const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
+  const std::uint32_t under = DrawnOn(b);
   for (LONG x = x0; x < x1; ++x) {
     const long sx = column(x);
     if (sx < 0 || sx >= b.width) continue;
+    const std::uint32_t word = source[sx];
     if (mode == Transfer::KeyedByAlpha) {
-      const unsigned char* p = rgba + sx * 4;
-      if (p[3] == 0) continue;
-      const std::uint32_t colour = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-      if (p[3] == 255) {
-        if (colour != keyPixel) row[x] = colour;
+      const std::uint32_t alpha = AlphaOf(word);
+      if (alpha == 0) continue;
+      if (alpha == 255) {
+        if (ColourOf(word) != keyPixel) row[x] = ColourOf(word);
       } else {
-        row[x] = Blend(row[x], p[0], p[1], p[2], p[3]);
+        row[x] = BlendWord(row[x], word);
       }
       continue;
     }
-    const std::uint32_t colour = source[sx];
+    const std::uint32_t colour = OpaqueColour(word, under);
     if (mode == Transfer::KeyedByColour && colour == keyPixel) continue;
     row[x] = colour;
   }
@@ -245,8 +245,8 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   const LONG destH = dest.bottom - dest.top;
   const bool unscaled = destW == srcW && destH == srcH;
   const std::uint32_t keyPixel = ToPixel(key);
-  const std::uint32_t* opaque = OpaquePixels(b).data();
-  const unsigned char* pixels = resources::BitmapPixels(b);
+  const std::uint32_t* words = resources::BitmapWords(b);
+  const std::uint32_t under = DrawnOn(b);
   // A stretched transfer maps each destination column to its source column
   // once, not per pixel.
   std::vector<long> columns;
@@ -276,28 +276,28 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
           std::copy(row - s.width + r.left, row - s.width + r.right, row + r.left);
           continue;
         }
-        const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width;
+        const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
         const long* column = columns.data() + (r.left - dest.left);
         for (LONG x = r.left; x < r.right; ++x, ++column)
-          if (*column >= 0 && *column < b.width) row[x] = source[*column];
+          if (*column >= 0 && *column < b.width) row[x] = OpaqueColour(source[*column], under);
         copiedRow = sy;
         continue;
       }
       if (unscaled && mode == Transfer::Copy) {
-        const std::uint32_t* source = opaque + static_cast<std::size_t>(sy) * b.width + (srcX + (r.left - dest.left));
-        std::copy(source, source + (r.right - r.left), row + r.left);
+        const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width + (srcX + (r.left - dest.left));
+        CopyOpaque(source, static_cast<std::size_t>(r.right - r.left), row + r.left, b);
         continue;
       }
       if (unscaled && mode == Transfer::KeyedByAlpha) {
         const long from = srcX + (r.left - dest.left);
-        BlendKeyedRow(row, b, pixels, opaque, sy, from, from + (r.right - r.left), r.left);
+        BlendKeyedRow(row, b, words, sy, from, from + (r.right - r.left), r.left);
         continue;
       }
       if (unscaled)
-        TransferRow(row, r.left, r.right, b, pixels, opaque, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; },
-                    mode, keyPixel);
+        TransferRow(row, r.left, r.right, b, words, sy, [&](LONG x) { return long{srcX + (x - dest.left)}; }, mode,
+                    keyPixel);
       else
-        TransferRow(row, r.left, r.right, b, pixels, opaque, sy, [&](LONG x) { return columns[x - dest.left]; }, mode,
+        TransferRow(row, r.left, r.right, b, words, sy, [&](LONG x) { return columns[x - dest.left]; }, mode,
                     keyPixel);
     }
   }

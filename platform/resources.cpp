@@ -53,12 +53,34 @@ std::vector<unsigned char> DecodeGlyphCoverage() {
   return bytes;
 }
 
-const unsigned char* BitmapPixels(const Bitmap& b) {
-  static std::unordered_map<const Bitmap*, DecodedPixels> decoded;
+namespace {
+
+struct Words {
+  std::vector<std::uint32_t> pixels;
+  bool opaque = true;
+};
+
+const Words& DecodedWords(const Bitmap& b) {
+  static std::unordered_map<const Bitmap*, Words> decoded;
   auto found = decoded.find(&b);
-  if (found == decoded.end()) found = decoded.emplace(&b, DecodeBitmapPixels(b)).first;
-  return found->second.get();
+  if (found != decoded.end()) return found->second;
+  const DecodedPixels rgba = DecodeBitmapPixels(b);
+  Words words;
+  words.pixels.resize(static_cast<std::size_t>(b.width) * b.height);
+  for (std::size_t i = 0; i < words.pixels.size(); ++i) {
+    const unsigned char* p = rgba.get() + i * kRgba;
+    words.pixels[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                      (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    words.opaque = words.opaque && p[3] == 255;
+  }
+  return decoded.emplace(&b, std::move(words)).first->second;
 }
+
+}  // namespace
+
+const std::uint32_t* BitmapWords(const Bitmap& b) { return DecodedWords(b).pixels.data(); }
+
+bool BitmapOpaque(const Bitmap& b) { return DecodedWords(b).opaque; }
 
 const unsigned char* GlyphCoverage() {
   static const std::vector<unsigned char> coverage = DecodeGlyphCoverage();

@@ -27,9 +27,12 @@ struct Bitmap {
   std::size_t pngSize;
 };
 
-// The bitmap's RGBA bytes, row by row, width x height x 4 of them: decoded
-// on first use and kept for the life of the process.
-const unsigned char* BitmapPixels(const Bitmap& b);
+// The bitmap's pixels as words 0xAARRGGBB (colour not premultiplied), row
+// by row: decoded on first use and kept for the life of the process, the
+// only decoded form kept.
+const std::uint32_t* BitmapWords(const Bitmap& b);
+// Whether every pixel of the bitmap is fully opaque.
+bool BitmapOpaque(const Bitmap& b);
 
 // Pixels as the image decoder allocates them.
 struct FreeDecodedPixels {

@@ -47,9 +47,9 @@ std::map<int, CatalogueSize> Catalogue() {
 
 
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
-  const unsigned char* p = resources::BitmapPixels(b) + (static_cast<std::size_t>(y) * b.width + x) * 4;
-  alpha = p[3];
-  return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+  const std::uint32_t word = resources::BitmapWords(b)[static_cast<std::size_t>(y) * b.width + x];
+  alpha = static_cast<int>(word >> 24);
+  return word & 0xFFFFFF;
 }
 
 }  // namespace
@@ -73,9 +73,14 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
   for (const resources::Bitmap& b : resources::AllBitmaps()) bitmaps.push_back(&b);
   bitmaps.push_back(resources::ProgramIcon());
   for (const resources::Bitmap* b : bitmaps) {
-    const unsigned char* pixels = resources::BitmapPixels(*b);
+    const std::uint32_t* pixels = resources::BitmapWords(*b);
     ASSERT_NE(pixels, nullptr) << "bitmap " << b->id;
-    EXPECT_EQ(resources::BitmapPixels(*b), pixels) << "bitmap " << b->id;
+    EXPECT_EQ(resources::BitmapWords(*b), pixels) << "bitmap " << b->id;
+    const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
+    const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
+    const unsigned char* p = rgba.get() + last * 4;
+    EXPECT_EQ(pixels[last], (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2])
+        << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
   }
   const unsigned char* coverage = resources::GlyphCoverage();
   ASSERT_NE(coverage, nullptr);

@@ -440,9 +440,9 @@ TEST(StartupTest, TheWindowCoversTheWholeScreen) {
   const platform::resources::Bitmap* background = platform::resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
   auto expected = [&](int x, int y) {
-    const unsigned char* p = platform::resources::BitmapPixels(*background) + (static_cast<std::size_t>(y) * background->width + x) * 4;
+    const std::uint32_t p = platform::resources::BitmapWords(*background)[static_cast<std::size_t>(y) * background->width + x];
     char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", p[0], p[1], p[2]);
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     return std::string(rgb);
   };
   const std::pair<int, int> sizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},

@@ -25,9 +25,9 @@ bool Readable(int fd) {
 void SetIcon(SDL_Window* window) {
   const resources::Bitmap* icon = resources::ProgramIcon();
   if (!icon) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<unsigned char*>(resources::BitmapPixels(*icon)), icon->width, icon->height, 32, icon->width * 4,
-      SDL_PIXELFORMAT_ABGR8888);
+  const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*icon);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.get(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
