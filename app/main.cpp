@@ -5,12 +5,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/sdl2/sdl_backend.h"
+#include "platform/desktop/desktop.h"
 #include "shell/app.h"
 #include "shell/options.h"
 #include "shell/saved_data.h"
@@ -97,10 +98,10 @@ int RunHeadless(const shell::Options& options) {
 }
 
 int RunDesktop(const shell::Options& options) {
-  platform::sdl2::SdlBackend backend(options.scale);
-  if (!backend.Start()) return 1;
+  const std::unique_ptr<platform::Backend> backend = platform::desktop::OpenDesktop(options.scale);
+  if (!backend) return 1;
   if (const int signal = platform::TerminationSignal()) return 128 + signal;
-  platform::InstallBackend(&backend, options.width, options.height);
+  platform::InstallBackend(backend.get(), options.width, options.height);
   return Finish(shell::WinMain(platform::GetModuleHandleW(nullptr), platform::SW_SHOW), false);
 }
 
