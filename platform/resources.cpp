@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,7 +57,7 @@ std::vector<unsigned char> DecodeGlyphCoverage() {
 namespace {
 
 struct Words {
-  std::vector<std::uint32_t> pixels;
+  DecodedPixels storage;  // the decoder's RGBA bytes, rewritten in place as words
   bool opaque = true;
 };
 
@@ -64,21 +65,25 @@ const Words& DecodedWords(const Bitmap& b) {
   static std::unordered_map<const Bitmap*, Words> decoded;
   auto found = decoded.find(&b);
   if (found != decoded.end()) return found->second;
-  const DecodedPixels rgba = DecodeBitmapPixels(b);
-  Words words;
-  words.pixels.resize(static_cast<std::size_t>(b.width) * b.height);
-  for (std::size_t i = 0; i < words.pixels.size(); ++i) {
-    const unsigned char* p = rgba.get() + i * kRgba;
-    words.pixels[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-                      (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+  Words words{DecodeBitmapPixels(b)};
+  unsigned char* bytes = words.storage.get();
+  const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char* p = bytes + i * kRgba;
+    const std::uint32_t word = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                               (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
     words.opaque = words.opaque && p[3] == 255;
+    std::memcpy(p, &word, sizeof word);
   }
   return decoded.emplace(&b, std::move(words)).first->second;
 }
 
 }  // namespace
 
-const std::uint32_t* BitmapWords(const Bitmap& b) { return DecodedWords(b).pixels.data(); }
+const std::uint32_t* BitmapWords(const Bitmap& b) {
+  // The decoder's buffer is suitably aligned for any type, and now holds words.
+  return reinterpret_cast<const std::uint32_t*>(DecodedWords(b).storage.get());
+}
 
 bool BitmapOpaque(const Bitmap& b) { return DecodedWords(b).opaque; }
 

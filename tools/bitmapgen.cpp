@@ -88,8 +88,8 @@ void AppendToString(png_structp png, png_bytep data, png_size_t size) {
 }
 
 // The pixels as an 8-bit RGBA PNG file with no ancillary chunks, compressed
-// at zlib's best level under libpng's per-row choice of filter.
-std::string EncodePng(const std::string& pixels, int width, int height) {
+// at zlib's best level under libpng's per-row choice among the filters.
+std::string EncodePngWith(const std::string& pixels, int width, int height, int filters) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) Die("out of memory");
@@ -98,6 +98,7 @@ std::string EncodePng(const std::string& pixels, int width, int height) {
   png_set_write_fn(png, &file, AppendToString, nullptr);
   png_set_compression_level(png, 9);
   png_set_compression_mem_level(png, 9);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -107,6 +108,15 @@ std::string EncodePng(const std::string& pixels, int width, int height) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file;
+}
+
+// The PNG file to embed: the row filters that are cheap to undo (none, left,
+// up) wherever they compress within a per cent of all five (average and
+// Paeth included), which cost the decoder several times as much per byte.
+std::string EncodePng(const std::string& pixels, int width, int height) {
+  std::string best = EncodePngWith(pixels, width, height, PNG_ALL_FILTERS);
+  std::string cheap = EncodePngWith(pixels, width, height, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+  return cheap.size() * 100 <= best.size() * 101 ? cheap : best;
 }
 
 // Groups the manifest's names: a name on two adjacent lines is a pair whose
