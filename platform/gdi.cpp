@@ -118,7 +118,7 @@ std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
   return redBlue | (green << 8);
 }
 
-std::uint32_t AlphaOf(std::uint32_t word) { return word >> 24; }
+std::uint32_t AlphaOf(std::uint32_t word) { return 255 - (word >> 24); }
 std::uint32_t ColourOf(std::uint32_t word) { return word & 0xFFFFFFu; }
 
 std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
@@ -129,7 +129,7 @@ std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
 // What an opaque transfer shows of a bitmap pixel: partial alpha resolved
 // against what the bitmap was drawn on, its key colour (or white).
 std::uint32_t OpaqueColour(std::uint32_t word, std::uint32_t under) {
-  return AlphaOf(word) == 255 ? ColourOf(word) : BlendWord(under, word);
+  return word <= 0xFFFFFFu ? word : BlendWord(under, word);
 }
 
 std::uint32_t DrawnOn(const resources::Bitmap& b) { return ToPixel(b.keyed ? b.key : RGB(255, 255, 255)); }
@@ -138,7 +138,7 @@ std::uint32_t DrawnOn(const resources::Bitmap& b) { return ToPixel(b.keyed ? b.k
 void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::uint32_t* __restrict to,
                 const resources::Bitmap& b) {
   if (resources::BitmapOpaque(b)) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = ColourOf(from[i]);
+    std::copy(from, from + count, to);
     return;
   }
   const std::uint32_t under = DrawnOn(b);
@@ -201,7 +201,7 @@ void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::ui
     if (start >= end) continue;
     std::uint32_t* out = row + destX + (start - from);
     if (!span.blend) {
-      for (long sx = start; sx < end; ++sx, ++out) *out = ColourOf(source[sx]);
+      std::copy(source + start, source + end, out);  // opaque pixels are screen pixels as they stand
       continue;
     }
     for (long sx = start; sx < end; ++sx, ++out) *out = BlendWord(*out, source[sx]);

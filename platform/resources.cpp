@@ -70,8 +70,8 @@ const Words& DecodedWords(const Bitmap& b) {
   const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char* p = bytes + i * kRgba;
-    const std::uint32_t word = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-                               (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    const std::uint32_t word = (static_cast<std::uint32_t>(255 - p[3]) << 24) |
+                               (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
     words.opaque = words.opaque && p[3] == 255;
     std::memcpy(p, &word, sizeof word);
   }

@@ -27,9 +27,10 @@ struct Bitmap {
   std::size_t pngSize;
 };
 
-// The bitmap's pixels as words 0xAARRGGBB (colour not premultiplied), row
-// by row: decoded on first use and kept for the life of the process, the
-// only decoded form kept.
+// The bitmap's pixels as words 0xTTRRGGBB, row by row: the colour (not
+// premultiplied) and its transparency, 255 - alpha, so that an opaque pixel
+// is already a pixel of the screen. Decoded on first use and kept for the
+// life of the process, the only decoded form kept.
 const std::uint32_t* BitmapWords(const Bitmap& b);
 // Whether every pixel of the bitmap is fully opaque.
 bool BitmapOpaque(const Bitmap& b);

@@ -48,7 +48,7 @@ std::map<int, CatalogueSize> Catalogue() {
 
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
   const std::uint32_t word = resources::BitmapWords(b)[static_cast<std::size_t>(y) * b.width + x];
-  alpha = static_cast<int>(word >> 24);
+  alpha = 255 - static_cast<int>(word >> 24);
   return word & 0xFFFFFF;
 }
 
@@ -79,7 +79,7 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
     const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
     const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
     const unsigned char* p = rgba.get() + last * 4;
-    EXPECT_EQ(pixels[last], (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2])
+    EXPECT_EQ(pixels[last], (std::uint32_t{255u - p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2])
         << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
   }
   const unsigned char* coverage = resources::GlyphCoverage();
