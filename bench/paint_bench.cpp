@@ -56,19 +56,21 @@ constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {480, 800}, {800,
 
 std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// Shows the screen as the desktop does: the changed rectangle's rows
+// Shows the screen as the desktop does: the changed rectangles' rows
 // copied into a texture of the screen's size (what SDL_UpdateTexture does
 // for a streaming texture). The web page's conversion to RGBA is measured
 // apart, by present/web_rgba.
 class PresentingBackend : public Backend {
  public:
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen, const RECT& changed) override {
+  void Present(const Framebuffer& screen, std::span<const RECT> changed) override {
     texture_.resize(screen.pixels.size());
-    const std::size_t width = static_cast<std::size_t>(changed.right - changed.left);
-    for (LONG y = changed.top; y < changed.bottom; ++y) {
-      const std::size_t start = static_cast<std::size_t>(y) * screen.width + changed.left;
-      std::memcpy(texture_.data() + start, screen.pixels.data() + start, width * sizeof(std::uint32_t));
+    for (const RECT& r : changed) {
+      const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+      for (LONG y = r.top; y < r.bottom; ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
+        std::memcpy(texture_.data() + start, screen.pixels.data() + start, width * sizeof(std::uint32_t));
+      }
     }
     benchmark::DoNotOptimize(texture_.data());
   }
@@ -275,7 +277,16 @@ std::vector<PartialCase> PartialCases() {
       {"answer_row", ScreenCaseNamed("question").show,
        {[=] { answer(1); }, [=] { answer(3); }},
        [=] { return std::vector{at(kAnswerRow, origin())}; }, false},
-      {"keyboard_key", ScreenCaseNamed("panel_keyboard").show,
+      {"keyboard_key",
+       [] {
+         // One letter typed already, so that a key neither releases nor
+         // presses the shift key: it adds a letter to the entry, or takes one.
+         ScreenCaseNamed("panel_keyboard").show();
+         draw::entry.EntryText[0] = u'x';
+         draw::entry.EntryText[1] = 0;
+         draw::entry.EntryLength = 1;
+         draw::entry.ShiftOn = false;
+       },
        {[=] { type(EventKind::Character, u'a'); }, [=] { type(EventKind::KeyDown, VK_BACK); }},
        [=] { return std::vector{keyboard()}; }, false},
       {"profile_row", ScreenCaseNamed("profiles").show,

@@ -231,6 +231,9 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
   RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+  // The text is clipped to its rectangle: outside what the paint can reach
+  // there is nothing to lay out.
+  if (!RectVisible(dc, &r)) return;
   const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,9 @@ class Backend {
   // readable, returns a Wakeup event.
   virtual InputEvent WaitEvent(int watchFd) = 0;
   // Shows the device screen as it stands after the latest paints; only the
-  // pixels inside changed (never empty) differ from what was shown before.
-  virtual void Present(const Framebuffer& screen, const RECT& changed) = 0;
+  // pixels inside the changed rectangles (at least one, none empty, none
+  // overlapping another) differ from what was shown before.
+  virtual void Present(const Framebuffer& screen, std::span<const RECT> changed) = 0;
   virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
   // Another launch asked this instance to come to the front.
   virtual void RaiseWindow() = 0;

@@ -245,6 +245,9 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   const LONG destH = dest.bottom - dest.top;
   const bool unscaled = destW == srcW && destH == srcH;
   const std::uint32_t keyPixel = ToPixel(key);
+  if (!std::any_of(dc.clip.Rects().begin(), dc.clip.Rects().end(),
+                   [&](const RECT& clip) { return !IsRectEmpty(IntersectRect(dest, clip)); }))
+    return;
   const std::uint32_t* words = resources::BitmapWords(b);
   const std::uint32_t under = DrawnOn(b);
   // A stretched transfer maps each destination column to its source column

@@ -76,7 +76,7 @@ struct InstanceLock {
 struct Core {
   Backend* backend = nullptr;
   Framebuffer screen;
-  RECT changed{};  // bounds of what was painted since the last Present (screen coordinates)
+  Region changed;  // what was painted since the last Present (screen coordinates)
 };
 // Adds a rectangle of the screen to what the next Present shows.
 void MarkChanged(const RECT& screenRect);

@@ -56,8 +56,12 @@ int TaskBarHeight() {
 
 void Present() {
   detail::Core& core = detail::GetCore();
-  if (IsRectEmpty(core.changed) || !core.backend) return;
-  const RECT changed = std::exchange(core.changed, RECT{});
+  if (core.changed.Empty() || !core.backend) return;
+  // A few rectangles are shown one by one; many are shown as their bounds.
+  constexpr std::size_t kMostRects = 8;
+  std::vector<RECT> changed = core.changed.Rects();
+  if (changed.size() > kMostRects) changed = {core.changed.Bounds()};
+  core.changed.Clear();
   core.backend->Present(core.screen, changed);
 }
 
@@ -66,7 +70,8 @@ void ResizeScreen(int width, int height) {
   s.width = width;
   s.height = height;
   s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  detail::GetCore().changed = RECT{0, 0, width, height};
+  detail::GetCore().changed.Clear();
+  detail::GetCore().changed.Add(RECT{0, 0, width, height});
 }
 
 void InvalidateWholeWindow(WindowObject& w) { w.update.Add(ClientRect(w)); }
@@ -162,7 +167,7 @@ void MarkChanged(const RECT& screenRect) {
   Core& core = GetCore();
   const RECT r = IntersectRect(screenRect, RECT{0, 0, core.screen.width, core.screen.height});
   if (IsRectEmpty(r)) return;
-  core.changed = UnionRect(core.changed, r);
+  core.changed.Add(r);
 }
 
 }  // namespace detail

@@ -100,11 +100,11 @@ TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
 // A back-end that only keeps what it was asked to show.
 struct RecordingBackend : Backend {
   std::vector<std::uint32_t> shownFirstPixels;
-  std::vector<RECT> shownRects;
+  std::vector<std::vector<RECT>> shownRects;
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen, const RECT& changed) override {
+  void Present(const Framebuffer& screen, std::span<const RECT> changed) override {
     shownFirstPixels.push_back(screen.pixels[0]);
-    shownRects.push_back(changed);
+    shownRects.emplace_back(changed.begin(), changed.end());
   }
   int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
   void RaiseWindow() override {}
@@ -139,8 +139,9 @@ TEST(PaintingTest, ADeliveredEventIsHandledPaintedAndShownBeforeTheCallReturns) 
   TestWindow(240, 320);  // back on the fixture's back-end
 }
 
-// What is presented is the bounds of what was painted since the last
-// present: all of a new screen, then only the repainted rectangles.
+// What is presented is what was painted since the last present: all of a
+// new screen, then only the repainted rectangles, and their bounds when
+// there are many.
 TEST(PaintingTest, APresentCoversOnlyWhatWasPainted) {
   HWND window = TestWindow(240, 320);
   RecordingBackend recorder;
@@ -161,10 +162,17 @@ TEST(PaintingTest, APresentCoversOnlyWhatWasPainted) {
   UpdateWindow(window);
   EXPECT_TRUE(DispatchPendingMessages());
   EXPECT_TRUE(DispatchPendingMessages()) << "nothing painted: nothing presented";
-  ASSERT_EQ(recorder.shownRects.size(), 3u);
-  EXPECT_EQ(recorder.shownRects[0], (RECT{0, 0, 240, 320}));
-  EXPECT_EQ(recorder.shownRects[1], key);
-  EXPECT_EQ(recorder.shownRects[2], (RECT{30, 10, 110, 60}));
+  for (int i = 0; i < 20; ++i) {
+    const RECT dot{i * 10, 200, i * 10 + 2, 202};
+    InvalidateRect(window, &dot, FALSE);
+    UpdateWindow(window);
+  }
+  EXPECT_TRUE(DispatchPendingMessages());
+  ASSERT_EQ(recorder.shownRects.size(), 4u);
+  EXPECT_EQ(recorder.shownRects[0], std::vector<RECT>{(RECT{0, 0, 240, 320})});
+  EXPECT_EQ(recorder.shownRects[1], std::vector<RECT>{key});
+  EXPECT_EQ(recorder.shownRects[2], (std::vector<RECT>{key, other}));
+  EXPECT_EQ(recorder.shownRects[3], std::vector<RECT>{(RECT{0, 200, 192, 202})});
   TestWindow(240, 320);
 }
 

@@ -144,16 +144,18 @@ bool SdlBackend::EnsureWindow(int width, int height) {
   return texture_ != nullptr;
 }
 
-void SdlBackend::Present(const Framebuffer& screen, const RECT& changed) {
+void SdlBackend::Present(const Framebuffer& screen, std::span<const RECT> changed) {
   const SDL_Texture* shown = texture_;
   if (!EnsureWindow(screen.width, screen.height)) return;
   if (texture_ != shown) {
     // A new texture holds nothing yet.
     SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
   } else {
-    const SDL_Rect r{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-    const std::uint32_t* first = screen.pixels.data() + static_cast<std::size_t>(r.y) * screen.width + r.x;
-    SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
+    for (const RECT& c : changed) {
+      const SDL_Rect r{c.left, c.top, c.right - c.left, c.bottom - c.top};
+      const std::uint32_t* first = screen.pixels.data() + static_cast<std::size_t>(r.y) * screen.width + r.x;
+      SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
+    }
   }
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

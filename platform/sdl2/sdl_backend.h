@@ -23,7 +23,7 @@ class SdlBackend : public Backend {
   bool Start();
 
   InputEvent WaitEvent(int watchFd) override;
-  void Present(const Framebuffer& screen, const RECT& changed) override;
+  void Present(const Framebuffer& screen, std::span<const RECT> changed) override;
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
   void SetWindowTitle(std::u16string_view title) override;

@@ -17,13 +17,14 @@ EM_JS(void, ShowAlert, (const char* text), {
 
 namespace platform::web {
 
-// Converts and puts on the canvas only the changed rectangle; the rest of
+// Converts and puts on the canvas only the changed rectangles; the rest of
 // the RGBA copy still holds what was shown.
-void WebBackend::Present(const Framebuffer& screen, const RECT& changed) {
+void WebBackend::Present(const Framebuffer& screen, std::span<const RECT> changed) {
   rgba_.resize(screen.pixels.size() * 4);
-  CopyRectAsRgba(screen, changed, rgba_.data());
-  ShowOnCanvas(rgba_.data(), screen.width, screen.height, changed.left, changed.top, changed.right - changed.left,
-               changed.bottom - changed.top);
+  for (const RECT& r : changed) {
+    CopyRectAsRgba(screen, r, rgba_.data());
+    ShowOnCanvas(rgba_.data(), screen.width, screen.height, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
 }
 
 int WebBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {
