@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -359,10 +358,17 @@ int RunVisitEverything(const char* sizeName) {
       PaintAndPresent(window);
     }
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.0f\n", static_cast<double>(usage.ru_maxrss) * 1024);
-  return 0;
+  // The high-water mark of this process's own memory (ru_maxrss would also
+  // count what the spawning process had when it started this one).
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 1;
+  char line[256];
+  double kilobytes = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  std::printf("%.0f\n", kilobytes * 1024);
+  return kilobytes > 0 ? 0 : 1;
 }
 
 // Runs this program again with the arguments and reads the number it prints.
