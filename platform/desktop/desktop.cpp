@@ -23,7 +23,7 @@ std::string ProgramFolder() {
 // The module beside the program (a build) or where the package installs it.
 void* LoadModule(std::string& error) {
   const std::string folder = ProgramFolder();
-  for (const std::string& path : {folder + "/" + kModuleName, folder + "/../lib/mindmirror/" + kModuleName}) {
+  for (const std::string& path : {folder + "/" + kModuleName, folder + "/" MINDMIRROR_MODULE_FOLDER "/" + kModuleName}) {
     if (access(path.c_str(), R_OK) != 0) continue;
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
     error = dlerror();

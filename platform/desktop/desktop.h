@@ -13,7 +13,7 @@ extern "C" platform::Backend* mindmirror_open_desktop(int scale);
 namespace platform::desktop {
 
 // The module's file name; it lies beside the program in a build and in
-// ../lib/mindmirror/ from it once installed.
+// ../lib/<architecture>/mindmirror/ from it once installed.
 inline constexpr const char* kModuleName = "mindmirror-sdl2.so";
 
 // Loads the module and starts its back-end (scale: the enlargement asked
