@@ -66,6 +66,13 @@ class PresentingBackend : public Backend {
     texture_.resize(screen.pixels.size());
     for (const RECT& r : changed) {
       const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+      if (r.left == 0 && r.right == screen.width) {
+        // Whole rows lie one after the other: one copy, as SDL makes it.
+        const std::size_t start = static_cast<std::size_t>(r.top) * screen.width;
+        std::memcpy(texture_.data() + start, screen.pixels.data() + start,
+                    width * static_cast<std::size_t>(r.bottom - r.top) * sizeof(std::uint32_t));
+        continue;
+      }
       for (LONG y = r.top; y < r.bottom; ++y) {
         const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
         std::memcpy(texture_.data() + start, screen.pixels.data() + start, width * sizeof(std::uint32_t));
