@@ -43,16 +43,17 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   return pixels;
 }
 
-std::vector<unsigned char> DecodeGlyphCoverage() {
-  const DeflatedBytes embedded = DeflatedCoverage();
+std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
   std::vector<unsigned char> bytes(embedded.inflatedSize);
   const int decoded =
       stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
                               reinterpret_cast<const char*>(embedded.bytes), static_cast<int>(embedded.size));
-  if (decoded < 0) AbortOnCorruptTable("glyph coverage table", stbi_failure_reason());
-  if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable("glyph coverage table", "too short");
+  if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
+  if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable(what, "too short");
   return bytes;
 }
+
+std::vector<unsigned char> DecodeGlyphCoverage() { return Inflate(DeflatedCoverage(), "glyph coverage table"); }
 
 namespace {
 

@@ -84,5 +84,8 @@ struct DeflatedBytes {
 };
 // The glyph coverage as embedded; GlyphCoverage() decodes it.
 DeflatedBytes DeflatedCoverage();
+// Inflates embedded bytes; what names the table for the message should
+// they not decode (a broken build: the program stops).
+std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what);
 
 }  // namespace platform::resources
