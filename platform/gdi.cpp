@@ -135,13 +135,12 @@ std::uint32_t OpaqueColour(std::uint32_t word, std::uint32_t under) {
 std::uint32_t DrawnOn(const resources::Bitmap& b) { return ToPixel(b.keyed ? b.key : RGB(255, 255, 255)); }
 
 // Copies a run of bitmap pixels as an opaque transfer shows them.
-void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::uint32_t* __restrict to,
-                const resources::Bitmap& b) {
-  if (resources::BitmapOpaque(b)) {
+void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::uint32_t* __restrict to, bool opaque,
+                std::uint32_t under) {
+  if (opaque) {
     std::copy(from, from + count, to);
     return;
   }
-  const std::uint32_t under = DrawnOn(b);
   for (std::size_t i = 0; i < count; ++i) to[i] = OpaqueColour(from[i], under);
 }
 
@@ -190,9 +189,8 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
 
 // The source columns [from, to) of bitmap row sy drawn transparent by its
 // own key at screen columns starting at destX.
-void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const std::uint32_t* words, long sy, long from,
-                   long to, LONG destX) {
-  const KeyedRows& rows = KeyedSpans(b);
+void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const KeyedRows& rows, const std::uint32_t* words,
+                   long sy, long from, long to, LONG destX) {
   const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
   for (std::size_t i = rows.rowStart[sy]; i < rows.rowStart[sy + 1]; ++i) {
     const Span& span = rows.spans[i];
@@ -248,8 +246,11 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   if (!std::any_of(dc.clip.Rects().begin(), dc.clip.Rects().end(),
                    [&](const RECT& clip) { return !IsRectEmpty(IntersectRect(dest, clip)); }))
     return;
+  // Looked up once for the whole transfer.
   const std::uint32_t* words = resources::BitmapWords(b);
+  const bool opaque = resources::BitmapOpaque(b);
   const std::uint32_t under = DrawnOn(b);
+  const KeyedRows* keyed = unscaled && mode == Transfer::KeyedByAlpha ? &KeyedSpans(b) : nullptr;
   // A stretched transfer maps each destination column to its source column
   // once, not per pixel.
   std::vector<long> columns;
@@ -288,12 +289,12 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       }
       if (unscaled && mode == Transfer::Copy) {
         const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width + (srcX + (r.left - dest.left));
-        CopyOpaque(source, static_cast<std::size_t>(r.right - r.left), row + r.left, b);
+        CopyOpaque(source, static_cast<std::size_t>(r.right - r.left), row + r.left, opaque, under);
         continue;
       }
-      if (unscaled && mode == Transfer::KeyedByAlpha) {
+      if (keyed) {
         const long from = srcX + (r.left - dest.left);
-        BlendKeyedRow(row, b, words, sy, from, from + (r.right - r.left), r.left);
+        BlendKeyedRow(row, b, *keyed, words, sy, from, from + (r.right - r.left), r.left);
         continue;
       }
       if (unscaled)
