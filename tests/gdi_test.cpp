@@ -246,3 +246,68 @@ TEST(RasterizerTest, SelectedObjectSurvivesDeletionUntilReleased) {
   });
   EXPECT_EQ(Pixel(1, 1), kRed);
 }
+
+// A straight line of any pen width covers the pen squares of its points,
+// the last point left out, whichever way it runs.
+TEST(RasterizerTest, StraightLinesCoverThePenSquaresOfTheirPoints) {
+  struct Case {
+    POINT from, to;
+    int width;
+    RECT covered;
+  } cases[] = {
+      {{10, 5}, {20, 5}, 1, {10, 5, 20, 6}},   {{20, 5}, {10, 5}, 1, {11, 5, 21, 6}},
+      {{10, 5}, {20, 5}, 3, {9, 4, 21, 7}},    {{20, 5}, {10, 5}, 3, {10, 4, 22, 7}},
+      {{7, 30}, {7, 40}, 2, {6, 29, 8, 40}},   {{7, 40}, {7, 30}, 2, {6, 30, 8, 41}},
+  };
+  for (const Case& c : cases) {
+    HWND window = TestWindow(240, 320);
+    PaintWith(window, [&](HDC dc) {
+      HPEN pen = CreatePen(PS_SOLID, c.width, RGB(255, 0, 0));
+      HGDIOBJ old = SelectObject(dc, pen);
+      const POINT points[] = {c.from, c.to};
+      Polyline(dc, points, 2);
+      SelectObject(dc, old);
+      DeleteObject(pen);
+    });
+    const int area = (c.covered.right - c.covered.left) * (c.covered.bottom - c.covered.top);
+    EXPECT_EQ(CountPixels(kRed, c.covered), area) << "width " << c.width << " from " << c.from.x << "," << c.from.y;
+    EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), area) << "width " << c.width << " from " << c.from.x << "," << c.from.y;
+  }
+}
+
+// Scrolling moves the pixels that stay inside the area and invalidates only
+// what they uncover; with a paint still due in the area, all of it is
+// invalidated instead.
+TEST(PaintingTest, ScrollingMovesPixelsAndInvalidatesWhatTheyUncover) {
+  HWND window = TestWindow(240, 320);
+  PaintWith(window, [](HDC dc) {
+    for (int band = 0; band < 10; ++band) Fill(dc, {20, 100 + 10 * band, 120, 110 + 10 * band}, RGB(band * 20, 0, 1));
+  });
+  const RECT area{20, 100, 120, 200};
+  int paints = 0;
+  RECT painted{};
+  SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    painted = ps.rcPaint;
+    Fill(dc, {0, 0, 240, 320}, RGB(0, 0, 255));
+    EndPaint(w, &ps);
+    ++paints;
+  });
+  EXPECT_TRUE(ScrollWindowEx(window, 0, -10, &area, SW_INVALIDATE));
+  UpdateWindow(window);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(painted, (RECT{20, 190, 120, 200})) << "only the uncovered band";
+  for (int band = 0; band < 9; ++band)
+    EXPECT_EQ(Pixel(50, 100 + 10 * band), (static_cast<std::uint32_t>(band + 1) * 20 << 16) | 1) << "band " << band;
+  EXPECT_EQ(Pixel(50, 195), kBlue);
+  EXPECT_EQ(Pixel(10, 150), 0u) << "outside the area nothing moves";
+
+  const RECT due{0, 150, 240, 151};
+  InvalidateRect(window, &due, FALSE);
+  EXPECT_FALSE(ScrollWindowEx(window, 0, 10, &area, SW_INVALIDATE));
+  UpdateWindow(window);
+  EXPECT_EQ(painted, (RECT{0, 100, 240, 200})) << "the whole area with the line that was due";
+  SetHandler(nullptr);
+}
