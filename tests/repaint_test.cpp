@@ -332,15 +332,15 @@ bool Shows(const draw::BitmapPair& pair, POINT at) {
   const bool large = core::Doubled();
   const resources::Bitmap* b = resources::FindBitmap(large ? pair.largeId : pair.smallId);
   if (!b) return false;
-  const unsigned char* rgba = resources::BitmapPixels(*b);
+  const std::uint32_t* words = resources::BitmapWords(*b);
   const Framebuffer& s = DeviceScreen();
   const POINT origin = Device(at);
   int opaque = 0;
   for (int y = 0; y < b->height; ++y) {
     for (int x = 0; x < b->width; ++x) {
-      const unsigned char* px = rgba + (static_cast<std::size_t>(y) * b->width + x) * 4;
-      if (px[3] != 255) continue;
-      const std::uint32_t colour = (std::uint32_t{px[0]} << 16) | (std::uint32_t{px[1]} << 8) | px[2];
+      // An opaque pixel's word is its colour (no transparency in the top byte).
+      const std::uint32_t colour = words[static_cast<std::size_t>(y) * b->width + x];
+      if (colour > 0xFFFFFF) continue;
       const LONG sx = origin.x + x, sy = origin.y + y;
       if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) return false;
       if (s.pixels[static_cast<std::size_t>(sy) * s.width + sx] != colour) return false;
