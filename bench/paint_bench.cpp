@@ -307,6 +307,10 @@ std::vector<PartialCase> PartialCases() {
       {"text_scroll", ScreenCaseNamed("page_help").show,
        {[] { draw::ScrollKey(VK_DOWN); }, [] { draw::ScrollKey(VK_UP); }}, [=] { return std::vector{textBox()}; },
        true},
+      // The same text box on a game's result page, placed on the screen.
+      {"game_text_scroll", ScreenCaseNamed("game_camel_result").show,
+       {[] { draw::ScrollKey(VK_DOWN); }, [] { draw::ScrollKey(VK_UP); }}, [=] { return std::vector{textBox()}; },
+       true},
   };
 }
 
