@@ -13,6 +13,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/desktop/desktop.h"
 #include "shell/app.h"
+#include "shell/access.h"
 #include "shell/options.h"
 #include "shell/saved_data.h"
 
@@ -92,7 +93,7 @@ int RunHeadless(const shell::Options& options) {
     }
   }
   platform::EnableTextLog(fd >= 0);
-  platform::headless::HeadlessBackend backend(fd, shell::StateReport);
+  platform::headless::HeadlessBackend backend(fd, shell::StateReport, shell::TargetsReport);
   platform::InstallBackend(&backend, options.width, options.height);
   return Finish(shell::WinMain(platform::GetModuleHandleW(nullptr), platform::SW_SHOW), true);
 }

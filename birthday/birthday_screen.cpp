@@ -228,4 +228,20 @@ void CloseDetailsPage() {
   InvalidateFields(CurrentShifts());
 }
 
+
+void AddBirthdayTargets(draw::Targets& into) {
+  const Shifts s = CurrentShifts();
+  for (const AnalysisButton& b : Buttons()) {
+    std::u16string_view text = b.text;
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    draw::AddTarget(into, text, ButtonRect(b, s));
+  }
+  for (const Field& f : kFields) {
+    std::u16string label = f.prompt;
+    label += u": ";
+    label += core::SlotText(f.slot);
+    draw::AddTarget(into, label, FieldRect(f, s));
+  }
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(BackButton()), true);
+}
 }  // namespace birthday

@@ -3,12 +3,15 @@
 
 #include <string_view>
 
+#include "draw/targets.h"
 #include "platform/api.h"
 
 namespace birthday {
 
 void PaintBirthday(platform::HDC dc);
 void BirthdayPenDown(int x, int y);
+// The analysis buttons, the three date fields and Home.
+void AddBirthdayTargets(draw::Targets& into);
 // The birthday screen's rules for a typed date field: stores the number and
 // returns an empty text, or returns what is wrong with it.
 std::u16string_view BirthdayEntry(std::u16string_view text);

@@ -189,7 +189,38 @@ KeyResult PressFromKeyboard(const Key& key) {
   return Press(key);
 }
 
+std::u16string KeyLabel(const Key& key) {
+  switch (key.action) {
+    case Action::Character: {
+      const bool letter = key.character >= u'a' && key.character <= u'z';
+      return std::u16string(1, letter && entry.ShiftOn ? Upper(key.character) : key.character);
+    }
+    case Action::Shift: return u"Shift";
+    case Action::Backspace: return u"Backspace";
+    case Action::Layout: return entry.SymbolLayout ? u"Letters" : u"Numbers and symbols";
+    case Action::Space: return u"Space";
+    case Action::Return: return u"Return";
+    case Action::None: break;
+  }
+  return {};
+}
+
 }  // namespace
+
+void AddKeyboardTargets(Targets& into) {
+  const std::u16string_view typed = EntryView();
+  AddTarget(into, typed.empty() ? std::u16string_view(entry.EntryPrompt) : typed, EntryField());
+  const POINT k = KeyArea();
+  for (const KeyRow& row : Rows()) {
+    for (int i = 0; i < row.count; ++i) {
+      const Key& key = row.keys[i];
+      RECT r{k.x + key.left, k.y + row.top, k.x + key.right, k.y + row.bottom};
+      // Return is tested before Space, so Space answers only left of it.
+      if (key.action == Action::Space) r.right = k.x + KeyWith(Action::Return).left - 1;
+      AddTarget(into, KeyLabel(key), r);
+    }
+  }
+}
 
 std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size_t>(entry.EntryLength)}; }
 

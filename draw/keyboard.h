@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/targets.h"
 #include "platform/api.h"
 
 namespace draw {
@@ -43,6 +44,8 @@ KeyResult KeyboardPenDown(int x, int y);
 // acts like a tap on the same key.
 KeyResult KeyboardCharacter(char16_t c);
 KeyResult KeyboardKey(platform::WPARAM virtualKey);
+// The entry field and every key of the layout shown, by what it types or does.
+void AddKeyboardTargets(Targets& into);
 
 // After the opening screen's rules judged the entry: an empty rejection
 // (stored) closes the keyboard, otherwise a message panel names what is

@@ -81,9 +81,11 @@ void DrawCentred(HDC dc, std::u16string_view text, int height, int top, int bott
   SelectObject(dc, old);
 }
 
-bool InButton(POINT origin, int dy, int x, int y) {
-  return x >= origin.x && x <= origin.x + kButtonWidth && y >= origin.y + dy && y <= origin.y + dy + kButtonHeight;
+RECT ButtonRect(POINT origin, int dy) {
+  return RECT{origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight};
 }
+
+bool InButton(POINT origin, int dy, int x, int y) { return draw::Inside(x, y, ButtonRect(origin, dy)); }
 
 void RedrawButton(POINT origin, int dy) {
   machine.PanelOnlyRepaint = 1;
@@ -146,6 +148,16 @@ PanelAnswer MessagePanelPenUp(int x, int y) {
     RedrawButton(o, 0);
   }
   return PanelAnswer::None;
+}
+
+void AddPanelTargets(Targets& into) {
+  const POINT o = panel.PanelButtonOrigin;
+  if (machine.PanelId == core::PanelId::kMessage) {
+    AddTarget(into, u"ok", ButtonRect(o, 0), true);
+  } else if (machine.PanelId == core::PanelId::kConfirm) {
+    AddTarget(into, u"yes", ButtonRect(o, 0));
+    AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
+  }
 }
 
 PanelAnswer ConfirmPanelPenUp(int x, int y) {

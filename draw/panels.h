@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "draw/targets.h"
 #include "platform/api.h"
 
 namespace draw {
@@ -29,6 +30,8 @@ void PanelPenDown(int x, int y);
 enum class PanelAnswer { None, Ok, Yes, No };
 PanelAnswer MessagePanelPenUp(int x, int y);
 PanelAnswer ConfirmPanelPenUp(int x, int y);
+// The open panel's buttons: "ok", or "yes" and "no".
+void AddPanelTargets(Targets& into);
 
 inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
 inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";

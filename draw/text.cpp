@@ -1,5 +1,6 @@
 #include "draw/palette.h"
 #include "draw/text.h"
+#include "draw/targets.h"
 
 #include <algorithm>
 #include <vector>
@@ -266,15 +267,38 @@ void GameTextBox(HDC dc, int visibleLines, int left, int top, int width) {
   WrappedBox(dc, visibleLines, left, top, width, Placement::Screen);
 }
 
+namespace {
+// Where the arrows answer: generously around their pictures.
+RECT ScrollUpArea() {
+  const POINT U = textBox.upArrow;
+  return RECT{U.x - 13, U.y - 12, U.x + 27, U.y + 27};
+}
+RECT ScrollDownArea() {
+  const POINT D = textBox.downArrow;
+  return RECT{D.x - 13, D.y - 20, D.x + 27, D.y + 19};
+}
+bool InArea(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+}  // namespace
+
 void ScrollTap(int x, int y) {
   if (!textBox.Scrollable) return;
-  const POINT U = textBox.upArrow;
-  const POINT D = textBox.downArrow;
-  if (x >= U.x - 13 && x <= U.x + 27 && y >= U.y - 12 && y <= U.y + 27) {
+  if (InArea(x, y, ScrollUpArea())) {
     ScrollUp();
     return;
   }
-  if (x >= D.x - 13 && x <= D.x + 27 && y >= D.y - 20 && y <= D.y + 19) ScrollDown();
+  if (InArea(x, y, ScrollDownArea())) ScrollDown();
+}
+
+void AddScrollTargets(Targets& into, Placement placement) {
+  if (!textBox.Scrollable) return;
+  // The down area reaches into the up one's: the down target keeps to the
+  // part a tap reaches.
+  RECT down = ScrollDownArea();
+  const RECT up = ScrollUpArea();
+  if (down.top <= up.bottom) down.top = up.bottom + 1;
+  if (down.top > down.bottom) return;
+  AddTarget(into, u"Scroll up", up, false, placement);
+  AddTarget(into, u"Scroll down", down, false, placement);
 }
 
 void ScrollKey(WPARAM virtualKey) {

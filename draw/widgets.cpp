@@ -211,6 +211,7 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
 
   const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
   PlaceNavigationRow(row);
+  buttons.NavigationDrawn = false;
   if (showButtons) DrawNavigationRow(dc, row, page < pages || forceNext, page >= 2);
 }
 
@@ -232,6 +233,9 @@ void PlaceNavigationRow(const NavigationRow& row) {
 }
 
 void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous) {
+  buttons.NavigationDrawn = true;
+  buttons.NextDrawn = next;
+  buttons.PreviousDrawn = previous;
   if (row.bottomBar) {
     FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, 320, 320);
     FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, 320, 282);

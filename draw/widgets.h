@@ -22,6 +22,10 @@ struct ButtonLayout {
   platform::POINT ButtonPos3;
   platform::SIZE ButtonSize;
   bool ButtonHeld = false;  // the pen holds one of the screen's push buttons down
+  // Which of the navigation row's arrows were drawn last (Home always is).
+  bool NextDrawn = false;
+  bool PreviousDrawn = false;
+  bool NavigationDrawn = false;
 };
 extern ButtonLayout buttons;
 
@@ -34,11 +38,12 @@ constexpr bool Inside(int x, int y, const platform::RECT& r) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-// Whether a tap hits a navigation button (Home, Next, Previous, Back: the
-// 32 x 28 arrows) whose top left is at.
-constexpr bool OnNavButton(int x, int y, platform::POINT at) {
-  return Inside(x, y, platform::RECT{at.x, at.y, at.x + kNavButtonWidth, at.y + kNavButtonHeight});
+// Where a navigation button (Home, Next, Previous, Back: the 32 x 28
+// arrows) whose top left is at answers, and whether a tap hits it.
+constexpr platform::RECT NavButtonRect(platform::POINT at) {
+  return platform::RECT{at.x, at.y, at.x + kNavButtonWidth, at.y + kNavButtonHeight};
 }
+constexpr bool OnNavButton(int x, int y, platform::POINT at) { return Inside(x, y, NavButtonRect(at)); }
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);

@@ -123,4 +123,15 @@ void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int t
 
 int ResultPageLines() { return TallScreen() ? 11 : 9; }
 
+
+void AddRunnerTargets(draw::Targets& into) {
+  const Game* game = GameFor(GameIndex());
+  if (!game) return;
+  if (game->targets) game->targets(into);
+  const draw::ButtonLayout& b = draw::buttons;
+  if (!b.NavigationDrawn) return;
+  if (b.NextDrawn) draw::AddTarget(into, u"Next", draw::NavButtonRect(b.ButtonPos2));
+  if (b.PreviousDrawn) draw::AddTarget(into, u"Previous", draw::NavButtonRect(b.ButtonPos3));
+  if (!game->homeActive || game->homeActive()) draw::AddTarget(into, u"Home", draw::NavButtonRect(b.ButtonPos1), true);
+}
 }  // namespace games

@@ -97,6 +97,9 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
 }
 
 
+// Where a row dy below the page's origin answers.
+RECT RowArea(POINT o, int dy) { return RECT{o.x, o.y + dy, o.x + 220, o.y + dy + 16}; }
+
 // The games that exist so far; the others' rows do nothing until they do.
 void StartIfPlayable(int gameIndex) {
   if (GameFor(gameIndex)) StartGame(gameIndex);
@@ -104,12 +107,20 @@ void StartIfPlayable(int gameIndex) {
 
 }  // namespace
 
+namespace {
+// The rows of story k, below the "More..." page's origin.
+std::pair<int, int> StoryRows(int k) {
+  const int top = kPitch * k;
+  int bottom = top + 16;
+  if (k == 11) bottom = 209;  // "The Garbage" answers only in the upper part of its bar
+  if (k == 12) bottom = 228;  // and "Soap Bubbles" likewise
+  return {top, bottom};
+}
+}  // namespace
+
 int StoryRowAt(int dy) {
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
-    const int top = kPitch * k;
-    int bottom = top + 16;
-    if (k == 11) bottom = 209;  // "The Garbage" answers only in the upper part of its bar
-    if (k == 12) bottom = 228;  // and "Soap Bubbles" likewise
+    const auto [top, bottom] = StoryRows(k);
     if (dy >= top && dy <= bottom) return k;
   }
   return -1;
@@ -133,11 +144,11 @@ void GamesMenuPenDown(int x, int y) {
     const POINT o = g.first;
     if (x >= o.x && x <= o.x + 220) {
       for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i) {
-        if (y < o.y + kFirstPageRows[i] || y > o.y + kFirstPageRows[i] + 16) continue;
+        if (!draw::Inside(x, y, RowArea(o, kFirstPageRows[i]))) continue;
         StartIfPlayable(i + 1);
         return;
       }
-      if (y >= o.y + kMoreRow && y <= o.y + kMoreRow + 16) {
+      if (draw::Inside(x, y, RowArea(o, kMoreRow))) {
         machine.SubState = 1;
         core::SwitchScreen(core::ScreenId::kGamesMenu);
         return;
@@ -163,4 +174,24 @@ void GamesMenuPenDown(int x, int y) {
   }
 }
 
+
+void AddGamesMenuTargets(draw::Targets& into) {
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  if (machine.SubState == 0) {
+    for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i)
+      if (GameFor(i + 1)) draw::AddTarget(into, kFirstPage[i], RowArea(g.first, kFirstPageRows[i]));
+    draw::AddTarget(into, kFirstPage[8], RowArea(g.first, kMoreRow));
+    draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+    return;
+  }
+  if (machine.SubState != 1) return;
+  const POINT o = g.more;
+  for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
+    if (!GameFor(20 + k)) continue;
+    const auto [top, bottom] = StoryRows(k);
+    draw::AddTarget(into, kStories[k], RECT{o.x, o.y + top, o.x + 220, o.y + bottom});
+  }
+  // A left arrow on screens 320 units high, a close box on the others.
+  draw::AddTarget(into, core::IsTall(core::Mode()) ? u"Previous" : u"Close", draw::NavButtonRect(g.home), true);
+}
 }  // namespace games

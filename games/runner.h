@@ -7,6 +7,7 @@
 
 #include "core/stores.h"
 #include "draw/palette.h"
+#include "draw/targets.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "platform/api.h"
@@ -33,6 +34,7 @@ struct Game {
   void (*previous)();                        // PreviousPage
   std::u16string_view (*entry)(std::u16string_view text);  // a typed field: empty when stored, else the message
   bool (*homeActive)();                      // whether the Home button abandons on this page
+  void (*targets)(draw::Targets& into) = nullptr;  // its own zones on the page shown
 };
 
 // The game of a GameIndex, or null.
@@ -41,6 +43,9 @@ const Game* GameFor(int gameIndex);
 void StartGame(int gameIndex);
 void PaintRunner(platform::HDC dc);
 void RunnerPenDown(int x, int y);
+// The running game's own zones, then the frame's Next, Previous and Home
+// where they are drawn.
+void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
 // The abandon confirmation's "yes".
 void AbandonConfirmed();

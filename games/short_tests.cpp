@@ -88,6 +88,11 @@ void PaintChoice(HDC dc) {
   }
 }
 
+// Where choice k (0-6) and the animal game's "for whom" choice k (0, 1)
+// answer.
+RECT ChoiceArea(int offset, int k) { return RECT{10, offset + 100 + 20 * k, 29, offset + 116 + 20 * k}; }
+RECT ForWhomArea(int offset, int k) { return RECT{100, offset + 120 + 20 * k, 119, offset + 136 + 20 * k}; }
+
 void ChoicePenDown(int x, int y) {
   if (GamePage() == 2) {
     draw::ScrollTap(x, y);
@@ -97,7 +102,7 @@ void ChoicePenDown(int x, int y) {
   const int offset = runner.FieldOffset;
   if (x >= 10 && x <= 29) {
     for (int k = 0; k < 7; ++k) {
-      if (y < offset + 100 + 20 * k || y > offset + 116 + 20 * k) continue;
+      if (!Inside(x, y, ChoiceArea(offset, k))) continue;
       if (entry.EditField != k + 1) {
         entry.EditField = k + 1;
         for (int j = 0; j < 7; ++j) core::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
@@ -106,12 +111,31 @@ void ChoicePenDown(int x, int y) {
     }
   }
   if (IsAnimalGame() && x >= 100 && x <= 119) {
-    const bool first = y >= offset + 120 && y <= offset + 136;
-    const bool second = y >= offset + 140 && y <= offset + 156;
+    const bool first = Inside(x, y, ForWhomArea(offset, 0));
+    const bool second = Inside(x, y, ForWhomArea(offset, 1));
     if (!first && !second) return;
     SetSlot(1, first ? u"1" : u"2");
     core::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
     core::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
+  }
+}
+
+void ChoiceTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (GamePage() != 1) return;
+  const int offset = runner.FieldOffset;
+  const auto& captions = IsAnimalGame() ? kAnimals : kColours;
+  for (int k = 0; k < 7; ++k) {
+    std::u16string label = captions[k];
+    if (entry.EditField == k + 1) label += u", chosen";
+    draw::AddTarget(into, label, ChoiceArea(offset, k));
+  }
+  if (!IsAnimalGame()) return;
+  static constexpr const char16_t* kForWhom[] = {u"It is for myself.", u"It is for another person close to me."};
+  for (int k = 0; k < 2; ++k) {
+    std::u16string label = kForWhom[k];
+    if (SlotText(1) == (k == 0 ? u"1" : u"2")) label += u", chosen";
+    draw::AddTarget(into, label, ForWhomArea(offset, k));
   }
 }
 
@@ -239,6 +263,19 @@ void AnimalOrderPenDown(int x, int y) {
   }
 }
 
+void FuneralTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (GamePage() == 1) draw::AddTarget(into, std::u16string(u"Motive: ") + std::u16string(SlotText(1)), FuneralAnswerBox());
+}
+
+void AnimalOrderTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (GamePage() != 1) return;
+  static constexpr const char16_t* kOrdinals[] = {u"1st: ", u"2nd: ", u"3rd: "};
+  for (int k = 1; k <= 3; ++k)
+    draw::AddTarget(into, std::u16string(kOrdinals[k - 1]) + std::u16string(SlotText(k)), AnimalOrderBox(k));
+}
+
 void TypedNext() {
   if (GamePage() != 1) return;
   const int needed = GameIndex() == 8 ? 3 : 1;
@@ -260,9 +297,10 @@ std::u16string_view TypedEntry(std::u16string_view text) {
 
 }  // namespace
 
-const Game kChooseAnimal{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr};
-const Game kChooseColour{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr};
-const Game kFuneralQuestion{PaintFuneral, FuneralPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages};
-const Game kAnimalOrder{PaintAnimalOrder, AnimalOrderPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages};
+const Game kChooseAnimal{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr, ChoiceTargets};
+const Game kChooseColour{PaintChoice, ChoicePenDown, ChoiceNext, nullptr, nullptr, nullptr, ChoiceTargets};
+const Game kFuneralQuestion{PaintFuneral, FuneralPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages, FuneralTargets};
+const Game kAnimalOrder{PaintAnimalOrder, AnimalOrderPenDown, TypedNext, nullptr, TypedEntry, FirstTwoPages,
+                        AnimalOrderTargets};
 
 }  // namespace games

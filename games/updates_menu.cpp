@@ -43,6 +43,10 @@ constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
 }
 
 
+RECT RowArea(const MenuLayout& g, int k) {
+  return RECT{g.origin.x, kRowTop + kRowPitch * k, g.origin.x + 220, kRowTop + kRowPitch * k + 16};
+}
+
 // Opens the birthday screen with the analysis layout (0 signs, 1 past life).
 void OpenBirthday(int layout) {
   core::stores.CurrentQuestion = 0;  // GamePage
@@ -81,7 +85,7 @@ void UpdatesMenuPenDown(int x, int y) {
   const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   if (x >= g.origin.x && x <= g.origin.x + 220) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
-      if (y < kRowTop + kRowPitch * k || y > kRowTop + kRowPitch * k + 16) continue;
+      if (!draw::Inside(x, y, RowArea(g, k))) continue;
       static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
       if (k == 0) OpenBirthday(0);
       else if (k == 2) OpenBirthday(1);
@@ -95,4 +99,11 @@ void UpdatesMenuPenDown(int x, int y) {
   }
 }
 
+
+void AddUpdatesMenuTargets(draw::Targets& into) {
+  if (machine.SubState != 0) return;
+  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+}
 }  // namespace games

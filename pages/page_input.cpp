@@ -6,7 +6,9 @@ namespace pages {
 
 using namespace platform;
 
-bool InCloseBox(POINT p) { return p.x >= 212 && p.x <= 232 && p.y >= 0 && p.y <= 19; }
+bool InCloseBox(POINT p) {
+  return p.x >= kPageCloseBox.left && p.x <= kPageCloseBox.right && p.y >= kPageCloseBox.top && p.y <= kPageCloseBox.bottom;
+}
 
 void PageKey(WPARAM virtualKey) {
   if (virtualKey == VK_UP || virtualKey == VK_DOWN) draw::ScrollKey(virtualKey);

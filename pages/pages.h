@@ -11,6 +11,7 @@ void PaintHelp(platform::HDC dc);
 
 // Every page's close box (page-placed logical units); what closing does is
 // up to the page.
+inline constexpr platform::RECT kPageCloseBox{212, 0, 232, 19};
 bool InCloseBox(platform::POINT p);
 // The up and down keys scroll the page's text.
 void PageKey(platform::WPARAM virtualKey);

@@ -180,25 +180,40 @@ void PaintProfiles(HDC dc) {
   draw::FillTallerBands(dc);
 }
 
+// Where a profile's row, its Edit and its Clear answer.
+RECT ProfileRow(POINT o, int row) {
+  const int top = o.y + kRowHeight * row;
+  return RECT{o.x, top, o.x + 163, row == 2 ? o.y + 102 : top + kRowHeight - 1};
+}
+RECT EditArea(POINT o, int row) {
+  const int top = o.y + kRowHeight * row;
+  return RECT{o.x + 164, top + 3, o.x + 214, top + 18};
+}
+RECT ClearArea(POINT o, int row) {
+  const int top = o.y + kRowHeight * row;
+  return RECT{o.x + 164, top + 19, o.x + 214, top + 32};
+}
+// The Stats button answers a pen-down on its whole rectangle, a pen-up
+// one row less.
+RECT StatsArea(POINT s) { return RECT{s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy}; }
+constexpr RECT kSetupCloseBox{218, 5, 236, 22};
+
 void ProfilesPenDown(int x, int y) {
   const ProfilesLayout g = CurrentProfilesLayout();
   const POINT o = g.origin;
   for (int row = 0; row < kProfileCount; ++row) {
-    const int top = o.y + kRowHeight * row;
-    const int bottom = row == 2 ? o.y + 102 : top + kRowHeight - 1;
-    if (!Inside(x, y, o.x, top, o.x + 163, bottom)) continue;
+    if (!draw::Inside(x, y, ProfileRow(o, row))) continue;
     gameStatus.CurrentProfile = row + 1;
     for (const RECT& m : kMarkers) core::InvalidateLogicalRect(o.x + m.left, o.y + m.top, o.x + m.right, o.y + m.bottom);
     return;
   }
   for (int row = 0; row < kProfileCount; ++row) {
-    const int top = o.y + kRowHeight * row;
-    if (Inside(x, y, o.x + 164, top + 3, o.x + 214, top + 18)) {
+    if (draw::Inside(x, y, EditArea(o, row))) {
       machine.SubState = 0;
       core::SwitchScreen(core::ScreenId::kProfileSetup);
       return;
     }
-    if (Inside(x, y, o.x + 164, top + 19, o.x + 214, top + 32)) {
+    if (draw::Inside(x, y, ClearArea(o, row))) {
       panel.ResetProfileNumber = row + 1;
       OpenPanel(core::PanelId::kConfirm, kResetQuestions[row]);
       return;
@@ -209,7 +224,7 @@ void ProfilesPenDown(int x, int y) {
     core::SwitchScreen(core::ScreenId::kHome);
     return;
   }
-  if (Inside(x, y, g.stats.x, g.stats.y, g.stats.x + kStatsSize.cx, g.stats.y + kStatsSize.cy) && !buttons.ButtonHeld) {
+  if (draw::Inside(x, y, StatsArea(g.stats)) && !buttons.ButtonHeld) {
     buttons.ButtonHeld = true;
     RedrawStatsButton();
   }
@@ -283,7 +298,7 @@ void PaintProfileSetup(HDC dc) {
 }
 
 void ProfileSetupPenDown(int x, int y) {
-  if (Inside(x, y, 218, 5, 236, 22)) {
+  if (draw::Inside(x, y, kSetupCloseBox)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kProfiles);
   } else {
@@ -353,4 +368,33 @@ void ResetConfirmed() {
   panel.ResetProfileNumber = 0;
 }
 
+
+void AddProfilesTargets(draw::Targets& into) {
+  const ProfilesLayout g = CurrentProfilesLayout();
+  const POINT o = g.origin;
+  for (int row = 0; row < kProfileCount; ++row) {
+    const std::u16string name(core::FieldText(core::prefs.Profiles[row].Name));
+    draw::AddTarget(into, name, ProfileRow(o, row));
+    draw::AddTarget(into, u"Edit", EditArea(o, row));
+    draw::AddTarget(into, u"Clear", ClearArea(o, row));
+  }
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.back), true);
+  RECT stats = StatsArea(g.stats);
+  --stats.bottom;  // where a release still counts
+  draw::AddTarget(into, u"Stats", stats);
+}
+
+void AddProfileSetupTargets(draw::Targets& into) {
+  draw::AddTarget(into, u"Close", kSetupCloseBox, true);
+  ProfileSlot& profile = ShownProfile();
+  for (int field = 1; field <= 6; ++field) {
+    std::u16string label = kFields[field - 1].prompt;
+    label += u": ";
+    label += FieldValue(profile, field);
+    draw::AddTarget(into, label, kFields[field - 1].box);
+  }
+  RECT ok = kOkButton;
+  --ok.bottom;
+  draw::AddTarget(into, u"ok", ok);
+}
 }  // namespace profiles

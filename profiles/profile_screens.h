@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "draw/targets.h"
 #include "platform/api.h"
 
 namespace profiles {
@@ -11,10 +12,14 @@ namespace profiles {
 void PaintProfiles(platform::HDC dc);
 void ProfilesPenDown(int x, int y);
 void ProfilesPenUp(int x, int y);
+// The three profiles, their Edit and Clear, Home and "Stats".
+void AddProfilesTargets(draw::Targets& into);
 
 void PaintProfileSetup(platform::HDC dc);
 void ProfileSetupPenDown(int x, int y);
 void ProfileSetupPenUp(int x, int y);
+// The close box, the six fields by their prompts and values, and "ok".
+void AddProfileSetupTargets(draw::Targets& into);
 
 // Profile Setup's rules for a typed field: stores the text (or its number)
 // in the current profile and returns an empty text, or returns what is

@@ -110,11 +110,16 @@ void DrawAnswerButtons(HDC dc, POINT o) {
   Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
 }
 
+// Where answer button i (0 YES, 1 MAYBE, 2 NO) answers: its last row is
+// outside.
+RECT AnswerArea(POINT o, int i) {
+  return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight - 1};
+}
+
 // The answer button (1 YES, 2 MAYBE, 3 NO) under the tap, or 0.
 int AnswerAt(int x, int y, POINT o) {
-  if (y < o.y || y >= o.y + kButtonHeight) return 0;
   for (int i = 0; i < 3; ++i)
-    if (x >= o.x + kAnswerOffsets[i] && x <= o.x + kAnswerOffsets[i] + kButtonWidth) return i + 1;
+    if (draw::Inside(x, y, AnswerArea(o, i))) return i + 1;
   return 0;
 }
 
@@ -208,4 +213,14 @@ void AbandonConfirmed() {
   core::SwitchScreen(core::ScreenId::kTestChooser);
 }
 
+
+void AddQuestionTargets(draw::Targets& into) {
+  if (!ValidTest()) return;
+  const POINT o = Layout().origin;
+  for (int i = 0; i < 3; ++i) draw::AddTarget(into, kCaptions[i], AnswerArea(o, i));
+  const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
+  draw::AddTarget(into, u"Next", draw::NavButtonRect(nav.next));
+  if (stores.CurrentQuestion >= 2) draw::AddTarget(into, u"Previous", draw::NavButtonRect(nav.previous));
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(nav.home), true);
+}
 }  // namespace questionnaires

@@ -75,13 +75,15 @@ void DrawButton(HDC dc, std::u16string_view caption, int y, int n) {
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
+constexpr RECT kCloseBox{218, 5, 236, 22};
+
+RECT ButtonArea(POINT p) { return RECT{p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy}; }
+
 // The button (1-3) under the pen, tested in order; 0 for none.
 int ButtonAt(int x, int y) {
   const POINT positions[] = {buttons.ButtonPos1, buttons.ButtonPos2, buttons.ButtonPos3};
-  for (int i = 0; i < 3; ++i) {
-    const POINT p = positions[i];
-    if (x >= p.x && x <= p.x + kButtonSize.cx && y >= p.y && y <= p.y + kButtonSize.cy) return i + 1;
-  }
+  for (int i = 0; i < 3; ++i)
+    if (draw::Inside(x, y, ButtonArea(positions[i]))) return i + 1;
   return 0;
 }
 
@@ -155,7 +157,7 @@ void PaintResult(HDC dc) {
 }
 
 void ResultPenDown(int x, int y) {
-  if (x >= 218 && x <= 236 && y >= 5 && y <= 22) {
+  if (draw::Inside(x, y, kCloseBox)) {
     stores.CurrentQuestion = 0;
     if (stores.StatsView == 1) {
       stores.QuestionFrameDrawn = 0;
@@ -203,4 +205,12 @@ void ResultPenUp(int x, int y) {
   if (over == 1) core::OpenPage(core::PageId::kTestDetails);
 }
 
+
+void AddResultTargets(draw::Targets& into) {
+  const ResultLayout g = Layout();
+  draw::AddTarget(into, u"Close", kCloseBox, true);
+  draw::AddTarget(into, u"Details", ButtonArea(POINT{kButtonX, g.details}));
+  if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{kButtonX, g.stats}));
+  draw::AddTarget(into, u"Back", ButtonArea(POINT{kButtonX, g.back}));
+}
 }  // namespace questionnaires

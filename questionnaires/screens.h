@@ -2,6 +2,7 @@
 // test chooser and profile statistics that share one list.
 #pragma once
 
+#include "draw/targets.h"
 #include "platform/api.h"
 
 namespace questionnaires {
@@ -9,6 +10,8 @@ namespace questionnaires {
 void PaintQuestion(platform::HDC dc);
 void QuestionPenDown(int x, int y);
 void QuestionPenUp(int x, int y);
+// YES, MAYBE, NO and the Home, Next and Previous buttons.
+void AddQuestionTargets(draw::Targets& into);
 // Clears the answers and shows question 1 of the test.
 void StartTest(int slot);
 // The "yes" to "Abandon to the main menu?".
@@ -22,9 +25,13 @@ extern ResultScreenState result;
 void PaintResult(platform::HDC dc);
 void ResultPenDown(int x, int y);
 void ResultPenUp(int x, int y);
+// The close box and the Details, Stats and Back buttons.
+void AddResultTargets(draw::Targets& into);
 
 void PaintTestList(platform::HDC dc);
 void TestListPenDown(int x, int y);
+// The group's tests, the page arrows, Home and the summary button.
+void AddTestListTargets(draw::Targets& into);
 
 // Where the result screen's markers sit: the top rows of the norm and
 // score markers, in logical units in single resolution and in device

@@ -191,28 +191,30 @@ void PaintTestList(HDC dc) {
   draw::FillExtraMargins(dc, draw::kBlack);
 }
 
+// Where row k (1-7) of the list answers.
+RECT RowArea(POINT o, int k) {
+  return RECT{o.x, o.y + kRowHeight * (k + 1) - 2, o.x + 214, o.y + kRowHeight * (k + 2) - 3};
+}
+
 void TestListPenDown(int x, int y) {
   const ListLayout g = Layout();
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
-  const int ox = g.origin.x, oy = g.origin.y;
-  if (x >= ox && x <= ox + 214) {
-    for (int k = 1; k <= 7; ++k) {
-      if (y < oy + kRowHeight * (k + 1) - 2 || y >= oy + kRowHeight * (k + 2) - 2) continue;
-      if (k > info.testCount) return;  // a row without a test
-      const int slot = info.firstTest + k - 1;
-      if (IsStatistics() && Taken(CurrentScore(slot))) {
-        stores.StatsView = 1;
-        stores.QuestionFrameDrawn = 0;
-        buttons.ButtonHeld = false;
-        result.PressedResultButton = 0;
-        stores.CurrentTest = slot;
-        core::SwitchScreen(core::ScreenId::kTestResult);
-      } else {
-        StartTest(slot);
-      }
-      return;
+  for (int k = 1; k <= 7; ++k) {
+    if (!draw::Inside(x, y, RowArea(g.origin, k))) continue;
+    if (k > info.testCount) return;  // a row without a test
+    const int slot = info.firstTest + k - 1;
+    if (IsStatistics() && Taken(CurrentScore(slot))) {
+      stores.StatsView = 1;
+      stores.QuestionFrameDrawn = 0;
+      buttons.ButtonHeld = false;
+      result.PressedResultButton = 0;
+      stores.CurrentTest = slot;
+      core::SwitchScreen(core::ScreenId::kTestResult);
+    } else {
+      StartTest(slot);
     }
+    return;
   }
   if (draw::OnNavButton(x, y, g.next)) {
     if (group >= 1 && group < kGroupCount) {
@@ -238,4 +240,23 @@ void TestListPenDown(int x, int y) {
   }
 }
 
+
+void AddTestListTargets(draw::Targets& into) {
+  const ListLayout g = Layout();
+  const int group = machine.SubState;
+  if (group < 1 || group > kGroupCount) return;
+  const Group& info = GroupInfo(group);
+  for (int k = 1; k <= info.testCount; ++k) {
+    const int slot = info.firstTest + k - 1;
+    const float score = CurrentScore(slot);
+    const bool review = IsStatistics() && Taken(score);
+    std::u16string label(review ? ListVerdict(slot, score) : TestInfo(slot).listName);
+    if (IsStatistics() && !review) label += u", not yet";
+    draw::AddTarget(into, label, RowArea(g.origin, k));
+  }
+  if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);
+  if (group > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(g.back));
+  if (group < kGroupCount) draw::AddTarget(into, u"Next", draw::NavButtonRect(g.next));
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+}
 }  // namespace questionnaires

@@ -10,6 +10,7 @@
 #include "core/stores.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "shell/access.h"
 
 namespace shell {
 
@@ -50,11 +51,24 @@ void TypedOnKeyboard(draw::KeyResult result) {
   app.SuppressNextPenUp = false;
 }
 
-void OnKeyDown(WPARAM key) {
+// Shift is held for Shift+Tab; it is no key of its own.
+bool shiftHeld = false;
+
+void OnKeyDown(HWND window, WPARAM key) {
+  if (key == VK_SHIFT) {
+    shiftHeld = true;
+    return;
+  }
   if (app.KeyHeld) return;
   app.KeyHeld = true;
+  if (FocusKey(window, key, shiftHeld)) return;
   if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
   else if (machine.PageOpen()) pages::PageKey(key);
+}
+
+void OnKeyUp(WPARAM key) {
+  if (key == VK_SHIFT) shiftHeld = false;
+  else app.KeyHeld = false;
 }
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
@@ -63,21 +77,27 @@ void OnCharacter(WPARAM character) {
     TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
 }
 
-void OnPenDown(HWND window, LPARAM lParam) {
-  const int x = LOWORD(lParam);
-  const int y = HIWORD(lParam);
+}  // namespace
+
+void PenDownAt(HWND window, int x, int y) {
   if (machine.PanelOpen() || !machine.PageOpen()) ScreenPenDown(window, x, y);
   else PagePenDown(x, y);
 }
 
-void OnPenUp(HWND window, LPARAM lParam) {
-  if (!app.SuppressNextPenUp) {
-    const int x = LOWORD(lParam);
-    const int y = HIWORD(lParam);
-    if (machine.PanelOpen() || !machine.PageOpen()) ScreenPenUp(window, x, y);
-  }
+void PenUpAt(HWND window, int x, int y) {
+  if (!app.SuppressNextPenUp && (machine.PanelOpen() || !machine.PageOpen())) ScreenPenUp(window, x, y);
   app.SuppressNextPenUp = false;
 }
+
+namespace {
+
+// The pen's first tap hides the keyboard's focus ring.
+void OnPenDown(HWND window, LPARAM lParam) {
+  HideFocus(window);
+  PenDownAt(window, LOWORD(lParam), HIWORD(lParam));
+}
+
+void OnPenUp(HWND window, LPARAM lParam) { PenUpAt(window, LOWORD(lParam), HIWORD(lParam)); }
 
 }  // namespace
 
@@ -95,8 +115,8 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: PaintDispatcher(window); return 0;
     case WM_WININICHANGE: ApplySettingsChangeResets(); return 0;
     case WM_WINDOWPOSCHANGED: ApplyPositionChangeResets(); return 0;
-    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
-    case WM_KEYUP: app.KeyHeld = false; return 0;
+    case WM_KEYDOWN: OnKeyDown(window, wParam); return 0;
+    case WM_KEYUP: OnKeyUp(wParam); return 0;
     case WM_CHAR: OnCharacter(wParam); return 0;
     case WM_MOUSEMOVE: return 0;
     case WM_LBUTTONDOWN: OnPenDown(window, lParam); return 0;

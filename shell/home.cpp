@@ -43,32 +43,35 @@ enum class MenuAction { Profiles, Tests, Games, Updates, Statistics, Help, About
 struct MenuRow {
   int left, right, top, bottom;  // relative to LayoutOrigin, inclusive
   MenuAction action;
+  const char16_t* words;  // as the menu picture shows them
 };
 
 constexpr std::array<MenuRow, 5> kRows = {{
-    {0, 142, 0, 16, MenuAction::Profiles},
-    {0, 142, 24, 36, MenuAction::Tests},
-    {0, 142, 44, 57, MenuAction::Games},
-    {0, 142, 64, 75, MenuAction::Updates},
-    {0, 142, 85, 95, MenuAction::Statistics},
+    {0, 142, 0, 16, MenuAction::Profiles, u"PROFILE: "},
+    {0, 142, 24, 36, MenuAction::Tests, u"PERSONALITY TESTS"},
+    {0, 142, 44, 57, MenuAction::Games, u"FUN - GAMES"},
+    {0, 142, 64, 75, MenuAction::Updates, u"MORE: UPDATES"},
+    {0, 142, 85, 95, MenuAction::Statistics, u"PROFILE STATISTICS"},
 }};
-constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help};
-constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About};
+constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, u"HELP"};
+constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, u"ABOUT"};
 
-bool Hits(const MenuRow& row, int x, int y, POINT origin) {
-  return x >= origin.x + row.left && x <= origin.x + row.right && y >= origin.y + row.top &&
-         y <= origin.y + row.bottom;
+RECT RowRect(const MenuRow& row, POINT origin) {
+  return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
 }
+
+bool Hits(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
 
 // The close box is drawn at the right of the layout's width, but it answers
 // at both places a close box can be (x 222-240 and 302-320) whatever the
 // mode: the product's own behaviour, kept.
 constexpr int kCloseBoxNarrowX = 222;
 constexpr int kCloseBoxWideX = 302;
+constexpr RECT CloseBoxArea(int left) { return RECT{left, 0, left + 18, 17}; }
 bool InCloseBox(int x, int y) {
-  auto at = [&](int left) { return x >= left && x <= left + 18; };
-  return y >= 0 && y <= 17 && (at(kCloseBoxNarrowX) || at(kCloseBoxWideX));
+  return draw::Inside(x, y, CloseBoxArea(kCloseBoxNarrowX)) || draw::Inside(x, y, CloseBoxArea(kCloseBoxWideX));
 }
+int DrawnCloseBoxX() { return core::IsWide(Mode()) ? kCloseBoxWideX : kCloseBoxNarrowX; }
 
 void Act(MenuAction action) {
   switch (action) {
@@ -114,9 +117,7 @@ void PaintHome(HDC dc) {
   draw::DrawBackground(dc);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
-  const DisplayMode mode = Mode();
-  const int closeX = core::IsWide(mode) ? kCloseBoxWideX : kCloseBoxNarrowX;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, closeX, 1, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, DrawnCloseBoxX(), 1, draw::kPinkKey, Placement::Screen);
 
   HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
   const POINT o = layout.menu;
@@ -148,6 +149,18 @@ void HomePenDown(int x, int y) {
     core::SaveState();
     PostQuitMessage(0);
   }
+}
+
+void AddHomeTargets(draw::Targets& into) {
+  const POINT origin = Layout().menu;
+  for (const MenuRow& row : kRows) {
+    std::u16string words = row.words;
+    if (row.action == MenuAction::Profiles) words += core::FieldText(core::ShownProfile().Name);
+    draw::AddTarget(into, words, RowRect(row, origin));
+  }
+  draw::AddTarget(into, kHelpArea.words, RowRect(kHelpArea, origin));
+  draw::AddTarget(into, kAboutArea.words, RowRect(kAboutArea, origin));
+  draw::AddTarget(into, u"Close", CloseBoxArea(DrawnCloseBoxX()), true);
 }
 
 }  // namespace shell

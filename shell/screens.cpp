@@ -17,6 +17,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/home.h"
+#include "shell/access.h"
 
 namespace shell {
 
@@ -202,6 +203,7 @@ void PaintDispatcher(HWND window) {
     PaintPanel(dc);
     machine.PanelOnlyRepaint = 0;
   }
+  PaintFocusRing(dc);
   EndPaint(window, &paint);
 }
 

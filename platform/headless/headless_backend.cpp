@@ -33,9 +33,11 @@ void Emit(const std::string& line) { std::cout << line << '\n' << std::flush; }
 }  // namespace
 
 
-HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stateReport)
+HeadlessBackend::HeadlessBackend(int scriptFd, std::function<std::string()> stateReport,
+                                 std::function<std::string()> targetsReport)
     : scriptFd_(scriptFd),
       stateReport_(std::move(stateReport)),
+      targetsReport_(std::move(targetsReport)),
       reader_([scriptFd](char* into, std::size_t size) -> long {
         if (scriptFd < 0) return 0;
         for (;;) {
@@ -132,13 +134,19 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "up") return point(EventKind::PenUp, EventKind::PenUp, false);
   if (command == "key") {
     static const std::pair<const char*, WPARAM> kKeys[] = {
-        {"up", VK_UP}, {"down", VK_DOWN}, {"backspace", VK_BACK}, {"return", VK_RETURN}};
+        {"up", VK_UP},   {"down", VK_DOWN},       {"backspace", VK_BACK}, {"return", VK_RETURN},
+        {"tab", VK_TAB}, {"backtab", VK_TAB}, {"space", VK_SPACE}, {"escape", VK_ESCAPE}};
     WPARAM vk = 0;
     for (const auto& [name, code] : kKeys)
       if (w.size() == 2 && w[1] == name) vk = code;
-    if (!vk) return fail("expected \"key up\", \"key down\", \"key backspace\" or \"key return\"");
+    if (!vk)
+      return fail("expected \"key\" and one of up, down, backspace, return, tab, backtab, space, escape");
+    // Shift+Tab is Tab with Shift held around it.
+    const bool shifted = w[1] == "backtab";
+    if (shifted) pending_.push_back(InputEvent{.kind = EventKind::KeyDown, .key = VK_SHIFT});
     pending_.push_back(InputEvent{.kind = EventKind::KeyDown, .key = vk});
     pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = vk});
+    if (shifted) pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = VK_SHIFT});
     return true;
   }
   if (command == "type") {
@@ -175,6 +183,14 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "state") {
     if (w.size() != 1) return fail("unexpected arguments");
     Emit(stateReport_ ? stateReport_() : "{}");
+    return true;
+  }
+  if (command == "targets") {
+    if (w.size() != 1) return fail("unexpected arguments");
+    if (targetsReport_) {
+      const std::string lines = targetsReport_();
+      if (!lines.empty()) Emit(lines);
+    }
     return true;
   }
   if (command == "text") {

@@ -15,7 +15,9 @@ class HeadlessBackend : public Backend {
  public:
   // scriptFd: the open script (-1: no script, input ends at once).
   // stateReport: the program's state as one JSON object, for "state".
-  HeadlessBackend(int scriptFd, std::function<std::string()> stateReport);
+  // targetsReport: the tap targets shown, one JSON line each, for "targets".
+  HeadlessBackend(int scriptFd, std::function<std::string()> stateReport,
+                  std::function<std::string()> targetsReport = nullptr);
 
   InputEvent WaitEvent(int watchFd) override;
   void Present(const Framebuffer&, std::span<const RECT>) override {}
@@ -36,6 +38,7 @@ class HeadlessBackend : public Backend {
 
   int scriptFd_;
   std::function<std::string()> stateReport_;
+  std::function<std::string()> targetsReport_;
   ScriptReader reader_;
   std::string error_;
   std::deque<InputEvent> pending_;

@@ -1,0 +1,257 @@
+#include "shell/access.h"
+
+#include <algorithm>
+
+#include "birthday/birthday_screen.h"
+#include "core/display.h"
+#include "core/machine.h"
+#include "core/stores.h"
+#include "draw/keyboard.h"
+#include "draw/panels.h"
+#include "games/menus.h"
+#include "games/runner.h"
+#include "pages/pages.h"
+#include "platform/json.h"
+#include "profiles/profile_screens.h"
+#include "questionnaires/screens.h"
+#include "shell/home.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+using namespace platform;
+using namespace core;
+
+// The pen taps of the window procedure, without hiding the focus.
+void PenDownAt(HWND window, int deviceX, int deviceY);
+void PenUpAt(HWND window, int deviceX, int deviceY);
+
+namespace {
+
+void AddScreenTargets(draw::Targets& into) {
+  switch (machine.ScreenId) {
+    case ScreenId::kHome: AddHomeTargets(into); break;
+    case ScreenId::kProfiles: profiles::AddProfilesTargets(into); break;
+    case ScreenId::kProfileSetup: profiles::AddProfileSetupTargets(into); break;
+    case ScreenId::kTestChooser:
+    case ScreenId::kStatistics: questionnaires::AddTestListTargets(into); break;
+    case ScreenId::kQuestion: questionnaires::AddQuestionTargets(into); break;
+    case ScreenId::kTestResult: questionnaires::AddResultTargets(into); break;
+    case ScreenId::kGamesMenu: games::AddGamesMenuTargets(into); break;
+    case ScreenId::kGameRunner: games::AddRunnerTargets(into); break;
+    case ScreenId::kUpdatesMenu: games::AddUpdatesMenuTargets(into); break;
+    case ScreenId::kBirthday: birthday::AddBirthdayTargets(into); break;
+  }
+}
+
+// Every page has its close box; all but About scroll their text.
+void AddPageTargets(draw::Targets& into) {
+  draw::AddTarget(into, u"Close", pages::kPageCloseBox, true, Placement::Page);
+  if (machine.PageId != PageId::kAbout) draw::AddScrollTargets(into, Placement::Page);
+}
+
+void AddOpenPanelTargets(draw::Targets& into) {
+  if (machine.PanelId == PanelId::kKeyboard) draw::AddKeyboardTargets(into);
+  else draw::AddPanelTargets(into);
+}
+
+// What the focus belongs to: a change of it sends the focus to the first
+// target of what is shown now.
+struct View {
+  ScreenId screen;
+  PageId page;
+  PanelId panel;
+  int subState;
+  int gamePage;
+  bool operator==(const View&) const = default;
+};
+
+View CurrentView() {
+  const int gamePage = machine.ScreenId == ScreenId::kGameRunner ? stores.CurrentQuestion : 0;
+  return View{machine.ScreenId, machine.PageId, machine.PanelId, machine.SubState, gamePage};
+}
+
+struct Focus {
+  bool shown = false;
+  int index = 0;
+  View view{};
+  RECT ring{};  // where the ring was drawn, device pixels
+  bool ringDrawn = false;
+};
+
+Focus focus;
+
+constexpr int kRingWidth = 2;
+
+// Repaints where the ring is as a reactivated window repaints: every
+// layer in full, the screen's once-drawn frame too, so that exactly what
+// the pen sees shows there again.
+void EraseRing(HWND window) {
+  if (!focus.ringDrawn) return;
+  focus.ringDrawn = false;
+  ApplyActivationResets();
+  machine.PanelOnlyRepaint = 0;
+  InvalidateRect(window, &focus.ring, FALSE);
+}
+
+// The focused index, moved to the first target when the view changed and
+// kept within the targets there are.
+int ResolvedIndex(int count) {
+  const View now = CurrentView();
+  if (!(now == focus.view)) {
+    focus.view = now;
+    focus.index = 0;
+  }
+  if (count == 0) return -1;
+  focus.index = std::clamp(focus.index, 0, count - 1);
+  return focus.index;
+}
+
+// Shows the ring at the focused target: the old place is repainted, the
+// new one painted with it.
+void ShowRing(HWND window) {
+  focus.shown = true;
+  const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
+  const int i = ResolvedIndex(static_cast<int>(targets.size()));
+  EraseRing(window);
+  if (i >= 0) InvalidateRect(window, &targets[i].rect, FALSE);
+  UpdateWindow(window);
+}
+
+void FillDeviceRect(HDC dc, COLORREF colour, const RECT& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_NULL, 1, colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+// A frame of the given width just inside r.
+void DrawFrame(HDC dc, COLORREF colour, const RECT& r, int width) {
+  FillDeviceRect(dc, colour, RECT{r.left, r.top, r.right, r.top + width});
+  FillDeviceRect(dc, colour, RECT{r.left, r.bottom - width, r.right, r.bottom});
+  FillDeviceRect(dc, colour, RECT{r.left, r.top, r.left + width, r.bottom});
+  FillDeviceRect(dc, colour, RECT{r.right - width, r.top, r.right, r.bottom});
+}
+
+}  // namespace
+
+draw::Targets CurrentTargets() {
+  draw::Targets targets;
+  if (machine.PanelOpen()) AddOpenPanelTargets(targets);
+  else if (machine.PageOpen()) AddPageTargets(targets);
+  else AddScreenTargets(targets);
+  return targets;
+}
+
+std::vector<DeviceTarget> CurrentDeviceTargets() {
+  std::vector<DeviceTarget> out;
+  const RECT screen{0, 0, display.ScreenWidth, display.ScreenHeight};
+  const int s = Scale();
+  for (const draw::Target& t : CurrentTargets()) {
+    // The logical rectangle counts its right and bottom edges in; each
+    // logical unit is s device pixels.
+    RECT r = ToDevice(t.rect, t.placement);
+    r.right += s;
+    r.bottom += s;
+    r.left = std::max(r.left, screen.left);
+    r.top = std::max(r.top, screen.top);
+    r.right = std::min(r.right, screen.right);
+    r.bottom = std::min(r.bottom, screen.bottom);
+    if (r.left >= r.right || r.top >= r.bottom) continue;  // off the screen: no tap reaches it
+    out.push_back(DeviceTarget{t.label, r, POINT{(r.left + r.right - 1) / 2, (r.top + r.bottom - 1) / 2}, t.dismisses});
+  }
+  return out;
+}
+
+std::string TargetsReport() {
+  std::string lines;
+  for (const DeviceTarget& t : CurrentDeviceTargets()) {
+    if (!lines.empty()) lines += '\n';
+    lines += JsonObject().Add("target", std::u16string_view(t.label)).Add("rect", t.rect).Text();
+  }
+  return lines;
+}
+
+int FocusedTarget() {
+  if (!focus.shown) return -1;
+  return ResolvedIndex(static_cast<int>(CurrentDeviceTargets().size()));
+}
+
+bool ActivateTarget(HWND window, int index) {
+  const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
+  if (index < 0 || index >= static_cast<int>(targets.size())) return false;
+  const View before = CurrentView();
+  ResolvedIndex(static_cast<int>(targets.size()));
+  focus.index = index;
+  const POINT at = targets[index].centre;
+  PenDownAt(window, at.x, at.y);
+  PenUpAt(window, at.x, at.y);
+  EraseRing(window);
+  UpdateWindow(window);
+  // The view may have changed under the tap: the focus follows it there.
+  if (!(CurrentView() == before)) focus.index = 0;
+  focus.view = CurrentView();
+  return true;
+}
+
+bool FocusKey(HWND window, WPARAM key, bool shift) {
+  // While the program's keyboard is open, Return and Space type into it.
+  const bool typing = machine.PanelId == PanelId::kKeyboard;
+  switch (key) {
+    case VK_TAB: {
+      const int count = static_cast<int>(CurrentDeviceTargets().size());
+      if (count == 0) return true;
+      const int at = ResolvedIndex(count);
+      // The first Tab shows the focus where it is.
+      if (focus.shown) focus.index = (at + (shift ? count - 1 : 1)) % count;
+      ShowRing(window);
+      return true;
+    }
+    case VK_RETURN:
+    case VK_SPACE: {
+      if (typing || !focus.shown) return false;
+      const int i = ResolvedIndex(static_cast<int>(CurrentDeviceTargets().size()));
+      if (i >= 0) ActivateTarget(window, i);
+      ShowRing(window);
+      return true;
+    }
+    case VK_ESCAPE: {
+      const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
+      for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
+        if (!targets[i].dismisses) continue;
+        ActivateTarget(window, i);
+        if (focus.shown) ShowRing(window);
+        return true;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void HideFocus(HWND window) {
+  if (!focus.shown) return;
+  focus.shown = false;
+  EraseRing(window);
+  UpdateWindow(window);
+}
+
+void PaintFocusRing(HDC dc) {
+  if (!focus.shown) return;
+  const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
+  const int i = ResolvedIndex(static_cast<int>(targets.size()));
+  if (i < 0) return;
+  const RECT r = targets[i].rect;
+  DrawFrame(dc, RGB(0, 0, 0), r, kRingWidth + 2);
+  DrawFrame(dc, RGB(255, 204, 0), RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kRingWidth);
+  focus.ring = r;
+  focus.ringDrawn = true;
+}
+
+}  // namespace shell
