@@ -179,6 +179,23 @@ void SaffronPenDown(int x, int y) {
     }
 }
 
+// A typed field by what it asks for and what it holds.
+void AddFieldTarget(draw::Targets& into, std::u16string_view label, int slot, const RECT& box) {
+  std::u16string text(label);
+  text += u": ";
+  text += SlotText(slot);
+  draw::AddTarget(into, text, box);
+}
+
+void SaffronTargets(draw::Targets& into) {
+  const int page = GamePage();
+  if (page == 4) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (page < 1 || page > 3) return;
+  const std::array<RECT, 5> boxes = SaffronBoxes(page);
+  const int first = SaffronFirstSlot(page);
+  for (int i = 0; i < 5; ++i) AddFieldTarget(into, kSaffron[first + i].label, first + i, boxes[i]);
+}
+
 void SaffronNext() {
   switch (GamePage()) {
     case 1:
@@ -271,6 +288,17 @@ void PaintPriorities(HDC dc) {
   for (auto [top, text] : kLabels) Label(dc, text, 13, 900, {46, offset + top, 230, offset + top + 20});
 }
 
+constexpr std::array<const char16_t*, 5> kSituations = {u"The baby is crying.", u"Clothes have spread out, it has started raining.",
+                                                       u"Water flowing from tap", u"Doorbell is ringing.",
+                                                       u"Phone bell is ringing."};
+
+void PrioritiesTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (GamePage() != 1) return;
+  const std::array<RECT, 5> boxes = PriorityBoxes();
+  for (int i = 0; i < 5; ++i) AddFieldTarget(into, kSituations[i], i + 1, boxes[i]);
+}
+
 void PrioritiesPenDown(int x, int y) {
   if (GamePage() == 2) {
     draw::ScrollTap(x, y);
@@ -304,7 +332,9 @@ std::u16string_view PrioritiesEntry(std::u16string_view text) {
 
 }  // namespace
 
-const Game kSaffronTest{PaintSaffron, SaffronPenDown, SaffronNext, SaffronPrevious, SaffronEntry, SaffronHomeActive};
-const Game kPrioritiesTest{PaintPriorities, PrioritiesPenDown, PrioritiesNext, nullptr, PrioritiesEntry, FirstTwoPages};
+const Game kSaffronTest{PaintSaffron,    SaffronPenDown,    SaffronNext,      SaffronPrevious,
+                        SaffronEntry,    SaffronHomeActive, SaffronTargets};
+const Game kPrioritiesTest{PaintPriorities, PrioritiesPenDown, PrioritiesNext,   nullptr,
+                           PrioritiesEntry, FirstTwoPages,     PrioritiesTargets};
 
 }  // namespace games

@@ -29,21 +29,22 @@ struct PaintObject {
   const draw::SingleBitmap& sheet;  // six frames side by side: unpainted, then in each paint
   std::array<COLORREF, 5> paints;
   SIZE thumbnail;  // in the single-resolution modes
+  std::array<const char16_t*, 5> paintNames;  // the paints' colours in words
 };
 
 constexpr std::array<PaintObject, kPaintPages> kObjects = {{
     {u"HOUSE:", draw::bitmaps::kHouse, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
-     {50, 53}},
+     {50, 53}, {u"Red", u"Light orange", u"Brown", u"Silver", u"Mint green"}},
     {u"SHIRT:", draw::bitmaps::kShirt, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
-     {51, 53}},
+     {51, 53}, {u"Orange red", u"Yellow", u"Blue", u"Black", u"Lime green"}},
     {u"ROSE:", draw::bitmaps::kRose, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
-     {50, 53}},
+     {50, 53}, {u"Light green", u"Red", u"Pale yellow", u"White", u"Pink"}},
     {u"CAR:", draw::bitmaps::kCar, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
-     {53, 53}},
+     {53, 53}, {u"Light grey", u"Red", u"Yellow", u"Dark grey", u"Light blue"}},
     {u"PHONE:", draw::bitmaps::kPhone, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
-     {50, 53}},
+     {50, 53}, {u"Light grey", u"Dark grey", u"Orange red", u"Blue", u"Orange"}},
     {u"TEDDY BEAR:", draw::bitmaps::kTeddy, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
-     {50, 53}},
+     {50, 53}, {u"Lime green", u"Light brown", u"Peach", u"Lavender", u"Pink"}},
 }};
 constexpr int kFramesPerSheet = 6;
 
@@ -121,12 +122,17 @@ void PaintPaintTest(HDC dc) {
   else if (page == 7 || page == 8) PaintResultPage(dc, page);
 }
 
+// Where paint pot k answers.
+RECT PotArea(int k) {
+  const POINT o = core::display.LayoutOrigin;
+  return RECT{o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second, o.y + 49};
+}
+
 void PaintTestPenDown(int x, int y) {
   const int page = GamePage();
   if (page >= 1 && page <= kPaintPages) {
-    const POINT o = core::display.LayoutOrigin;
     for (int k = 0; k < 5; ++k) {
-      if (x < o.x + kPaintRanges[k].first || x > o.x + kPaintRanges[k].second || y < o.y || y > o.y + 49) continue;
+      if (!Inside(x, y, PotArea(k))) continue;
       Painted(page) = k + 1;
       if (ShortLayout()) core::InvalidateLogicalRect(80, 40, 200, 134);
       else core::InvalidateLogicalRect(80, 56, 200, 150);
@@ -134,6 +140,18 @@ void PaintTestPenDown(int x, int y) {
     }
   }
   draw::ScrollTap(x, y);
+}
+
+void PaintTestTargets(draw::Targets& into) {
+  const int page = GamePage();
+  if (page >= 1 && page <= kPaintPages) {
+    for (int k = 0; k < 5; ++k) {
+      std::u16string label = kObjects[page - 1].paintNames[k];
+      if (Painted(page) == k + 1) label += u", chosen";
+      draw::AddTarget(into, label, PotArea(k));
+    }
+  }
+  draw::AddScrollTargets(into, Placement::Screen);
 }
 
 void PaintTestNext() {
@@ -163,11 +181,29 @@ constexpr std::array<const draw::SingleBitmap*, 9> kPictures = {
     &draw::bitmaps::kImage1, &draw::bitmaps::kImage2, &draw::bitmaps::kImage3, &draw::bitmaps::kImage4, &draw::bitmaps::kImage5,
     &draw::bitmaps::kImage6, &draw::bitmaps::kImage7, &draw::bitmaps::kImage8, &draw::bitmaps::kImage9};
 
+// What the pictures show.
+constexpr std::array<const char16_t*, 9> kPictureNames = {
+    u"A sunny meadow with a winding path", u"Birds flying in a wide sky", u"A rocky mountain with a climber",
+    u"A forest with a big old tree",      u"A lighthouse on a cliff",    u"A cat asleep on a cushion",
+    u"A rose in the rain",                u"A full moon over calm water", u"An open door with light beyond"};
+
 POINT PictureAt(int k) {  // k = 1..9
   const int cs = CentreShift(), s = ShortLayout() ? 10 : 0;
   const int columns[] = {cs + 10, cs + 87, cs + 164};
   const int rows[] = {44 - s, 121 - 2 * s, 198 - 3 * s};
   return POINT{columns[(k - 1) % 3], rows[(k - 1) / 3]};
+}
+
+RECT PictureArea(int k) {
+  const POINT at = PictureAt(k);
+  const draw::SingleBitmap& picture = *kPictures[k - 1];
+  return RECT{at.x, at.y, at.x + picture.width, at.y + picture.height};
+}
+
+void ImageTestTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
+  if (GamePage() != 1) return;
+  for (int k = 1; k <= 9; ++k) draw::AddTarget(into, kPictureNames[k - 1], PictureArea(k));
 }
 
 void PaintImageTest(HDC dc) {
@@ -196,9 +232,7 @@ void ImageTestPenDown(int x, int y) {
   }
   if (GamePage() != 1) return;
   for (int k = 1; k <= 9; ++k) {
-    const POINT at = PictureAt(k);
-    const draw::SingleBitmap& picture = *kPictures[k - 1];
-    if (!Inside(x, y, RECT{at.x, at.y, at.x + picture.width, at.y + picture.height})) continue;
+    if (!Inside(x, y, PictureArea(k))) continue;
     core::stores.AnswerSheet[1] = k;
     GamePage() = 2;
     core::RepaintAll();
@@ -208,7 +242,7 @@ void ImageTestPenDown(int x, int y) {
 
 }  // namespace
 
-const Game kPaintTest{PaintPaintTest, PaintTestPenDown, PaintTestNext, PaintTestPrevious, nullptr, nullptr};
-const Game kImageTest{PaintImageTest, ImageTestPenDown, nullptr, nullptr, nullptr, nullptr};
+const Game kPaintTest{PaintPaintTest, PaintTestPenDown, PaintTestNext, PaintTestPrevious, nullptr, nullptr, PaintTestTargets};
+const Game kImageTest{PaintImageTest, ImageTestPenDown, nullptr, nullptr, nullptr, nullptr, ImageTestTargets};
 
 }  // namespace games

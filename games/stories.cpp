@@ -128,6 +128,12 @@ void InteractiveStoryPenDown(int x, int y) {
   if (OnScenePage() && Inside(x, y, AnswerBox())) draw::OpenKeyboard(u"Answer", SlotText(GamePage()));
 }
 
+void InteractiveStoryTargets(draw::Targets& into) {
+  if (GamePage() == kStoryResultPage) return draw::AddScrollTargets(into, core::Placement::Screen);
+  if (!OnScenePage()) return;
+  draw::AddTarget(into, std::u16string(u"Answer: ") + std::u16string(SlotText(GamePage())), AnswerBox());
+}
+
 void InteractiveStoryNext() {
   if (!OnScenePage()) return;
   if (SlotText(GamePage()).empty()) return ShowMessage(u"Write in all fields.");
@@ -256,6 +262,31 @@ void PictureStoryPenDown(int x, int y) {
   }
 }
 
+// An option by its caption lines, from its row to the next option's.
+std::u16string OptionCaption(const PictureStory& story, int k) {
+  const int top = story.rows[k - 1];
+  const int next = k < 4 ? story.rows[k] : 1 << 20;
+  std::u16string text;
+  for (const Caption& c : story.captions) {
+    if (c.y < top || c.y >= next) continue;
+    if (!text.empty()) text += u' ';
+    text += c.text;
+  }
+  return text;
+}
+
+void PictureStoryTargets(draw::Targets& into) {
+  const PictureStory* story = CurrentPictureStory();
+  if (story && GamePage() == 1) {
+    for (int k = 1; k <= 4; ++k) {
+      std::u16string label = OptionCaption(*story, k);
+      if (entry.EditField == k) label += u", chosen";
+      draw::AddTarget(into, label, RECT{6, runner.OptionRowY[k], 25, runner.OptionRowY[k] + 16});
+    }
+  }
+  draw::AddScrollTargets(into, core::Placement::Screen);
+}
+
 void PictureStoryNext() {
   if (GamePage() != 1) return;
   ChosenOption() = entry.EditField;
@@ -265,8 +296,10 @@ void PictureStoryNext() {
 
 }  // namespace
 
-const Game kInteractiveStory{PaintInteractiveStory, InteractiveStoryPenDown, InteractiveStoryNext,
-                             InteractiveStoryPrevious, InteractiveStoryEntry, nullptr};
-const Game kPictureStory{PaintPictureStory, PictureStoryPenDown, PictureStoryNext, nullptr, nullptr, nullptr};
+const Game kInteractiveStory{PaintInteractiveStory,    InteractiveStoryPenDown, InteractiveStoryNext,
+                             InteractiveStoryPrevious, InteractiveStoryEntry,   nullptr,
+                             InteractiveStoryTargets};
+const Game kPictureStory{PaintPictureStory, PictureStoryPenDown, PictureStoryNext, nullptr, nullptr, nullptr,
+                         PictureStoryTargets};
 
 }  // namespace games

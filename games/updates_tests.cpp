@@ -188,6 +188,18 @@ void ChinesePenDown(int x, int y) {
   }
 }
 
+void ChineseTargets(draw::Targets& into) {
+  if (GamePage() == 4) return draw::AddScrollTargets(into, Placement::Screen);
+  const ChinesePage* page = CurrentChinesePage();
+  if (!page) return;
+  for (int k = 1; k <= page->fields; ++k) {
+    std::u16string label = page->labelTexts[k - 1];
+    label += u" ";
+    label += SlotText(page->firstSlot + k - 1);
+    draw::AddTarget(into, label, ChineseFieldZone(*page, k));
+  }
+}
+
 void ChineseNext() {
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
@@ -219,6 +231,8 @@ constexpr std::array<COLORREF, kColourCount> kSwatches = {
     RGB(255, 0, 0),     RGB(255, 127, 0),  RGB(255, 255, 0), RGB(0, 150, 90),  RGB(0, 144, 211),
     RGB(104, 74, 144),  RGB(248, 180, 203), RGB(255, 255, 255), RGB(0, 0, 0)};
 constexpr int kWhiteSwatch = 8;
+constexpr std::array<const char16_t*, kColourCount> kSwatchNames = {u"Red",    u"Orange", u"Yellow", u"Green", u"Blue",
+                                                                  u"Violet", u"Pink",   u"White",  u"Black"};
 constexpr COLORREF kOutlineGrey = RGB(220, 220, 220);
 
 POINT SwatchOrigin() { return {Wide() ? 55 : 15, Raised() ? 90 : 110}; }
@@ -262,6 +276,12 @@ void ColourTestPenDown(int x, int y) {
   }
 }
 
+void ColourTestTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
+  if (GamePage() != 1) return;
+  for (int n = 1; n <= kColourCount; ++n) draw::AddTarget(into, kSwatchNames[n - 1], Swatch(n));
+}
+
 // --- The symbol test --------------------------------------------------------------
 
 constexpr const draw::SingleBitmap& kSymbolPicture = draw::bitmaps::kSymbols;
@@ -301,13 +321,26 @@ void PaintSymbolTest(HDC dc) {
   }
 }
 
+constexpr std::array<const char16_t*, 5> kSymbolNames = {u"Squares", u"Rectangles", u"Triangles", u"Circles",
+                                                        u"Squiggles"};
+
+RECT SymbolArea(int n) {
+  const POINT o = SymbolOrigin();
+  const RECT a = kSymbolAreas[n - 1];
+  return RECT{o.x + a.left, o.y + a.top, o.x + a.right, o.y + a.bottom};
+}
+
+void SymbolTestTargets(draw::Targets& into) {
+  if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
+  if (GamePage() != 1) return;
+  for (int n = 1; n <= static_cast<int>(kSymbolAreas.size()); ++n) draw::AddTarget(into, kSymbolNames[n - 1], SymbolArea(n));
+}
+
 void SymbolTestPenDown(int x, int y) {
   if (GamePage() == 2) return draw::ScrollTap(x, y);
   if (GamePage() != 1) return;
-  const POINT o = SymbolOrigin();
   for (int n = 1; n <= static_cast<int>(kSymbolAreas.size()); ++n) {
-    const RECT a = kSymbolAreas[n - 1];
-    if (!Inside(x, y, RECT{o.x + a.left, o.y + a.top, o.x + a.right, o.y + a.bottom})) continue;
+    if (!Inside(x, y, SymbolArea(n))) continue;
     Choice() = n;
     GamePage() = 2;
     return core::RepaintAll();
@@ -371,6 +404,14 @@ void PaintStressPictures(HDC dc) {
                             Raised() ? p.raisedTop : p.top, p.bitmap.width * scale, p.bitmap.height * scale);
 }
 
+// The arrows these pages draw themselves.
+void StressTargets(draw::Targets& into) {
+  const int page = GamePage();
+  if (page < 1 || page > kStressPages) return;
+  if (page < kStressPages) draw::AddTarget(into, u"Next", draw::NavButtonRect(draw::buttons.ButtonPos2));
+  if (page > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(draw::buttons.ButtonPos3));
+}
+
 void StressNext() {
   if (GamePage() < 1 || GamePage() >= kStressPages) return;
   ++GamePage();
@@ -385,9 +426,9 @@ void StressPrevious() {
 
 }  // namespace
 
-const Game kChineseTest{PaintChinese, ChinesePenDown, ChineseNext, ChinesePrevious, ChineseEntry, nullptr};
-const Game kColourTest{PaintColourTest, ColourTestPenDown, nullptr, nullptr, nullptr, nullptr};
-const Game kSymbolTest{PaintSymbolTest, SymbolTestPenDown, nullptr, nullptr, nullptr, nullptr};
-const Game kStressPictures{PaintStressPictures, nullptr, StressNext, StressPrevious, nullptr, nullptr};
+const Game kChineseTest{PaintChinese, ChinesePenDown, ChineseNext, ChinesePrevious, ChineseEntry, nullptr, ChineseTargets};
+const Game kColourTest{PaintColourTest, ColourTestPenDown, nullptr, nullptr, nullptr, nullptr, ColourTestTargets};
+const Game kSymbolTest{PaintSymbolTest, SymbolTestPenDown, nullptr, nullptr, nullptr, nullptr, SymbolTestTargets};
+const Game kStressPictures{PaintStressPictures, nullptr, StressNext, StressPrevious, nullptr, nullptr, StressTargets};
 
 }  // namespace games

@@ -373,7 +373,7 @@ TEST(ScriptTest, BadLinesStopTheRunWithExitCode2) {
       {"tap 10\n", 1, 0, "expected two pixel coordinates: 'tap 10'"},
       {"tap 10 x\n", 1, 0, "expected two pixel coordinates: 'tap 10 x'"},
       {"screen 480by640\n", 1, 0, "expected a size WIDTHxHEIGHT: 'screen 480by640'"},
-      {"key left\n", 1, 0, "expected \"key up\", \"key down\", \"key backspace\" or \"key return\": 'key left'"},
+      {"key left\n", 1, 0, "expected \"key\" and one of up, down, backspace, return, tab, backtab, space, escape: 'key left'"},
       {"state now\n", 1, 0, "unexpected arguments: 'state now'"},
       {"close now # soon\n", 1, 0, "unexpected arguments: 'close now # soon'"},
       {"type\n", 1, 0, "expected text to type: 'type'"},
