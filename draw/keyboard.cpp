@@ -208,8 +208,11 @@ std::u16string KeyLabel(const Key& key) {
 }  // namespace
 
 void AddKeyboardTargets(Targets& into) {
-  const std::u16string_view typed = EntryView();
-  AddTarget(into, typed.empty() ? std::u16string_view(entry.EntryPrompt) : typed, EntryField());
+  // The field by its prompt and what it holds.
+  std::u16string field = entry.EntryPrompt.empty() ? u"Text" : entry.EntryPrompt;
+  field += u": ";
+  field += EntryView();
+  AddTarget(into, field, EntryField());
   const POINT k = KeyArea();
   for (const KeyRow& row : Rows()) {
     for (int i = 0; i < row.count; ++i) {

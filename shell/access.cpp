@@ -124,7 +124,7 @@ void FillDeviceRect(HDC dc, COLORREF colour, const RECT& r) {
   HPEN pen = CreatePen(PS_NULL, 1, colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   HGDIOBJ oldPen = SelectObject(dc, pen);
-  Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(brush);
