@@ -26,6 +26,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "shell/access.h"
 #include "tests/uniform.h"
 
 using namespace platform;
@@ -127,16 +128,11 @@ class MonkeyBackend : public Backend {
     std::vector<DrawnText> texts = TakeTextLog();
     for (DrawnText& t : texts) recent_.push_back(t.rect);
     if (recent_.size() > 200) recent_.erase(recent_.begin(), recent_.end() - 200);
-    const core::ScreenStateMachine& m = core::machine;
-    const bool onHome = m.ScreenId == core::ScreenId::kHome && m.PageId == core::PageId::kNone && m.PanelId == core::PanelId::kNone;
-    // The home screen's rows are pictures, not text: aim at their column.
-    if (onHome && Pick(3) == 0)
-      return POINT{s.width * 3 / 10 + Pick(std::max(1, s.width * 2 / 5)), s.height / 2 + Pick(std::max(1, s.height * 2 / 5))};
-    // The push buttons a screen's painter placed last (Home, Next, Previous).
-    if (!onHome && Pick(10) == 0) {
-      const POINT buttons[] = {draw::buttons.ButtonPos1, draw::buttons.ButtonPos2, draw::buttons.ButtonPos3};
-      const POINT b = core::ToDevice(buttons[Pick(3)], core::Placement::Screen);
-      return POINT{std::clamp<LONG>(b.x + Pick(32), 0, s.width - 1), std::clamp<LONG>(b.y + Pick(28), 0, s.height - 1)};
+    // Half the taps aim somewhere within one of the targets shown.
+    const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+    if (!targets.empty() && Pick(2) == 0) {
+      const RECT& r = targets[static_cast<std::size_t>(Pick(static_cast<int>(targets.size())))].rect;
+      return POINT{r.left + Pick(std::max<LONG>(1, r.right - r.left)), r.top + Pick(std::max<LONG>(1, r.bottom - r.top))};
     }
     if (!recent_.empty() && Pick(10) < 6) {
       const RECT& r = recent_[static_cast<std::size_t>(Pick(static_cast<int>(recent_.size())))];
@@ -179,6 +175,19 @@ class MonkeyBackend : public Backend {
     last_ = "screen " + std::to_string(e.x) + "x" + std::to_string(e.y);
   }
 
+  // Escape, or Enter and Space on the home screen's close box, would end
+  // the run: Tab instead.
+  WPARAM KeepingTheProgram(WPARAM key) {
+    const core::ScreenStateMachine& m = core::machine;
+    if (m.ScreenId != core::ScreenId::kHome || m.PageId != core::PageId::kNone || m.PanelId != core::PanelId::kNone)
+      return key;
+    if (key == VK_ESCAPE) return VK_TAB;
+    const int focused = shell::FocusedTarget();
+    if ((key == VK_RETURN || key == VK_SPACE) && focused >= 0 && shell::CurrentDeviceTargets()[focused].dismisses)
+      return VK_TAB;
+    return key;
+  }
+
   InputEvent Next() {
     InputEvent e;
     const int roll = Pick(1000);
@@ -196,8 +205,8 @@ class MonkeyBackend : public Backend {
       e = InputEvent{.kind = Pick(2) ? EventKind::PenDown : EventKind::PenUp, .x = p.x, .y = p.y};
       last_ = "lone pen event";
     } else if (roll < 870) {
-      static const WPARAM kKeys[] = {VK_UP, VK_DOWN, VK_BACK, VK_RETURN};
-      e = InputEvent{.kind = EventKind::KeyDown, .key = kKeys[Pick(4)]};
+      static const WPARAM kKeys[] = {VK_UP, VK_DOWN, VK_BACK, VK_RETURN, VK_TAB, VK_TAB, VK_SPACE, VK_ESCAPE, VK_SHIFT};
+      e = InputEvent{.kind = EventKind::KeyDown, .key = KeepingTheProgram(kKeys[Pick(static_cast<int>(std::size(kKeys)))])};
       if (Pick(5) > 0) pending_.push_back(InputEvent{.kind = EventKind::KeyUp, .key = e.key});
       last_ = "key";
     } else if (roll < 950) {
