@@ -222,6 +222,10 @@ InputEvent SdlBackend::WaitEvent(int watchFd) {
                           : key == SDLK_DOWN ? VK_DOWN
                           : key == SDLK_BACKSPACE ? VK_BACK
                           : key == SDLK_RETURN || key == SDLK_KP_ENTER ? VK_RETURN
+                          : key == SDLK_TAB ? VK_TAB
+                          : key == SDLK_SPACE ? VK_SPACE
+                          : key == SDLK_ESCAPE ? VK_ESCAPE
+                          : key == SDLK_LSHIFT || key == SDLK_RSHIFT ? VK_SHIFT
                                                                       : 0;
         if (vk) return InputEvent{.kind = down ? EventKind::KeyDown : EventKind::KeyUp, .key = vk};
         break;
