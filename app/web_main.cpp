@@ -15,7 +15,9 @@
 #include "core/records.h"
 #include "core/results_export.h"
 #include "platform/store.h"
+#include "shell/access.h"
 #include "shell/app.h"
+#include "shell/mirror.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ extern "C" {
 // 0 when it stopped at once (an unsupported size).
 EMSCRIPTEN_KEEPALIVE int mm_start(int width, int height) {
   platform::InstallBackend(&backend, width, height);
+  shell::mirror::Enable();
   const int early = shell::StartProgram(platform::GetModuleHandleW(nullptr), platform::SW_SHOW);
   running = early == shell::kStarted && platform::DispatchPendingMessages();
   return running ? 1 : 0;
@@ -125,16 +128,32 @@ EMSCRIPTEN_KEEPALIVE int mm_restore() {
   return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void mm_log_text(int enabled) { platform::EnableTextLog(enabled != 0); }
+EMSCRIPTEN_KEEPALIVE void mm_log_text(int enabled) { shell::mirror::LogDrawnTexts(enabled != 0); }
 
 EMSCRIPTEN_KEEPALIVE const char* mm_text() {
   reply = "[";
-  for (const platform::DrawnText& t : platform::TakeTextLog()) {
+  for (const platform::DrawnText& t : shell::mirror::TakeDrawnTexts()) {
     if (reply.size() > 1) reply += ",";
     reply += platform::JsonObject().Add("text", t.text).Add("rect", t.rect).Text();
   }
   reply += "]";
   return reply.c_str();
+}
+
+// The mirror of the screen beside the canvas: its title, texts and targets
+// as one JSON object (shell/mirror.h).
+EMSCRIPTEN_KEEPALIVE const char* mm_mirror() {
+  reply = shell::mirror::Report();
+  return reply.c_str();
+}
+
+// A mirror button has the page's focus: the program's focus ring shows on
+// its target. 1 while the program runs.
+EMSCRIPTEN_KEEPALIVE int mm_focus(int index) {
+  if (!running) return 0;
+  shell::ShowFocusOn(core::app.MainWindow, index);
+  running = platform::DispatchPendingMessages();
+  return running ? 1 : 0;
 }
 
 }  // extern "C"

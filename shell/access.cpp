@@ -200,6 +200,14 @@ bool ActivateTarget(HWND window, int index) {
   return true;
 }
 
+void ShowFocusOn(HWND window, int index) {
+  const int count = static_cast<int>(CurrentDeviceTargets().size());
+  if (index < 0 || index >= count) return;
+  ResolvedIndex(count);
+  focus.index = index;
+  ShowRing(window);
+}
+
 bool FocusKey(HWND window, WPARAM key, bool shift) {
   // While the program's keyboard is open, Return and Space type into it.
   const bool typing = machine.PanelId == PanelId::kKeyboard;

@@ -35,6 +35,8 @@ int FocusedTarget();
 void HideFocus(platform::HWND window);
 // Draws the ring over the layers while the keyboard is in use.
 void PaintFocusRing(platform::HDC dc);
+// Moves the focus to target i and shows its ring.
+void ShowFocusOn(platform::HWND window, int index);
 // Acts on target i as a tap at its centre, pen-down then pen-up, and
 // shows the focus on it; false when there is no such target.
 bool ActivateTarget(platform::HWND window, int index);

@@ -29,9 +29,13 @@ void ReapplyFullScreen(HWND window, int yShift) {
   MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
 }
 
+// Shift is held for Shift+Tab; it is no key of its own.
+bool shiftHeld = false;
+
 void OnActivate(HWND window, WPARAM how) {
   if (how == WA_INACTIVE) {
     app.ReassertFullScreen = true;
+    shiftHeld = false;  // its release goes to the window in front
     return;
   }
   if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
@@ -50,9 +54,6 @@ void TypedOnKeyboard(draw::KeyResult result) {
   ConfirmEntry();
   app.SuppressNextPenUp = false;
 }
-
-// Shift is held for Shift+Tab; it is no key of its own.
-bool shiftHeld = false;
 
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {

@@ -18,6 +18,7 @@
 #include "core/display.h"
 #include "shell/home.h"
 #include "shell/access.h"
+#include "shell/mirror.h"
 
 namespace shell {
 
@@ -192,6 +193,7 @@ void PaintDispatcher(HWND window) {
   if (Reclassify()) ApplyScreenChangeResets(true);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
+  mirror::BeforePaint(paint.rcPaint);
   if (!machine.PanelOnlyRepaint) {
     if ((!machine.PanelOpen() && !machine.PageOpen()) || machine.RepaintUnderneath == 1) {
       PaintScreen(dc);
@@ -204,6 +206,7 @@ void PaintDispatcher(HWND window) {
     machine.PanelOnlyRepaint = 0;
   }
   PaintFocusRing(dc);
+  mirror::AfterPaint();
   EndPaint(window, &paint);
 }
 

@@ -12,7 +12,8 @@
   };
   // The program's event codes (shell/web_main.cpp) and virtual keys.
   const EVENT = { penDown: 0, penUp: 1, keyDown: 2, keyUp: 3, character: 4, resize: 5, activate: 6, deactivate: 7 };
-  const KEYS = { ArrowUp: 0x26, ArrowDown: 0x28, Backspace: 0x08, Enter: 0x0d };
+  const KEYS = { ArrowUp: 0x26, ArrowDown: 0x28, Backspace: 0x08, Enter: 0x0d, Tab: 0x09, Escape: 0x1b, Shift: 0x10 };
+  const SPACE = 0x20;
   const LOCK = "mindmirror";
 
   const canvas = document.getElementById("screen");
@@ -121,6 +122,88 @@
     if (!running) return;
     running = program._mm_event(code, x, y, key) === 1;
     if (!running) programEnded();
+    else scheduleMirror();
+  }
+
+  // --- The mirror: the screen as page elements -------------------------------
+  // Beside the canvas, out of sight: the screen's title, its texts in
+  // reading order and a button per tap target, rebuilt after every event
+  // (in the task after it, so that a tap is painted first). A button acts
+  // as a tap at its target's centre; focusing one shows the program's focus
+  // ring there. A polite live region reads a new screen's title and a new
+  // question.
+
+  const mirror = {
+    root: document.getElementById("mirror"),
+    title: document.getElementById("mirror-title"),
+    texts: document.getElementById("mirror-texts"),
+    buttons: document.getElementById("mirror-buttons"),
+    announcer: document.getElementById("announcer"),
+    targets: [],
+    scheduled: false,
+    lastUpdateMs: 0,
+  };
+
+  function scheduleMirror() {
+    if (mirror.scheduled) return;
+    mirror.scheduled = true;
+    setTimeout(updateMirror, 0);
+  }
+
+  // Makes the list hold one element per item, reusing those it has, so that
+  // a focused button keeps its focus when its screen stays.
+  function syncChildren(list, tag, items, fill) {
+    while (list.children.length > items.length) list.lastElementChild.remove();
+    while (list.children.length < items.length) list.append(document.createElement(tag));
+    items.forEach((item, i) => fill(list.children[i], item, i));
+  }
+
+  function fillButton(button, target, i) {
+    button.type = "button";
+    button.dataset.index = i;
+    if (button.textContent !== target.label) button.textContent = target.label;
+  }
+
+  function updateMirror() {
+    mirror.scheduled = false;
+    if (!running) return;
+    const start = performance.now();
+    const view = JSON.parse(program.UTF8ToString(program._mm_mirror()));
+    const hadFocus = mirror.root.contains(document.activeElement);
+    mirror.targets = view.targets;
+    mirror.title.textContent = view.title;
+    syncChildren(mirror.texts, "p", view.texts, (p, text) => {
+      if (p.textContent !== text) p.textContent = text;
+    });
+    syncChildren(mirror.buttons, "button", view.targets, fillButton);
+    if (view.announce) mirror.announcer.textContent = view.announce;
+    // On a new screen the focus goes to its first target.
+    if (hadFocus && (view.new || !mirror.root.contains(document.activeElement)))
+      mirror.buttons.firstElementChild?.focus({ preventScroll: true });
+    mirror.lastUpdateMs = performance.now() - start;
+  }
+
+  function activateMirrorButton(event) {
+    const button = event.target.closest("button");
+    const target = button && mirror.targets[Number(button.dataset.index)];
+    if (!target || !running) return;
+    const [left, top, right, bottom] = target.rect;
+    const x = Math.floor((left + right - 1) / 2);
+    const y = Math.floor((top + bottom - 1) / 2);
+    send(EVENT.penDown, x, y);
+    send(EVENT.penUp, x, y);
+  }
+
+  function focusMirrorButton(event) {
+    const button = event.target.closest("button");
+    if (!button || !running) return;
+    running = program._mm_focus(Number(button.dataset.index)) === 1;
+    if (!running) programEnded();
+  }
+
+  function listenMirror() {
+    mirror.buttons.addEventListener("click", activateMirrorButton);
+    mirror.buttons.addEventListener("focusin", focusMirrorButton);
   }
 
   // The tab gives up its claim to run the program; starting it again is
@@ -166,15 +249,24 @@
     send(EVENT.penUp, ...devicePoint(event));
   }
 
-  // Up and Down scroll the text pages; typing reaches the program's keyboard.
+  // Up and Down scroll the text pages; typing reaches the program's keyboard;
+  // Tab, Shift+Tab, Enter, Space and Escape move and use the program's focus.
+  // On a mirror button, Tab, Enter and Space are the page's own.
   function onKey(event) {
     if (dataControls.contains(event.target)) return;  // the page's own menu
     if (!running || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
     const down = event.type === "keydown";
+    const inMirror = mirror.root.contains(event.target);
+    if (inMirror && (event.key === "Tab" || event.key === "Enter" || event.key === " ")) return;
     const key = KEYS[event.key];
     if (key) {
-      event.preventDefault();
+      if (key !== KEYS.Shift) event.preventDefault();
       send(down ? EVENT.keyDown : EVENT.keyUp, 0, 0, key);
+    } else if (event.key === " ") {
+      // The Space key, and the space it types.
+      event.preventDefault();
+      send(down ? EVENT.keyDown : EVENT.keyUp, 0, 0, SPACE);
+      if (down) send(EVENT.character, 0, 0, SPACE);
     } else if (down && [...event.key].length === 1) {
       event.preventDefault();
       for (let i = 0; i < event.key.length; ++i) send(EVENT.character, 0, 0, event.key.charCodeAt(i));
@@ -418,8 +510,10 @@
       throw error;
     }
     listen();
+    listenMirror();
     running = program._mm_start(device[0], device[1]) === 1;
     if (!running) programEnded();
+    else scheduleMirror();
   }
 
   // The page's read-only view of the program, for its tests.
@@ -428,6 +522,7 @@
     logText: (enabled) => program && program._mm_log_text(enabled ? 1 : 0),
     text: () => (program ? JSON.parse(program.UTF8ToString(program._mm_text())) : []),
     device: () => device && [...device],
+    mirrorUpdateMs: () => mirror.lastUpdateMs,
   };
 
   function showOtherTab() {
