@@ -50,14 +50,15 @@ void Keep(std::vector<DrawnText> texts) {
   }
 }
 
-std::u16string_view ScreenName() {
+std::u16string ScreenName() {
   switch (machine.ScreenId) {
     case ScreenId::kHome: return u"Main menu";
     case ScreenId::kProfiles: return u"Profiles";
     case ScreenId::kProfileSetup: return u"Profile Setup";
     case ScreenId::kTestChooser: return u"Personality tests";
     case ScreenId::kQuestion: return TestInfo(stores.CurrentTest).title;
-    case ScreenId::kTestResult: return TestInfo(stores.CurrentTest).resultName;
+    case ScreenId::kTestResult:
+      return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") + TestInfo(stores.CurrentTest).resultName;
     case ScreenId::kStatistics: return u"Profile statistics";
     case ScreenId::kGamesMenu: return machine.SubState == 1 ? u"Stories" : u"Fun - games";
     case ScreenId::kGameRunner: return {};
@@ -160,7 +161,7 @@ std::u16string Title() {
     const std::vector<const DrawnText*> texts = InReadingOrder();
     return texts.empty() ? std::u16string(u"Game") : texts.front()->text;
   }
-  return std::u16string(ScreenName());
+  return ScreenName();
 }
 
 std::string Report() {

@@ -283,6 +283,25 @@ async function landscapePhone(browser, url, results) {
     await expectState(page, { question: n }, `question ${n}`);
   }
   await shot(page, "landscape-question-4");
+  // Tap to paint on the question screen, and the mirror's update after it.
+  const timing = await page.evaluate(async ([x, y]) => {
+    const canvas = document.getElementById("screen");
+    const taps = [];
+    const mirror = [];
+    for (let i = 0; i < 15; ++i) {
+      const init = { clientX: x, clientY: y, pointerId: 8, isPrimary: true, button: 0, bubbles: true };
+      const start = performance.now();
+      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+      canvas.dispatchEvent(new PointerEvent("pointerup", init));
+      taps.push(performance.now() - start);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      mirror.push(window.mindmirror.mirrorUpdateMs());
+    }
+    const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    return { tap: median(taps), mirror: median(mirror) };
+  }, await pagePoint(page, LANDSCAPE.yes));
+  results.questionTapMedianMs = timing.tap;
+  results.mirrorUpdateMedianMs = timing.mirror;
   await context.close();
   return problems;
 }
@@ -715,6 +734,137 @@ async function dataMenu(browser, url) {
   const after = await download("Save a backup", 0);
   assert.match(registryText(after.bytes), /"Prefs"=hex:01,00,52,00,69,00,74,00,61,00,00,00/,
     "the store holds the restored profiles");
+
+// --- Without a pen ------------------------------------------------------------
+
+// Waits until the locator's text is no longer `before`; returns the new one.
+async function changedText(locator, before) {
+  for (let i = 0; i < 200; ++i) {
+    const now = await locator.textContent();
+    if (now !== before) return now;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  throw new Error(`the text stayed "${before}"`);
+}
+
+// Every button in the accessibility tree has a name; and there are some.
+async function expectLabelledButtons(page, why) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  const buttons = nodes.filter((n) => !n.ignored && n.role?.value === "button");
+  assert.ok(buttons.length > 0, `${why}: buttons in the accessibility tree`);
+  const unnamed = buttons.filter((n) => !(n.name?.value ?? "").trim());
+  assert.equal(unnamed.length, 0, `${why}: every button has a name`);
+  await cdp.detach();
+}
+
+// A screen reader's run: the mirror's buttons by their names, activated as
+// a screen reader does (a click on the element), the verdict read from the
+// mirror's texts, the question heard from the live region.
+async function screenReaderRun(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const viewport = await page.evaluate(() => document.querySelector("meta[name=viewport]").content);
+  assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/, "the page lets the user zoom");
+  const status = page.getByRole("status");
+  const heading = page.getByRole("heading", { level: 1 });
+  const button = (name) => page.getByRole("button", { name, exact: true });
+  await button("PERSONALITY TESTS").waitFor({ state: "attached" });
+  await expectLabelledButtons(page, "home");
+  assert.equal(await page.getByRole("img", { name: "Mindmirror screen" }).count(), 1, "the canvas is one picture");
+
+  await button("PERSONALITY TESTS").dispatchEvent("click");
+  await page.getByRole("button", { name: "1) Activity" }).dispatchEvent("click");
+  let heard = await changedText(status, "");
+  const texts = page.getByRole("main", { name: "Mindmirror" }).getByRole("paragraph");
+  const question = (await texts.allTextContents()).find((t) => t.length > 10 && heard.endsWith(`. ${t}`));
+  assert.ok(question, `the live region read the question: heard "${heard}"`);
+  await expectLabelledButtons(page, "the question screen");
+  let answered = 0;
+  while (!(await heading.textContent()).startsWith("Conclusion:") && answered < 60) {
+    const before = heard;
+    await button("YES").dispatchEvent("click");
+    ++answered;
+    heard = await changedText(status, before);
+  }
+  const state = await programState(page);
+  assert.equal(state.screen, 5, `the result after ${answered} answers`);
+  const shown = await texts.allTextContents();
+  const after = shown.indexOf("You just completed the test:");
+  assert.ok(after >= 0, `the result's texts: ${shown.join("|")}`);
+  results.screenReaderVerdict = shown[after + 2];
+  await page.evaluate(() => window.mindmirror.logText(true));
+  await button("Back").dispatchEvent("click");
+  await button("Details").waitFor({ state: "detached" });
+  await context.close();
+  return problems;
+}
+
+// The same with the keyboard alone: Tab moves the program's focus, Enter
+// taps, Escape closes; the ring shows on the canvas and a tap removes it.
+async function keyboardRun(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const canvasPixels = () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return c.getContext("2d").getImageData(0, 0, c.width, c.height).data.join();
+  });
+  const untouched = await canvasPixels();
+  await page.keyboard.press("Tab");
+  assert.notEqual(await canvasPixels(), untouched, "the focus ring shows");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 3 }, "Tab, Tab, Enter: the test chooser");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 4, test: 1, question: 1 }, "Enter: the first test");
+  let presses = 0;
+  while ((await programState(page)).screen === 4 && presses < 60) {
+    await page.keyboard.press(presses % 2 ? "Enter" : " ");
+    ++presses;
+  }
+  await expectState(page, { screen: 5, test: 1 }, `the result after ${presses} presses of Enter and Space`);
+  const heading = page.getByRole("heading", { level: 1 });
+  await page.waitForFunction(() => document.getElementById("mirror-title").textContent.startsWith("Conclusion:"));
+  assert.equal(await heading.textContent(), "Conclusion: 1) Activity");
+  await page.keyboard.press("Escape");
+  await expectState(page, { screen: 3 }, "Escape: the result's close box");
+  await page.keyboard.press("Shift+Tab");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 0 }, "Shift+Tab to Home, Enter");
+  // A mirror button focused by the page's own Tab shows the ring too.
+  await page.getByRole("button", { name: "FUN - GAMES" }).focus();
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 7 }, "Enter on the focused mirror button");
+  await page.waitForFunction(() => document.activeElement?.textContent === "Paint Test");
+  await context.close();
+  return problems;
+}
+
+// Pinch zoom on a touch phone; a touch still lands on what it touches.
+async function pinchZoom(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.synthesizePinchGesture", { x: 180, y: 500, scaleFactor: 2, relativeSpeed: 800 });
+  const zoom = await page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.offsetLeft,
+    top: visualViewport.offsetTop }));
+  assert.ok(zoom.scale > 1.5, `pinched to ${zoom.scale}`);
+  // The profiles row of the 480x800 screen (Playwright gives its place
+  // from the zoomed view's corner), inside the zoomed view.
+  const [x, y] = await pagePoint(page, PORTRAIT.profilesRow);
+  assert.ok(x > 0 && x < 360 / zoom.scale && y > 0 && y < 740 / zoom.scale,
+    `the row (${x}, ${y}) is in view: ${JSON.stringify(zoom)}`);
+  await page.touchscreen.tap(x, y);
+  await expectState(page, { screen: 1 }, "a touch on the zoomed profile row");
+  await cdp.detach();
   await context.close();
   return problems;
 }
@@ -733,7 +883,9 @@ try {
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
     ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
-    ...(await resizes(browser, url)), ...(await dataMenu(browser, url))];
+    ...(await resizes(browser, url)), ...(await dataMenu(browser, url)),
+    ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url, results)),
+    ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {
