@@ -734,6 +734,9 @@ async function dataMenu(browser, url) {
   const after = await download("Save a backup", 0);
   assert.match(registryText(after.bytes), /"Prefs"=hex:01,00,52,00,69,00,74,00,61,00,00,00/,
     "the store holds the restored profiles");
+  await context.close();
+  return problems;
+}
 
 // --- Without a pen ------------------------------------------------------------
 
@@ -768,7 +771,7 @@ async function screenReaderRun(browser, url, results) {
   await waitState(page, "running");
   const viewport = await page.evaluate(() => document.querySelector("meta[name=viewport]").content);
   assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/, "the page lets the user zoom");
-  const status = page.getByRole("status");
+  const status = page.getByRole("status", { name: "Mindmirror news" });
   const heading = page.getByRole("heading", { level: 1 });
   const button = (name) => page.getByRole("button", { name, exact: true });
   await button("PERSONALITY TESTS").waitFor({ state: "attached" });
@@ -802,44 +805,51 @@ async function screenReaderRun(browser, url, results) {
   return problems;
 }
 
-// The same with the keyboard alone: Tab moves the program's focus, Enter
-// taps, Escape closes; the ring shows on the canvas and a tap removes it.
-async function keyboardRun(browser, url, results) {
+// The same with the keyboard alone: Tab moves through the mirror's buttons
+// and the program's focus ring with them, Enter and Space press, Escape
+// closes; the ring shows on the canvas.
+async function keyboardRun(browser, url) {
   const problems = [];
   const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
   const page = await openPage(context, url, problems);
   await waitState(page, "running");
+  await page.getByRole("button", { name: "PERSONALITY TESTS" }).waitFor({ state: "attached" });
   const canvasPixels = () => page.evaluate(() => {
     const c = document.getElementById("screen");
     return c.getContext("2d").getImageData(0, 0, c.width, c.height).data.join();
   });
+  const focused = () => page.evaluate(() => document.activeElement?.textContent ?? "");
+  // Tab until the focus is on the named target; the ring follows it.
+  const tabTo = async (name, key = "Tab") => {
+    for (let i = 0; i < 20 && (await focused()) !== name; ++i) await page.keyboard.press(key);
+    assert.equal(await focused(), name, `${key} reaches ${name}`);
+  };
   const untouched = await canvasPixels();
+  await tabTo("PROFILE: Nobody");
+  assert.notEqual(await canvasPixels(), untouched, "the focus ring shows on the canvas");
   await page.keyboard.press("Tab");
-  assert.notEqual(await canvasPixels(), untouched, "the focus ring shows");
-  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "PERSONALITY TESTS");
   await page.keyboard.press("Enter");
-  await expectState(page, { screen: 3 }, "Tab, Tab, Enter: the test chooser");
+  await expectState(page, { screen: 3 }, "Enter: the test chooser");
+  // The focus goes to the new screen's first target.
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity");
   await page.keyboard.press("Enter");
   await expectState(page, { screen: 4, test: 1, question: 1 }, "Enter: the first test");
+  await page.waitForFunction(() => document.activeElement?.textContent === "YES");
   let presses = 0;
   while ((await programState(page)).screen === 4 && presses < 60) {
     await page.keyboard.press(presses % 2 ? "Enter" : " ");
     ++presses;
   }
   await expectState(page, { screen: 5, test: 1 }, `the result after ${presses} presses of Enter and Space`);
-  const heading = page.getByRole("heading", { level: 1 });
   await page.waitForFunction(() => document.getElementById("mirror-title").textContent.startsWith("Conclusion:"));
-  assert.equal(await heading.textContent(), "Conclusion: 1) Activity");
+  assert.equal(await page.getByRole("heading", { level: 1 }).textContent(), "Conclusion: 1) Activity");
   await page.keyboard.press("Escape");
   await expectState(page, { screen: 3 }, "Escape: the result's close box");
-  await page.keyboard.press("Shift+Tab");
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity");
+  await tabTo("Home", "Shift+Tab");
   await page.keyboard.press("Enter");
   await expectState(page, { screen: 0 }, "Shift+Tab to Home, Enter");
-  // A mirror button focused by the page's own Tab shows the ring too.
-  await page.getByRole("button", { name: "FUN - GAMES" }).focus();
-  await page.keyboard.press("Enter");
-  await expectState(page, { screen: 7 }, "Enter on the focused mirror button");
-  await page.waitForFunction(() => document.activeElement?.textContent === "Paint Test");
   await context.close();
   return problems;
 }
@@ -884,7 +894,7 @@ try {
     ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
     ...(await resizes(browser, url)), ...(await dataMenu(browser, url)),
-    ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url, results)),
+    ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
     ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");

@@ -12,7 +12,7 @@
   };
   // The program's event codes (shell/web_main.cpp) and virtual keys.
   const EVENT = { penDown: 0, penUp: 1, keyDown: 2, keyUp: 3, character: 4, resize: 5, activate: 6, deactivate: 7 };
-  const KEYS = { ArrowUp: 0x26, ArrowDown: 0x28, Backspace: 0x08, Enter: 0x0d, Tab: 0x09, Escape: 0x1b, Shift: 0x10 };
+  const KEYS = { ArrowUp: 0x26, ArrowDown: 0x28, Backspace: 0x08, Enter: 0x0d, Escape: 0x1b };
   const SPACE = 0x20;
   const LOCK = "mindmirror";
 
@@ -250,17 +250,18 @@
   }
 
   // Up and Down scroll the text pages; typing reaches the program's keyboard;
-  // Tab, Shift+Tab, Enter, Space and Escape move and use the program's focus.
-  // On a mirror button, Tab, Enter and Space are the page's own.
+  // Escape is the screen's close or Home button. Tab is the page's own: it
+  // moves through the mirror's buttons, and the program's focus ring with
+  // it; on a mirror button Enter and Space press it.
   function onKey(event) {
     if (dataControls.contains(event.target)) return;  // the page's own menu
     if (!running || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
     const down = event.type === "keydown";
     const inMirror = mirror.root.contains(event.target);
-    if (inMirror && (event.key === "Tab" || event.key === "Enter" || event.key === " ")) return;
+    if (inMirror && (event.key === "Enter" || event.key === " ")) return;
     const key = KEYS[event.key];
     if (key) {
-      if (key !== KEYS.Shift) event.preventDefault();
+      event.preventDefault();
       send(down ? EVENT.keyDown : EVENT.keyUp, 0, 0, key);
     } else if (event.key === " ") {
       // The Space key, and the space it types.
