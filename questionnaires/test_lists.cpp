@@ -251,7 +251,9 @@ void AddTestListTargets(draw::Targets& into) {
     const float score = CurrentScore(slot);
     const bool review = IsStatistics() && Taken(score);
     std::u16string label(review ? ListVerdict(slot, score) : TestInfo(slot).listName);
-    if (IsStatistics() && !review) label += u", not yet";
+    // The chooser's marker: a tick for a test taken, else a "Start" button.
+    if (!IsStatistics()) label += Taken(score) ? u", taken" : u", Start";
+    else if (!review) label += u", not yet";
     draw::AddTarget(into, label, RowArea(g.origin, k));
   }
   if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);

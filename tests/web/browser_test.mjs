@@ -779,7 +779,7 @@ async function screenReaderRun(browser, url, results) {
   assert.equal(await page.getByRole("img", { name: "Mindmirror screen" }).count(), 1, "the canvas is one picture");
 
   await button("PERSONALITY TESTS").dispatchEvent("click");
-  await page.getByRole("button", { name: "1) Activity" }).dispatchEvent("click");
+  await page.getByRole("button", { name: "1) Activity, Start" }).dispatchEvent("click");
   let heard = await changedText(status, "");
   const texts = page.getByRole("main", { name: "Mindmirror" }).getByRole("paragraph");
   const question = (await texts.allTextContents()).find((t) => t.length > 10 && heard.endsWith(`. ${t}`));
@@ -832,7 +832,7 @@ async function keyboardRun(browser, url) {
   await page.keyboard.press("Enter");
   await expectState(page, { screen: 3 }, "Enter: the test chooser");
   // The focus goes to the new screen's first target.
-  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity");
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity, Start");
   await page.keyboard.press("Enter");
   await expectState(page, { screen: 4, test: 1, question: 1 }, "Enter: the first test");
   await page.waitForFunction(() => document.activeElement?.textContent === "YES");
@@ -846,7 +846,7 @@ async function keyboardRun(browser, url) {
   assert.equal(await page.getByRole("heading", { level: 1 }).textContent(), "Conclusion: 1) Activity");
   await page.keyboard.press("Escape");
   await expectState(page, { screen: 3 }, "Escape: the result's close box");
-  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity");
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity, taken");
   await tabTo("Home", "Shift+Tab");
   await page.keyboard.press("Enter");
   await expectState(page, { screen: 0 }, "Shift+Tab to Home, Enter");
