@@ -86,12 +86,16 @@ constexpr int kRingWidth = 2;
 // Repaints where the ring is as a reactivated window repaints: every
 // layer in full, the screen's once-drawn frame too, so that exactly what
 // the pen sees shows there again.
+void RepaintRingArea(HWND window, const RECT& ring) {
+  ApplyActivationResets();
+  machine.PanelOnlyRepaint = 0;
+  InvalidateRect(window, &ring, FALSE);
+}
+
 void EraseRing(HWND window) {
   if (!focus.ringDrawn) return;
   focus.ringDrawn = false;
-  ApplyActivationResets();
-  machine.PanelOnlyRepaint = 0;
-  InvalidateRect(window, &focus.ring, FALSE);
+  RepaintRingArea(window, focus.ring);
 }
 
 // The focused index, moved to the first target when the view changed and
@@ -243,6 +247,8 @@ bool FocusKey(HWND window, WPARAM key, bool shift) {
   }
 }
 
+void ForgetFocus() { focus = Focus{}; }
+
 void HideFocus(HWND window) {
   if (!focus.shown) return;
   focus.shown = false;
@@ -256,6 +262,11 @@ void PaintFocusRing(HDC dc) {
   const int i = ResolvedIndex(static_cast<int>(targets.size()));
   if (i < 0) return;
   const RECT r = targets[i].rect;
+  // A paint in the middle of a tap may find the focus moved to a new
+  // screen's first target: the ring's old place is repainted next.
+  const RECT& old = focus.ring;
+  if (focus.ringDrawn && (old.left != r.left || old.top != r.top || old.right != r.right || old.bottom != r.bottom))
+    RepaintRingArea(app.MainWindow, old);
   DrawFrame(dc, RGB(0, 0, 0), r, kRingWidth + 2);
   DrawFrame(dc, RGB(255, 204, 0), RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kRingWidth);
   focus.ring = r;

@@ -31,6 +31,8 @@ std::string TargetsReport();
 bool FocusKey(platform::HWND window, platform::WPARAM key, bool shift);
 // The index of the focused target, or -1 while the focus is hidden.
 int FocusedTarget();
+// The focus as at the program's start: hidden, on the first target.
+void ForgetFocus();
 // A tap by the pen hides the ring.
 void HideFocus(platform::HWND window);
 // Draws the ring over the layers while the keyboard is in use.

@@ -14,6 +14,7 @@
 #include "draw/widgets.h"
 #include "games/runner.h"
 #include "questionnaires/screens.h"
+#include "shell/access.h"
 
 namespace testing_support {
 
@@ -35,6 +36,7 @@ void ResetProgramState() {
   questionnaires::result = questionnaires::ResultScreenState{};
   birthday::analysisDate = birthday::AnalysisDate{};
   conclusions::WorkingScores.fill(0.0f);
+  shell::ForgetFocus();
 }
 
 }  // namespace testing_support

@@ -358,4 +358,37 @@ TEST_F(TargetsTest, AfterATapThePenSeesNoRing) {
   }
 }
 
+// Enter on a target, then a pen tap, leaves exactly what tapping the target
+// and then the same place with the pen leaves: no ring anywhere, also where
+// the focus was before the screen changed under it.
+TEST_F(TargetsTest, AfterEnterAndATapThePenSeesWhatTappingShows) {
+  for (Size size : kSizes) {
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(c.name);
+      HWND window = Show(size, c);
+      if (machine.PanelId == PanelId::kKeyboard) continue;  // Enter types its Return there
+      const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+      if (targets.size() < 2) continue;
+      const POINT corner{1, size.h - 2};
+      Tap(window, targets[1].centre);
+      Tap(window, corner);
+      const std::vector<std::uint32_t> penOnly = Screen(size);
+
+      window = Show(size, c);
+      for (WPARAM key : {VK_TAB, VK_TAB, VK_RETURN}) {
+        shell::WindowProc(window, WM_KEYDOWN, key, 0);
+        shell::WindowProc(window, WM_KEYUP, key, 0);
+      }
+      UpdateWindow(window);
+      ASSERT_GE(shell::FocusedTarget(), 0) << "the ring is shown";
+      Tap(window, corner);
+      const std::vector<std::uint32_t> after = Screen(size);
+      std::size_t first = 0;
+      while (first < after.size() && after[first] == penOnly[first]) ++first;
+      EXPECT_EQ(first, after.size()) << "a difference at (" << first % size.w << ", " << first / size.w << ") on "
+                                     << size.w << "x" << size.h;
+    }
+  }
+}
+
 }  // namespace
