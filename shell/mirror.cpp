@@ -126,10 +126,10 @@ std::string Strings(const std::vector<std::u16string_view>& texts) {
 
 }  // namespace
 
-void Enable() {
+void Enable(bool on) {
   state = Mirror{};
-  state.enabled = true;
-  EnableTextLog(true);
+  state.enabled = on;
+  EnableTextLog(on);
 }
 
 void BeforePaint(const RECT& area) {
@@ -166,10 +166,17 @@ std::u16string Title() {
 
 std::string Report() {
   Keep(TakeTextLog());
+  const std::vector<DeviceTarget> shownTargets = CurrentDeviceTargets();
+  // A button's caption is read as the button.
+  auto caption = [&](const DrawnText& text) {
+    return std::any_of(shownTargets.begin(), shownTargets.end(),
+                       [&](const DeviceTarget& t) { return t.label == text.text && Overlap(t.rect, text.rect); });
+  };
   std::vector<std::u16string_view> texts;
-  for (const DrawnText* t : InReadingOrder()) texts.push_back(t->text);
+  for (const DrawnText* t : InReadingOrder())
+    if (!caption(*t)) texts.push_back(t->text);
   std::string targets = "[";
-  for (const DeviceTarget& t : CurrentDeviceTargets()) {
+  for (const DeviceTarget& t : shownTargets) {
     if (targets.size() > 1) targets += ',';
     targets += JsonObject().Add("label", std::u16string_view(t.label)).Add("rect", t.rect).Text();
   }

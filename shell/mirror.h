@@ -11,8 +11,9 @@
 
 namespace shell::mirror {
 
-// From now on every paint keeps the mirror's texts (the text log is on).
-void Enable();
+// From now on every paint keeps the mirror's texts (the text log is on),
+// or, off, none does (and the log is off).
+void Enable(bool on = true);
 // Around each paint: what it repaints is dropped, what it draws is kept.
 void BeforePaint(const platform::RECT& area);
 void AfterPaint();
@@ -25,7 +26,8 @@ std::u16string Title();
 // One JSON object: "title", "announce" (the title of a screen new since
 // the last report, or a question new since then; else empty), "new" (1
 // when the screen, page or panel is new since then), "texts" in
-// reading order, "targets" (label and device rectangle) and "focus".
+// reading order (but the buttons' own captions), "targets" (label and
+// device rectangle) and "focus".
 std::string Report();
 
 }  // namespace shell::mirror
