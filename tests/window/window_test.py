@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The desktop program in a real X server (Xvfb), driven from outside by
 xdotool's synthetic input: a click on a home-screen row, typing on the
-physical keyboard, Ctrl+R, closing through the window manager's message,
+physical keyboard, the keys that work without a pen (Tab, Shift+Tab,
+Enter, Space, Escape), Ctrl+R, closing through the window manager's message,
 termination signals, and starting with no display.
 
     tests/window/window_test.py PROGRAM
@@ -337,6 +338,18 @@ def check_typing_reaches_name(session):
     return f"typed '{name}x', Backspace, Return: the name field saved '{name}' (was 'Nobody')"
 
 
+def check_keys_without_pen(session):
+    with Desktop(session, "keys") as program:
+        first_home_screen(program)
+        session.xdotool("key", "--delay", "30", "Tab", "Tab", "shift+Tab", "Tab", "Return", "space")
+        program.expect_frame("key tab\nkey tab\nkey backtab\nkey tab\nkey return\nkey space\n",
+                             what="the first test's question, its YES ringed")
+        session.xdotool("key", "--delay", "30", "Escape")
+        program.expect_frame("key tab\nkey tab\nkey backtab\nkey tab\nkey return\nkey space\nkey escape\n",
+                             what="the abandon question")
+    return "Tab, Shift+Tab, Tab, Enter, Space, Escape: the chooser, the first test, the abandon question"
+
+
 def check_ctrl_r_rotates(session):
     scale = 2
     with Desktop(session, "rotate", scale) as program:
@@ -425,6 +438,7 @@ def main():
         *[("click on a home-screen row", lambda s, c=c: check_click_opens_row(s, *c))
           for c in [("PROFILE", PROFILES_ROW, "Profiles screen", 1), ("FUN - GAMES", GAMES_ROW, "games menu", 2)]],
         ("physical typing into a name field", check_typing_reaches_name),
+        ("the keys without a pen", check_keys_without_pen),
         ("Ctrl+R rotates", check_ctrl_r_rotates),
         ("closing through the window manager saves", check_wm_close_saves),
         *[(f"{signal.Signals(n).name} saves and exits", lambda s, n=n: check_signal_saves(s, n))
