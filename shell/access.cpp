@@ -1,6 +1,7 @@
 #include "shell/access.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "birthday/birthday_screen.h"
 #include "core/display.h"
@@ -187,20 +188,28 @@ int FocusedTarget() {
   return ResolvedIndex(static_cast<int>(CurrentDeviceTargets().size()));
 }
 
+void WithoutFocusRing(HWND window, const std::function<void()>& action) {
+  const bool shown = focus.shown;
+  focus.shown = false;
+  EraseRing(window);
+  UpdateWindow(window);
+  action();
+  UpdateWindow(window);
+  focus.shown = shown;
+  // On a new screen the ring shows on its first target.
+  if (shown) ShowRing(window);
+}
+
 bool ActivateTarget(HWND window, int index) {
   const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
   if (index < 0 || index >= static_cast<int>(targets.size())) return false;
-  const View before = CurrentView();
   ResolvedIndex(static_cast<int>(targets.size()));
   focus.index = index;
   const POINT at = targets[index].centre;
-  PenDownAt(window, at.x, at.y);
-  PenUpAt(window, at.x, at.y);
-  EraseRing(window);
-  UpdateWindow(window);
-  // The view may have changed under the tap: the focus follows it there.
-  if (!(CurrentView() == before)) focus.index = 0;
-  focus.view = CurrentView();
+  WithoutFocusRing(window, [&] {
+    PenDownAt(window, at.x, at.y);
+    PenUpAt(window, at.x, at.y);
+  });
   return true;
 }
 
@@ -230,7 +239,6 @@ bool FocusKey(HWND window, WPARAM key, bool shift) {
       if (typing || !focus.shown) return false;
       const int i = ResolvedIndex(static_cast<int>(CurrentDeviceTargets().size()));
       if (i >= 0) ActivateTarget(window, i);
-      ShowRing(window);
       return true;
     }
     case VK_ESCAPE: {
@@ -238,7 +246,6 @@ bool FocusKey(HWND window, WPARAM key, bool shift) {
       for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
         if (!targets[i].dismisses) continue;
         ActivateTarget(window, i);
-        if (focus.shown) ShowRing(window);
         return true;
       }
       return true;

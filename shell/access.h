@@ -2,6 +2,7 @@
 // focus that moves among them and acts as a tap on one, and its ring.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ void HideFocus(platform::HWND window);
 void PaintFocusRing(platform::HDC dc);
 // Moves the focus to target i and shows its ring.
 void ShowFocusOn(platform::HWND window, int index);
+// Runs the action with the ring off the screen, so that nothing it paints
+// or moves (a scrolled text) carries the ring along; the ring shows again
+// after it, on the first target of a new screen.
+void WithoutFocusRing(platform::HWND window, const std::function<void()>& action);
 // Acts on target i as a tap at its centre, pen-down then pen-up, and
 // shows the focus on it; false when there is no such target.
 bool ActivateTarget(platform::HWND window, int index);

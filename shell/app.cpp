@@ -63,8 +63,10 @@ void OnKeyDown(HWND window, WPARAM key) {
   if (app.KeyHeld) return;
   app.KeyHeld = true;
   if (FocusKey(window, key, shiftHeld)) return;
-  if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
-  else if (machine.PageOpen()) pages::PageKey(key);
+  WithoutFocusRing(window, [key] {
+    if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
+    else if (machine.PageOpen()) pages::PageKey(key);
+  });
 }
 
 void OnKeyUp(WPARAM key) {

@@ -256,6 +256,13 @@ class TargetsTest : public ::testing::Test {
     UpdateWindow(window);
   }
 
+  static void ExpectSame(Size size, const std::vector<std::uint32_t>& after, const std::vector<std::uint32_t>& penOnly) {
+    std::size_t first = 0;
+    while (first < after.size() && after[first] == penOnly[first]) ++first;
+    EXPECT_EQ(first, after.size()) << "a difference at (" << first % size.w << ", " << first / size.w << ") on "
+                                   << size.w << "x" << size.h;
+  }
+
   static std::vector<std::uint32_t> Screen(Size size) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < size.h; ++y)
@@ -349,11 +356,7 @@ TEST_F(TargetsTest, AfterATapThePenSeesNoRing) {
       EXPECT_NE(Screen(size), untouched) << "the ring is not to be seen";
       Tap(window, blank);
       EXPECT_EQ(shell::FocusedTarget(), -1);
-      const std::vector<std::uint32_t> after = Screen(size);
-      std::size_t first = 0;
-      while (first < after.size() && after[first] == penOnly[first]) ++first;
-      EXPECT_EQ(first, after.size()) << "the ring left a trace at (" << first % size.w << ", " << first / size.w
-                                     << ") on " << size.w << "x" << size.h;
+      ExpectSame(size, Screen(size), penOnly);
     }
   }
 }
@@ -382,13 +385,42 @@ TEST_F(TargetsTest, AfterEnterAndATapThePenSeesWhatTappingShows) {
       UpdateWindow(window);
       ASSERT_GE(shell::FocusedTarget(), 0) << "the ring is shown";
       Tap(window, corner);
-      const std::vector<std::uint32_t> after = Screen(size);
-      std::size_t first = 0;
-      while (first < after.size() && after[first] == penOnly[first]) ++first;
-      EXPECT_EQ(first, after.size()) << "a difference at (" << first % size.w << ", " << first / size.w << ") on "
-                                     << size.w << "x" << size.h;
+      ExpectSame(size, Screen(size), penOnly);
     }
   }
+}
+
+// Scrolling a page with the Down key while the ring shows moves no ring
+// along with the text.
+TEST_F(TargetsTest, ScrollingWithTheRingShownLeavesNoTrace) {
+  auto down = [](HWND window) {
+    shell::WindowProc(window, WM_KEYDOWN, VK_DOWN, 0);
+    shell::WindowProc(window, WM_KEYUP, VK_DOWN, 0);
+    UpdateWindow(window);
+  };
+  int scrolled = 0;
+  for (Size size : kSizes) {
+    for (const char* name : {"page_help", "page_summary", "page_details"}) {
+      SCOPED_TRACE(name);
+      const Case c{name, ScreenCaseNamed(name).show};
+      const POINT corner{1, size.h - 2};
+      HWND window = Show(size, c);
+      down(window);
+      scrolled += core::textBox.ScrollLine;
+      Tap(window, corner);
+      const std::vector<std::uint32_t> penOnly = Screen(size);
+
+      window = Show(size, c);
+      for (int i = 0; i < 3; ++i) {  // the ring on Scroll down, beside the text
+        shell::WindowProc(window, WM_KEYDOWN, VK_TAB, 0);
+        shell::WindowProc(window, WM_KEYUP, VK_TAB, 0);
+      }
+      down(window);
+      Tap(window, corner);
+      ExpectSame(size, Screen(size), penOnly);
+    }
+  }
+  EXPECT_GT(scrolled, 0) << "the pages scrolled";
 }
 
 }  // namespace
