@@ -9,6 +9,10 @@
 // two members of a pair (small, then large) share a name on adjacent lines.
 // Id 431 is the program icon. The PNG of id N is PNG_FOLDER/N.png.
 // OUT_NAMES.h names every bitmap for the program's code.
+//
+//   bitmapgen --repack FILE.png...
+// rewrites each PNG file with the same pixels at the best compression, for
+// the files the site serves as they are (its icons).
 #include <png.h>
 
 #include <cstdio>
@@ -119,6 +123,28 @@ std::string EncodePng(const std::string& pixels, int width, int height) {
   return cheap.size() * 100 <= best.size() * 101 ? cheap : best;
 }
 
+// Rewrites a PNG file, in place, as the smallest encoding of its pixels when
+// that is smaller than the file.
+void Repack(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) Die("cannot read " + path);
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  png_image_free(&image);
+  const std::string pixels = ReadRgba(path, width, height);
+  std::string packed;
+  for (int filters : {PNG_ALL_FILTERS, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_PAETH}) {
+    std::string candidate = EncodePngWith(pixels, width, height, filters);
+    if (packed.empty() || candidate.size() < packed.size()) packed = std::move(candidate);
+  }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || static_cast<std::size_t>(in.tellg()) <= packed.size()) return;
+  in.close();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out.write(packed.data(), static_cast<std::streamsize>(packed.size())) || !out.flush())
+    Die("cannot write " + path);
+}
+
 // Groups the manifest's names: a name on two adjacent lines is a pair whose
 // second member is the larger; any other repeat is an error.
 std::vector<Named> PairUp(const std::vector<std::pair<std::string, int>>& lines, const std::map<int, Entry>& entries) {
@@ -141,7 +167,11 @@ std::vector<Named> PairUp(const std::vector<std::pair<std::string, int>>& lines,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) Die("usage: bitmapgen OUT.cpp OUT_NAMES.h MANIFEST PNG_FOLDER");
+  if (argc >= 2 && std::string(argv[1]) == "--repack") {
+    for (int i = 2; i < argc; ++i) Repack(argv[i]);
+    return 0;
+  }
+  if (argc != 5) Die("usage: bitmapgen OUT.cpp OUT_NAMES.h MANIFEST PNG_FOLDER | bitmapgen --repack FILE.png...");
   std::ifstream manifest(argv[3]);
   if (!manifest) Die(std::string("cannot read ") + argv[3]);
   std::map<int, Entry> entries;
