@@ -11,9 +11,11 @@ using namespace platform;
 namespace {
 
 // Loads the bitmap, selects it into a memory context, runs the transfer
-// and releases both again, so no bitmap object outlives a draw.
+// and releases both again, so no bitmap object outlives a draw. A bitmap
+// whose device rectangle the paint cannot reach is not loaded at all.
 template <typename Transfer>
-void WithBitmap(HDC dc, int id, Transfer transfer) {
+void WithBitmap(HDC dc, int id, const RECT& device, Transfer transfer) {
+  if (!RectVisible(dc, &device)) return;
   HBITMAP bitmap = LoadBitmapW(core::app.Instance, id);
   if (!bitmap) return;
   HDC memory = CreateCompatibleDC(dc);
@@ -28,13 +30,14 @@ void WithBitmap(HDC dc, int id, Transfer transfer) {
 
 void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement) {
   const POINT at = core::ToDevice(POINT{x, y}, placement);
-  WithBitmap(dc, id, [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
+  WithBitmap(dc, id, RECT{at.x, at.y, at.x + width, at.y + height},
+             [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
 }
 
 void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
                            Placement placement) {
   const POINT at = core::ToDevice(POINT{x, y}, placement);
-  WithBitmap(dc, id, [&](HDC memory) {
+  WithBitmap(dc, id, RECT{at.x, at.y, at.x + width, at.y + height}, [&](HDC memory) {
     TransparentImage(dc, at.x, at.y, width, height, memory, 0, 0, width, height, key);
   });
 }
@@ -42,13 +45,13 @@ void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, 
 void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
                          int destWidth, int destHeight) {
   const POINT at = core::ToDevice(POINT{x, y}, Placement::Screen);
-  WithBitmap(dc, id, [&](HDC memory) {
+  WithBitmap(dc, id, RECT{at.x, at.y, at.x + destWidth, at.y + destHeight}, [&](HDC memory) {
     StretchBlt(dc, at.x, at.y, destWidth, destHeight, memory, srcX, srcY, srcWidth, srcHeight, SRCCOPY);
   });
 }
 
 void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, POINT device, COLORREF key) {
-  WithBitmap(dc, id, [&](HDC memory) {
+  WithBitmap(dc, id, RECT{device.x, device.y, device.x + width, device.y + height}, [&](HDC memory) {
     TransparentImage(dc, device.x, device.y, width, height, memory, 0, 0, width, height, key);
   });
 }
@@ -62,7 +65,8 @@ void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, i
 
 void DrawBackground(HDC dc) {
   const SingleBitmap& b = bitmaps::kBackground;
-  WithBitmap(dc, b.id, [&](HDC memory) { BitBlt(dc, 0, 0, b.width, b.height, memory, 0, 0, SRCCOPY); });
+  WithBitmap(dc, b.id, RECT{0, 0, b.width, b.height},
+             [&](HDC memory) { BitBlt(dc, 0, 0, b.width, b.height, memory, 0, 0, SRCCOPY); });
 }
 
 void DrawTiledBackground(HDC dc, const SingleBitmap& background) {

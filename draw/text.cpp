@@ -223,24 +223,22 @@ HFONT MakeFont(int height, int weight) {
 
 void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,
                  int top, int right, int bottom, bool transparent, int alignment, Placement placement) {
-  if (!transparent) {
-    FillLogicalRect(dc, background, left, top, right, bottom, placement);
-    SetBkMode(dc, OPAQUE);
-  } else {
-    SetBkMode(dc, TRANSPARENT);
-  }
+  RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+  // The text and its background are clipped to its rectangle: outside what
+  // the paint can reach there is nothing to fill or lay out.
+  if (!RectVisible(dc, &r)) return;
+  if (!transparent) FillLogicalRect(dc, background, left, top, right, bottom, placement);
+  SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
-  RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
-  // The text is clipped to its rectangle: outside what the paint can reach
-  // there is nothing to lay out.
-  if (!RectVisible(dc, &r)) return;
   const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
 }
 
 void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
                   const RECT& box, bool transparent, int alignment, Placement placement) {
+  const RECT device = core::ToDevice(box, placement);
+  if (!RectVisible(dc, &device)) return;
   HGDIOBJ old = SelectObject(dc, MakeFont(height, weight));
   DrawTextBox(dc, text, textColour, background, box.left, box.top, box.right, box.bottom, transparent, alignment,
               placement);

@@ -109,11 +109,12 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
 }  // namespace
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
+  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+  if (!RectVisible(dc, &r)) return;
   HBRUSH brush = CreateSolidBrush(colour);
   HPEN pen = CreatePen(PS_NULL, 1, colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   HGDIOBJ oldPen = SelectObject(dc, pen);
-  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
   Rectangle(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
@@ -122,9 +123,14 @@ void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int 
 }
 
 void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement placement) {
-  HPEN pen = CreatePen(PS_SOLID, core::Scale(), colour);
-  HGDIOBJ old = SelectObject(dc, pen);
   const POINT points[2] = {core::ToDevice(POINT{x1, y1}, placement), core::ToDevice(POINT{x2, y2}, placement)};
+  // The pen's squares reach at most its width beyond the end points.
+  const int width = core::Scale();
+  const RECT reach{std::min(points[0].x, points[1].x) - width, std::min(points[0].y, points[1].y) - width,
+                   std::max(points[0].x, points[1].x) + width, std::max(points[0].y, points[1].y) + width};
+  if (!RectVisible(dc, &reach)) return;
+  HPEN pen = CreatePen(PS_SOLID, width, colour);
+  HGDIOBJ old = SelectObject(dc, pen);
   Polyline(dc, points, 2);
   SelectObject(dc, old);
   DeleteObject(pen);
@@ -138,7 +144,11 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
   const int captionTop = top + core::display.ExtraOffset.y + 4;
   const int s = core::Scale();
   const RECT box{captionLeft * s, (captionTop - 4) * s, (captionLeft + width) * s, (captionTop - 4 + height) * s};
-  HPEN pen = CreatePen(PS_SOLID, std::max(1, core::Scale() * 2), kBlack);
+  const int penWidth = std::max(1, core::Scale() * 2);
+  // The pen is centred on the outline: it reaches less than its width out.
+  const RECT reach{box.left - penWidth, box.top - penWidth, box.right + penWidth, box.bottom + penWidth};
+  if (!RectVisible(dc, &reach)) return;
+  HPEN pen = CreatePen(PS_SOLID, penWidth, kBlack);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
