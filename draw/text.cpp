@@ -227,8 +227,11 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   // The text and its background are clipped to its rectangle: outside what
   // the paint can reach there is nothing to fill or lay out.
   if (!RectVisible(dc, &r)) return;
+  // An opaque text's background is filled here, over its whole rectangle:
+  // the text itself is then drawn transparently, on what is already its
+  // background, instead of filling each line's extent a second time.
   if (!transparent) FillLogicalRect(dc, background, left, top, right, bottom, placement);
-  SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
+  SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
   const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;

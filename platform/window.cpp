@@ -501,7 +501,10 @@ BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags)
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!IsLive(window) || !paint) return nullptr;
   paint->rcPaint = window->update.Bounds();
-  detail::MarkChanged(OffsetRect(paint->rcPaint, window->rect.left, window->rect.top));
+  // What changes is the update region, not its bounds: a present then
+  // copies only the rectangles the paint can reach.
+  for (const RECT& r : window->update.Rects())
+    detail::MarkChanged(OffsetRect(r, window->rect.left, window->rect.top));
   paint->fErase = FALSE;
   paint->hdc = detail::CreateWindowDC(window->rect, window->update);
   window->update.Clear();

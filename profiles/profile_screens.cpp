@@ -282,12 +282,13 @@ void PaintProfileSetup(HDC dc) {
   }
   ProfileSlot& profile = ShownProfile();
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  const int selected = entry.EditField;
   for (int field = 1; field <= 6; ++field) {
+    if (field == selected) continue;  // drawn over in its own colours below
     const RECT& r = kFields[field - 1].box;
     draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
                       false, draw::kAlignRight, Placement::Screen);
   }
-  const int selected = entry.EditField;
   if (selected >= 1 && selected <= 6) {
     const RECT& r = kFields[selected - 1].box;
     draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
