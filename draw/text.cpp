@@ -17,8 +17,6 @@ using core::textBox;
 
 namespace {
 
-HFONT CurrentFont = nullptr;
-
 constexpr COLORREF kTrackGrey = RGB(189, 190, 189);
 constexpr COLORREF kSeparatorGrey = RGB(156, 154, 156);
 
@@ -212,13 +210,23 @@ void ScrollDown() {
 }  // namespace
 
 HFONT MakeFont(int height, int weight) {
-  if (CurrentFont) DeleteObject(CurrentFont);
+  // A paint asks for the same few fonts again and again: each is made once
+  // and kept for the life of the program (the table is never destroyed, so
+  // that the fonts stay reachable to the end).
+  struct Made {
+    int pixelHeight, weight;
+    HFONT font;
+  };
+  static std::vector<Made>& made = *new std::vector<Made>;
+  const int pixelHeight = core::Doubled() ? 2 * height - 1 : height;
+  for (const Made& m : made)
+    if (m.pixelHeight == pixelHeight && m.weight == weight) return m.font;
   LOGFONTW font;
-  font.lfHeight = core::Doubled() ? 2 * height - 1 : height;
+  font.lfHeight = pixelHeight;
   font.lfWeight = weight;
   std::u16string_view(u"Tahoma").copy(font.lfFaceName, 6);
-  CurrentFont = CreateFontIndirectW(&font);
-  return CurrentFont;
+  made.push_back({pixelHeight, weight, CreateFontIndirectW(&font)});
+  return made.back().font;
 }
 
 void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,

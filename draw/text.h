@@ -17,9 +17,9 @@ using platform::HDC;
 using platform::HFONT;
 using core::Placement;
 
-// Creates Tahoma at a cell height in logical units (2 x height - 1 pixels
-// in doubled modes) and a weight (400, 700, 900); it replaces the previous
-// font, so select it at once and select the old one back when done.
+// Tahoma at a cell height in logical units (2 x height - 1 pixels in
+// doubled modes) and a weight (400, 700, 900); the font is kept by the
+// program: select it, select the old one back when done, never delete it.
 HFONT MakeFont(int height, int weight);
 
 enum Alignment { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };

@@ -20,6 +20,7 @@ struct GdiObject {
   int penWidth = 1;
   int fontHeight = 0;   // cell height in pixels
   bool fontBold = false;
+  mutable const resources::Face* face = nullptr;  // the face a font draws with, found on first use
   const resources::Bitmap* bitmap = nullptr;
   int selections = 0;           // device contexts holding the object
   bool deletePending = false;   // deleted while selected: freed once released

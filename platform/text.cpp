@@ -18,7 +18,7 @@ std::vector<detail::FontCell>& Missed() { return Log().missed; }
 // The rendered face of the font's height and weight; a height no face was
 // rendered at takes the nearest one and is remembered, so that the tests
 // can tell that the glyph tables lack a size the program draws.
-const resources::Face& FaceFor(const GdiObject* font) {
+const resources::Face& FindFace(const GdiObject* font) {
   const int height = font ? font->fontHeight : 16;
   const bool bold = font && font->fontBold;
   const resources::Face* best = nullptr;
@@ -32,6 +32,12 @@ const resources::Face& FaceFor(const GdiObject* font) {
     if (std::find(Missed().begin(), Missed().end(), cell) == Missed().end()) Missed().push_back(cell);
   }
   return *best;
+}
+
+const resources::Face& FaceFor(const GdiObject* font) {
+  if (!font) return FindFace(font);
+  if (!font->face) font->face = &FindFace(font);
+  return *font->face;
 }
 
 const resources::Glyph& GlyphFor(const resources::Face& face, char16_t code) {
@@ -94,9 +100,9 @@ void WrapParagraph(const resources::Face& face, std::u16string_view text, std::s
   }
 }
 
-std::vector<Line> LayOut(const resources::Face& face, std::u16string_view text, int maxWidth,
-                         bool wordBreak) {
-  std::vector<Line> lines;
+void LayOut(const resources::Face& face, std::u16string_view text, int maxWidth, bool wordBreak,
+            std::vector<Line>& lines) {
+  lines.clear();
   std::size_t begin = 0;
   while (true) {
     std::size_t end = begin;
@@ -106,7 +112,6 @@ std::vector<Line> LayOut(const resources::Face& face, std::u16string_view text, 
     if (end >= text.size()) break;
     begin = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
   }
-  return lines;
 }
 
 void DrawRun(HDC dc, const resources::Face& face, std::u16string_view run, LONG x, LONG top) {
@@ -139,10 +144,13 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
     Log().entries.push_back({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
   const resources::Face& face = FaceFor(dc->font);
   const int lineHeight = face.ascent + face.descent;
-  const std::vector<Line> lines =
-      LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0);
+  // Kept between calls, so that drawing a text allocates nothing once they
+  // have grown (drawing never nests).
+  static std::vector<Line> lines;
+  static Region saved;
+  LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, lines);
 
-  const Region saved = dc->clip;
+  saved = dc->clip;
   if (!(format & DT_NOCLIP)) dc->clip.IntersectWith(OffsetRect(*rect, dc->origin.x, dc->origin.y));
   LONG top = rect->top;
   for (const Line& line : lines) {

@@ -106,13 +106,21 @@ int CurrentAnswer() {
   return q >= 1 && q < kAnswerSheetSize ? stores.AnswerSheet[q] : 0;
 }
 
+// The chosen button is an opaque bitmap of the same size: it covers the
+// plain button and its caption wholly, so those are not drawn under it.
+static_assert(draw::bitmaps::kAnswerChosen.smallWidth == kButtonWidth &&
+              draw::bitmaps::kAnswerChosen.smallHeight == kButtonHeight &&
+              draw::bitmaps::kAnswerChosen.largeWidth == draw::bitmaps::kAnswerButton.largeWidth &&
+              draw::bitmaps::kAnswerChosen.largeHeight == draw::bitmaps::kAnswerButton.largeHeight);
+
 void DrawAnswerButtons(HDC dc, POINT o) {
+  const int answer = CurrentAnswer();
   for (int i = 0; i < 3; ++i) {
+    if (i == answer - 1) continue;
     const int x = o.x + kAnswerOffsets[i];
     draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, x, o.y, Placement::Screen);
     Text(dc, kCaptions[i], 16, 700, draw::kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
   }
-  const int answer = CurrentAnswer();
   if (answer < 1 || answer > 3) return;
   const int x = o.x + kAnswerOffsets[answer - 1];
   draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, x, o.y, Placement::Screen);
