@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conclusions/conclusions.h"
@@ -256,11 +257,16 @@ std::vector<PartialCase> PartialCases() {
   auto at = [](const RECT& r, POINT o) { return OffsetRect(r, o.x, o.y); };
   auto origin = [] { return core::display.LayoutOrigin; };
   constexpr RECT kAnswerRow{0, 0, 224, 40};
-  // What a tap on an answer does: the answer kept, its row invalidated.
+  constexpr RECT kAnswerButtons[] = {{0, 0, 68, 40}, {78, 0, 146, 40}, {156, 0, 224, 40}};  // YES, MAYBE, NO
+  // What a tap on an answer does: the answer kept, the buttons of the
+  // answer before and of the new one invalidated.
   auto answer = [=](int chosen) {
-    core::stores.AnswerSheet[core::stores.CurrentQuestion] = chosen;
-    const RECT r = at(kAnswerRow, origin());
-    core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+    int& kept = core::stores.AnswerSheet[core::stores.CurrentQuestion];
+    for (const int changed : {std::exchange(kept, chosen), chosen}) {
+      if (changed < 1 || changed > 3) continue;
+      const RECT r = at(kAnswerButtons[changed - 1], origin());
+      core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+    }
   };
   constexpr RECT kMarkers[] = {{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}};
   constexpr RECT kFields[] = {{82, 47, 220, 67},   {82, 73, 220, 93},   {82, 103, 110, 123},
@@ -270,9 +276,14 @@ std::vector<PartialCase> PartialCases() {
     return RECT{k.x, k.y, k.x + 240, k.y + 240};
   };
   auto radio = [](int k) { return RECT{6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16}; };
+  // What a tap on another field does: the fields selected before and now
+  // invalidated.
   auto selectField = [kFields](int field) {
-    draw::entry.EditField = field;
-    for (const RECT& f : kFields) core::InvalidateLogicalRect(f.left, f.top, f.right, f.bottom);
+    for (const int changed : {std::exchange(draw::entry.EditField, field), field}) {
+      if (changed < 1 || changed > 6) continue;
+      const RECT& f = kFields[changed - 1];
+      core::InvalidateLogicalRect(f.left, f.top, f.right, f.bottom);
+    }
   };
   auto textBox = [] {
     const auto& b = core::textBox;

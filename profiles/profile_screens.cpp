@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
@@ -136,8 +137,11 @@ void DrawOkButton(HDC dc) {
                         held ? draw::kWhite : draw::kBlack);
 }
 
-void RedrawFields() {
-  for (const Field& f : kFields) core::InvalidateLogicalRect(f.box.left, f.box.top, f.box.right, f.box.bottom);
+// A field (EditField 1-6) painted again; no field for any other number.
+void RedrawField(int editField) {
+  if (editField < 1 || editField > 6) return;
+  const RECT& r = kFields[editField - 1].box;
+  core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
 }
 
 }  // namespace
@@ -309,8 +313,9 @@ void ProfileSetupPenDown(int x, int y) {
       if (entry.EditField == field) {
         OpenKeyboard(kFields[field - 1].prompt, FieldValue(ShownProfile(), field));
       } else {
-        entry.EditField = field;
-        RedrawFields();
+        // Only the fields that were and are selected change.
+        RedrawField(std::exchange(entry.EditField, field));
+        RedrawField(field);
       }
       break;
     }

@@ -23,8 +23,6 @@ namespace {
 constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
 constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
-// The row of the three buttons, from YES's left to NO's right.
-constexpr int kAnswerRowWidth = kAnswerOffsets[2] + kButtonWidth;
 constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
 
 // The right edge of the number box, the frame's title tab.
@@ -133,6 +131,13 @@ RECT AnswerArea(POINT o, int i) {
   return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight - 1};
 }
 
+// Paints an answer button (1 YES, 2 MAYBE, 3 NO) again; none for 0.
+void InvalidateAnswerButton(int answer, POINT o) {
+  if (answer < 1 || answer > 3) return;
+  const int x = o.x + kAnswerOffsets[answer - 1];
+  core::InvalidateLogicalRect(x, o.y, x + kButtonWidth, o.y + kButtonHeight);
+}
+
 // The answer button (1 YES, 2 MAYBE, 3 NO) under the tap, or 0.
 int AnswerAt(int x, int y, POINT o) {
   for (int i = 0; i < 3; ++i)
@@ -198,9 +203,12 @@ void QuestionPenDown(int x, int y) {
   const QuestionLayout g = Layout();
   const POINT o = g.origin;
   if (const int answer = AnswerAt(x, y, o); answer != 0) {
+    const int previous = CurrentAnswer();
     if (stores.CurrentQuestion >= 1 && stores.CurrentQuestion < kAnswerSheetSize)
       stores.AnswerSheet[stores.CurrentQuestion] = answer;
-    core::InvalidateLogicalRect(o.x, o.y, o.x + kAnswerRowWidth, o.y + kButtonHeight);
+    // Only the buttons that were and are chosen change.
+    InvalidateAnswerButton(previous, o);
+    InvalidateAnswerButton(answer, o);
     return;
   }
   if (draw::OnNavButton(x, y, buttons.ButtonPos2)) {

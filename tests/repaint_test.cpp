@@ -159,6 +159,10 @@ TEST(RepaintTest, FiftyQuestionsLeaveTheScreenAsAFreshPaint) {
     // The last answer chosen repaints only the button row.
     p.Down(Answer(size, 2));
     EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after 49 answers and a choice";
+    // Another answer chosen before the release repaints the buttons of both.
+    p.Down(Answer(size, 0));
+    ASSERT_EQ(core::stores.AnswerSheet[50], 1);
+    EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after the choice changed";
   }
 }
 
