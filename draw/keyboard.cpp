@@ -90,6 +90,13 @@ RECT EntryField() {
   return RECT{p.x + 8, p.y + 21, p.x + 232, p.y + 55};
 }
 
+// The box the entry's text is drawn in, within the field: typing changes
+// nothing else of the strip.
+RECT EntryTextBox() {
+  const POINT p = entry.KeyboardOrigin;
+  return RECT{p.x + 18, p.y + 27, p.x + 220, p.y + 55};
+}
+
 void Redraw(const RECT& r) {
   machine.PanelOnlyRepaint = 1;
   core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
@@ -124,7 +131,7 @@ void TypeCharacter(char16_t c, bool letter) {
       RedrawShiftKey();
     }
   }
-  Redraw(EntryField());
+  Redraw(EntryTextBox());
 }
 
 // Returns KeyResult::Return when the key asks the opening screen to judge
@@ -144,7 +151,7 @@ KeyResult Press(const Key& key) {
         entry.ShiftOn = true;
         RedrawShiftKey();
       }
-      Redraw(EntryField());
+      Redraw(EntryTextBox());
       break;
     case Action::Layout: {
       entry.SymbolLayout = entry.SymbolLayout ? 0 : 1;
@@ -267,11 +274,12 @@ void PaintKeyboard(HDC dc) {
   draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,
                     true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, draw::MakeFont(20, 700));
+  const RECT t = EntryTextBox();
   if (entry.EntrySelected)
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), p.x + 18, p.y + 27, p.x + 220, p.y + 55,
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), t.left, t.top, t.right, t.bottom,
                       false, draw::kAlignLeft, Placement::Screen);
   else
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), p.x + 18, p.y + 27, p.x + 220, p.y + 55,
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), t.left, t.top, t.right, t.bottom,
                       true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }

@@ -227,6 +227,18 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
            p.TapAt(at.x, at.y);
        },
        [] { return draw::entry.EditField == 6; }},
+      {"letters typed on the keyboard, one taken back",
+       [] {
+         testing_support::ScreenCaseNamed("panel_keyboard").show();
+         // The first paint shows the screen under the keyboard too.
+         machine.RepaintUnderneath = 1;
+         machine.SubState = 0;
+       },
+       [](Program& p) {
+         for (char16_t c : std::u16string_view(u"abc")) SendMessageW(p.window, WM_CHAR, c, 0);
+         p.Key(VK_BACK);
+       },
+       [] { return draw::EntryView() == u"ab"; }},
       {"profiles chosen in turn", [] { machine.ScreenId = ScreenId::kProfiles; },
        [](Program& p) {
          for (int row : {1, 2, 0, 2}) p.Tap(ProfileTablePoint(p.size, 60, 17 + 34 * row));
