@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/resources.h"
@@ -14,6 +16,9 @@ namespace {
 struct Table {
   std::u16string texts;
   std::vector<ContentFile> files;
+  // The texts by name (the first of a name, as a search in order finds it):
+  // a paint looks texts up by name, some of them on every repaint.
+  std::unordered_map<std::string_view, std::u16string_view> byName;
 };
 
 const Table& Decoded() {
@@ -27,6 +32,7 @@ const Table& Decoded() {
     std::memcpy(t.texts.data(), bytes.data(), bytes.size());
     const std::u16string_view all = t.texts;
     for (const EmbeddedFile& f : embedded.files) t.files.push_back({f.name, all.substr(f.offset, f.length)});
+    for (const ContentFile& f : t.files) t.byName.emplace(f.name, f.text);
     return t;
   }();
   return table;
@@ -37,9 +43,9 @@ const Table& Decoded() {
 std::span<const ContentFile> AllFiles() { return Decoded().files; }
 
 std::u16string_view Text(std::string_view name) {
-  for (const ContentFile& file : AllFiles())
-    if (name == file.name) return file.text;
-  return {};
+  const auto& byName = Decoded().byName;
+  const auto found = byName.find(name);
+  return found == byName.end() ? std::u16string_view() : found->second;
 }
 
 }  // namespace content
