@@ -257,15 +257,10 @@ void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLO
 }
 
 void SetTextBoxText(std::u16string_view text) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t space = text.find(u' ', start);
-    const std::u16string_view piece = text.substr(start, space == std::u16string_view::npos ? text.npos : space - start);
-    textBox.TextBoxSource.append(piece);
-    textBox.TextBoxSource += u' ';
-    if (space == std::u16string_view::npos) break;
-    start = space + 1;
-  }
+  // Every space-separated piece followed by a space: the text as it is,
+  // with one space added at its end.
+  textBox.TextBoxSource.append(text);
+  textBox.TextBoxSource += u' ';
 }
 
 void TextPage(HDC dc, int visibleLines, int left, int top, int width) {

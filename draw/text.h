@@ -32,7 +32,7 @@ void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLO
                   const platform::RECT& box, bool transparent, int alignment, Placement placement = Placement::Screen);
 
 // Appends the text to TextBoxSource, word by word, each followed by one
-// space.
+// space (the text itself and a space after it).
 void SetTextBoxText(std::u16string_view text);
 void TextPage(HDC dc, int visibleLines, int left, int top, int width);
 void GameTextBox(HDC dc, int visibleLines, int left, int top, int width);
