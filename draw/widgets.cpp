@@ -112,14 +112,12 @@ void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int 
   const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
   if (!RectVisible(dc, &r)) return;
   HBRUSH brush = CreateSolidBrush(colour);
-  HPEN pen = CreatePen(PS_NULL, 1, colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
   Rectangle(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(brush);
-  DeleteObject(pen);
 }
 
 void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement placement) {
