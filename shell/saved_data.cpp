@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "core/results_export.h"
 #include "platform/backend.h"
+#include "platform/file_bytes.h"
 #include "platform/registry_file.h"
 #include "platform/store.h"
 
@@ -50,17 +51,6 @@ FileRead ReadFile(const std::string& path, std::string& bytes) {
   return result;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat x, y;
   return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
@@ -75,7 +65,7 @@ int WriteExport(const std::string& to, const std::string& text) {
     return Fail("'" + to + "' is the saved state itself; the export is not written over it");
   const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return Fail("cannot write the export to '" + to + "': " + std::strerror(errno));
-  const bool written = WriteAll(fd, text);
+  const bool written = platform::WriteAllBytes(fd, text);
   const bool closed = close(fd) == 0;
   if (!written || !closed) return Fail("cannot write the export to '" + to + "'");
   return 0;

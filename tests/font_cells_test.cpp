@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/internal.h"
+#include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
 
 TEST(FontCellsTest, EveryScreenDrawsInRenderedSizes) {
-  const struct {
-    int width, height;
-  } sizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240}, {480, 480},
-               {320, 320}, {240, 400}, {400, 240}, {480, 800}, {800, 480}};
   int painted = 0;
-  for (const auto& size : sizes) {
+  for (const testing_support::ScreenSize& size : testing_support::kStandardSizes) {
     for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
-      platform::HWND window = testing_support::PrepareProgram(size.width, size.height);
+      platform::HWND window = testing_support::PrepareProgram(size.w, size.h);
       c.show();
       testing_support::FullPaint(window);
       ++painted;

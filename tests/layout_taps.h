@@ -13,6 +13,12 @@ struct ScreenSize {
   std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
 };
 
+// The sizes the layouts were drawn for: the regular ones of every shape,
+// single and doubled, and the taller and wider forms.
+inline constexpr ScreenSize kStandardSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480},
+                                                {240, 240}, {480, 480}, {320, 320}, {240, 400},
+                                                {400, 240}, {480, 800}, {800, 480}};
+
 struct Geometry {
   int mode;  // the DisplayMode's number
   platform::POINT extra;

@@ -36,9 +36,6 @@ using core::ScreenId;
 
 namespace {
 
-const ScreenSize kAllSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240}, {480, 480},
-                                {320, 320}, {240, 400}, {400, 240}, {480, 800}, {800, 480}};
-
 using Pixels = std::vector<std::uint32_t>;
 
 // The program on a headless screen of the size, painted in full once.
@@ -131,7 +128,7 @@ void ShowResult(int statsView) {
 // A repaint of the whole window, as an uncovered window gets, over any
 // screen, page or panel already shown changes no pixel.
 TEST(RepaintTest, AWholeRepaintLeavesEveryScreenAsItWas) {
-  for (const ScreenSize size : kAllSizes) {
+  for (const ScreenSize size : kStandardSizes) {
     for (const ScreenCase& c : ScreenCases()) {
       SCOPED_TRACE(c.name + " at " + size.Name());
       Program p(size, c.show);
@@ -151,7 +148,7 @@ TEST(RepaintTest, AWholeRepaintLeavesEveryScreenAsItWas) {
 TEST(RepaintTest, FiftyQuestionsLeaveTheScreenAsAFreshPaint) {
   constexpr int kSlot = 29;
   ASSERT_EQ(core::QuestionCount[kSlot], 50);
-  for (const ScreenSize size : kAllSizes) {
+  for (const ScreenSize size : kStandardSizes) {
     SCOPED_TRACE(size.Name());
     Program p(size, [] { ShowQuestion(kSlot); });
     for (int q = 1; q < 50; ++q) p.Tap(Answer(size, q % 3));
@@ -169,7 +166,7 @@ TEST(RepaintTest, FiftyQuestionsLeaveTheScreenAsAFreshPaint) {
 // Back to the first question, which has no back arrow: the arrow shown on
 // the second question is gone, on the bottom bar and on the header alike.
 TEST(RepaintTest, BackToTheFirstQuestionShowsNoBackArrow) {
-  for (const ScreenSize size : kAllSizes) {
+  for (const ScreenSize size : kStandardSizes) {
     SCOPED_TRACE(size.Name());
     Program p(size, [] { ShowQuestion(1); });
     p.Tap(Answer(size, 0));
@@ -251,7 +248,7 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
        },
        [] { return machine.SubState == 4; }},
   };
-  for (const ScreenSize size : kAllSizes) {
+  for (const ScreenSize size : kStandardSizes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " at " + size.Name());
       Program p(size, c.show);

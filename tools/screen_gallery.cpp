@@ -8,16 +8,8 @@
 
 #include "platform/backend.h"
 #include "platform/png.h"
+#include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
-
-namespace {
-
-constexpr struct {
-  int width, height;
-} kSizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240}, {480, 480},
-              {320, 320}, {240, 400}, {400, 240}, {480, 800}, {800, 480}};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -25,15 +17,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  for (const auto& size : kSizes) {
+  for (const testing_support::ScreenSize& size : testing_support::kStandardSizes) {
     for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
-      platform::HWND window = testing_support::PrepareProgram(size.width, size.height);
+      platform::HWND window = testing_support::PrepareProgram(size.w, size.h);
       c.show();
       testing_support::FullPaint(window);
       if (c.act) c.act(window);
       const platform::Framebuffer& screen = platform::DeviceScreen();
-      const std::string path =
-          folder + "/" + c.name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+      const std::string path = folder + "/" + c.name + "-" + size.Name() + ".png";
       if (!platform::WritePng(path, screen.width, screen.height, screen.pixels)) {
         std::fprintf(stderr, "screen-gallery: cannot write %s\n", path.c_str());
         return 1;

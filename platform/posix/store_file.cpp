@@ -21,6 +21,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/file_bytes.h"
 #include "platform/registry_file.h"
 #include "platform/store.h"
 
@@ -146,17 +147,6 @@ void RemoveLeftovers(const Place& place) {
   closedir(folder);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Creates the temporary file; whatever already has its name (the leftover
 // of an earlier process with this id, or a link planted to make the save
 // write elsewhere) is removed first, never followed.
@@ -268,7 +258,7 @@ bool Replace(const std::string& bytes) {
   const std::string temporary = TemporaryPrefix(place) + std::to_string(getpid());
   Fd fd = CreateTemporary(place, temporary);
   if (!fd) return false;
-  const bool written = WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+  const bool written = WriteAllBytes(fd.get(), bytes) && fsync(fd.get()) == 0;
   const bool closed = fd.Close();
   const int folder = place.folder.get();
   if (!written || !closed || renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0) {
