@@ -362,20 +362,35 @@ void ReleaseWindowDC(HDC dc) {
   });
 }
 
-void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned char* coverage,
-                  COLORREF colour) {
+void AppendInkedRows(const unsigned char* coverage, int width, int height, std::vector<InkedRow>& rows) {
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = coverage + static_cast<std::size_t>(y) * width;
+    int first = 0, last = width;
+    while (first < last && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    if (first == last) first = last = 0;
+    rows.push_back({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)});
+  }
+}
+
+void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& bound, COLORREF colour) {
   if (dc->memory) return;
   Framebuffer& s = GetCore().screen;
-  const RECT target = ToScreen(*dc, RECT{x, y, x + width, y + height});
+  const RECT target = ToScreen(*dc, RECT{x, y, x + glyph.width, y + glyph.height});
+  const RECT bounded = IntersectRect(target, bound);
+  if (IsRectEmpty(bounded)) return;
   const std::uint32_t pixel = ToPixel(colour);
   const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
   for (const RECT& clip : dc->clip.Rects()) {
-    const RECT r = IntersectRect(target, clip);
+    const RECT r = IntersectRect(bounded, clip);
     if (IsRectEmpty(r)) continue;
     for (LONG py = r.top; py < r.bottom; ++py) {
+      const InkedRow ink = glyph.rows[py - target.top];
+      const LONG from = std::max<LONG>(r.left, target.left + ink.first);
+      const LONG to = std::min<LONG>(r.right, target.left + ink.last);
       std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(py) * s.width;
-      const unsigned char* cov = coverage + static_cast<std::size_t>(py - target.top) * width;
-      for (LONG px = r.left; px < r.right; ++px) {
+      const unsigned char* cov = glyph.coverage + static_cast<std::size_t>(py - target.top) * glyph.width;
+      for (LONG px = from; px < to; ++px) {
         const int a = cov[px - target.left];
         if (a == 0) continue;
         row[px] = a == 255 ? pixel : Blend(row[px], red, green, blue, a);

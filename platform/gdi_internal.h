@@ -2,7 +2,9 @@
 // drawing of the platform layer.
 #pragma once
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/resources.h"
@@ -46,9 +48,28 @@ struct DeviceContext {
 };
 
 namespace detail {
-// Blends a glyph's coverage (width x height bytes) in colour at client (x, y).
-void DrawCoverage(HDC dc, LONG x, LONG y, int width, int height, const unsigned char* coverage,
-                  COLORREF colour);
+// The columns [first, last) of a glyph row that have any coverage; a row
+// without any has first == last == 0.
+struct InkedRow {
+  std::uint8_t first;
+  std::uint8_t last;
+};
+// Appends the inked columns of each row of a glyph's coverage (width x
+// height bytes) to rows.
+void AppendInkedRows(const unsigned char* coverage, int width, int height, std::vector<InkedRow>& rows);
+
+// A glyph's coverage, width x height bytes, with the inked columns of each row.
+struct GlyphImage {
+  int width;
+  int height;
+  const unsigned char* coverage;
+  const InkedRow* rows;
+};
+// A bound that clips nothing.
+constexpr RECT kUnbounded{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+// Blends a glyph in colour at client (x, y), clipped to bound (screen
+// coordinates) and to the context's clip.
+void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& bound, COLORREF colour);
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour);
 }  // namespace detail
 

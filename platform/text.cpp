@@ -2,8 +2,10 @@
 // tables, measuring, DrawTextW with word breaks and alignment, and the
 // small formatting helpers of the wide-character library.
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <climits>
+#include <memory>
 
 #include "platform/gdi_internal.h"
 
@@ -34,26 +36,62 @@ const resources::Face& FindFace(const GdiObject* font) {
   return *best;
 }
 
-const resources::Face& FaceFor(const GdiObject* font) {
-  if (!font) return FindFace(font);
-  if (!font->face) font->face = &FindFace(font);
-  return *font->face;
+// A face with what drawing it needs that the glyph tables do not hold: the
+// glyph of each code below 256 by direct index, and the inked columns of
+// every glyph row. Made on the face's first use and kept, as the faces are.
+struct IndexedFace {
+  const resources::Face* face;
+  std::array<std::uint16_t, 256> lowCodes;  // index into face->glyphs, 0 for the fallback
+  std::vector<std::size_t> firstRow;        // of each glyph, into inkedRows
+  std::vector<detail::InkedRow> inkedRows;
+};
+
+IndexedFace Index(const resources::Face& face) {
+  IndexedFace indexed{&face, {}, {}, {}};
+  const unsigned char* coverage = resources::GlyphCoverage();
+  for (std::size_t i = 0; i < face.glyphs.size(); ++i) {
+    const resources::Glyph& g = face.glyphs[i];
+    if (i > 0 && g.code < indexed.lowCodes.size()) indexed.lowCodes[g.code] = static_cast<std::uint16_t>(i);
+    indexed.firstRow.push_back(indexed.inkedRows.size());
+    detail::AppendInkedRows(coverage + g.offset, g.width, g.height, indexed.inkedRows);
+  }
+  return indexed;
 }
 
-const resources::Glyph& GlyphFor(const resources::Face& face, char16_t code) {
-  const auto glyphs = face.glyphs;
+const IndexedFace& Indexed(const resources::Face& face) {
+  static std::vector<std::unique_ptr<IndexedFace>> made(resources::AllFaces().size());
+  std::unique_ptr<IndexedFace>& slot = made[static_cast<std::size_t>(&face - resources::AllFaces().data())];
+  if (!slot) slot = std::make_unique<IndexedFace>(Index(face));
+  return *slot;
+}
+
+const IndexedFace& FaceFor(const GdiObject* font) {
+  if (!font) return Indexed(FindFace(font));
+  if (!font->face) font->face = &FindFace(font);
+  return Indexed(*font->face);
+}
+
+// The index of the code's glyph in the face, 0 (the fallback) for a code
+// it lacks.
+std::size_t GlyphIndex(const IndexedFace& indexed, char16_t code) {
+  if (code < indexed.lowCodes.size()) return indexed.lowCodes[code];
+  const auto glyphs = indexed.face->glyphs;
   std::size_t lo = 1, hi = glyphs.size();  // entry 0 is the fallback glyph
   while (lo < hi) {
     const std::size_t mid = (lo + hi) / 2;
     if (glyphs[mid].code < code) lo = mid + 1;
     else hi = mid;
   }
-  return lo < glyphs.size() && glyphs[lo].code == code ? glyphs[lo] : glyphs[0];
+  return lo < glyphs.size() && glyphs[lo].code == code ? lo : 0;
 }
 
-int MeasureRun(const resources::Face& face, std::u16string_view run) {
+int Advance(const IndexedFace& indexed, char16_t code) {
+  return indexed.face->glyphs[GlyphIndex(indexed, code)].advance;
+}
+
+int MeasureRun(const IndexedFace& indexed, std::u16string_view run) {
   int width = 0;
-  for (char16_t c : run) width += GlyphFor(face, c).advance;
+  for (char16_t c : run) width += Advance(indexed, c);
   return width;
 }
 
@@ -66,41 +104,42 @@ std::u16string_view Resolve(const char16_t* text, int length) {
 struct Line {
   std::size_t start;
   std::size_t length;
+  int width;
 };
 
 bool IsBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
 // Splits a paragraph into lines no wider than maxWidth, breaking at spaces;
 // a word wider than maxWidth keeps a line of its own. Spaces at a break are
-// dropped.
-void WrapParagraph(const resources::Face& face, std::u16string_view text, std::size_t begin,
-                   std::size_t end, int maxWidth, std::vector<Line>& lines) {
+// dropped. Each word (with the spaces before it) is measured once, and the
+// line's width kept as it grows.
+void WrapParagraph(const IndexedFace& face, std::u16string_view text, std::size_t begin, std::size_t end,
+                   int maxWidth, std::vector<Line>& lines) {
   std::size_t lineStart = begin;
   while (true) {
     std::size_t lineEnd = lineStart;  // end of the last word that fits
+    int lineWidth = 0;                // and the width up to it
     std::size_t pos = lineStart;
     while (pos < end) {
       std::size_t wordEnd = pos;
       while (wordEnd < end && text[wordEnd] == u' ') ++wordEnd;
       while (wordEnd < end && text[wordEnd] != u' ') ++wordEnd;
-      const int width = MeasureRun(face, text.substr(lineStart, wordEnd - lineStart));
+      const int width = lineWidth + MeasureRun(face, text.substr(pos, wordEnd - pos));
       if (width > maxWidth && lineEnd > lineStart) break;
       lineEnd = wordEnd;
+      lineWidth = width;
       pos = wordEnd;
       if (width > maxWidth) break;  // a lone word wider than the line
     }
-    if (pos >= end) {
-      lines.push_back({lineStart, end - lineStart});
-      return;
-    }
-    lines.push_back({lineStart, lineEnd - lineStart});
+    lines.push_back({lineStart, lineEnd - lineStart, lineWidth});
+    if (pos >= end) return;
     lineStart = lineEnd;
     while (lineStart < end && text[lineStart] == u' ') ++lineStart;
     if (lineStart >= end) return;
   }
 }
 
-void LayOut(const resources::Face& face, std::u16string_view text, int maxWidth, bool wordBreak,
+void LayOut(const IndexedFace& face, std::u16string_view text, int maxWidth, bool wordBreak,
             std::vector<Line>& lines) {
   lines.clear();
   std::size_t begin = 0;
@@ -108,20 +147,26 @@ void LayOut(const resources::Face& face, std::u16string_view text, int maxWidth,
     std::size_t end = begin;
     while (end < text.size() && !IsBreak(text[end])) ++end;
     if (wordBreak) WrapParagraph(face, text, begin, end, maxWidth, lines);
-    else lines.push_back({begin, end - begin});
+    else lines.push_back({begin, end - begin, MeasureRun(face, text.substr(begin, end - begin))});
     if (end >= text.size()) break;
     begin = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
   }
 }
 
-void DrawRun(HDC dc, const resources::Face& face, std::u16string_view run, LONG x, LONG top) {
+// Draws a run of glyphs with its pen starting at client (x, top), clipped
+// to bound (screen coordinates) as well as to the context's clip.
+void DrawRun(HDC dc, const IndexedFace& indexed, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
+  const resources::Face& face = *indexed.face;
   const unsigned char* coverage = resources::GlyphCoverage();
   const LONG baseline = top + face.ascent;
   for (char16_t c : run) {
-    const resources::Glyph& g = GlyphFor(face, c);
-    if (g.width && g.height)
-      detail::DrawCoverage(dc, x + g.left, baseline - g.top, g.width, g.height, coverage + g.offset,
-                           dc->textColour);
+    const std::size_t index = GlyphIndex(indexed, c);
+    const resources::Glyph& g = face.glyphs[index];
+    if (g.width && g.height) {
+      const detail::GlyphImage image{g.width, g.height, coverage + g.offset,
+                                     indexed.inkedRows.data() + indexed.firstRow[index]};
+      detail::DrawGlyph(dc, x + g.left, baseline - g.top, image, bound, dc->textColour);
+    }
     x += g.advance;
   }
 }
@@ -142,45 +187,46 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
   const std::u16string_view run = Resolve(text, length);
   if (Log().enabled && !dc->memory)
     Log().entries.push_back({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
-  const resources::Face& face = FaceFor(dc->font);
-  const int lineHeight = face.ascent + face.descent;
-  // Kept between calls, so that drawing a text allocates nothing once they
-  // have grown (drawing never nests).
+  const IndexedFace& face = FaceFor(dc->font);
+  const int lineHeight = face.face->ascent + face.face->descent;
+  // Kept between calls, so that drawing a text allocates nothing once it
+  // has grown (drawing never nests).
   static std::vector<Line> lines;
-  static Region saved;
   LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, lines);
 
-  saved = dc->clip;
-  if (!(format & DT_NOCLIP)) dc->clip.IntersectWith(OffsetRect(*rect, dc->origin.x, dc->origin.y));
+  // The rectangle clips each glyph and background as it is drawn, instead
+  // of being added to the context's clip for the call.
+  const bool clipped = !(format & DT_NOCLIP);
+  const RECT bound = clipped ? OffsetRect(*rect, dc->origin.x, dc->origin.y) : detail::kUnbounded;
   LONG top = rect->top;
   for (const Line& line : lines) {
-    const std::u16string_view part = run.substr(line.start, line.length);
-    const int width = MeasureRun(face, part);
     LONG x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - width;
-    if (dc->bkMode == OPAQUE) detail::FillClientRect(dc, {x, top, x + width, top + lineHeight}, dc->bkColour);
-    DrawRun(dc, face, part, x, top);
+    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
+    else if (format & DT_RIGHT) x = rect->right - line.width;
+    if (dc->bkMode == OPAQUE) {
+      const RECT background{x, top, x + line.width, top + lineHeight};
+      detail::FillClientRect(dc, clipped ? IntersectRect(background, *rect) : background, dc->bkColour);
+    }
+    DrawRun(dc, face, run.substr(line.start, line.length), x, top, bound);
     top += lineHeight;
   }
-  dc->clip = saved;
   return static_cast<int>(lines.size()) * lineHeight;
 }
 
 BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExtent, int* fit, int* dx,
                            SIZE* size) {
   if (!dc || length < 0) return FALSE;
-  const resources::Face& face = FaceFor(dc->font);
+  const IndexedFace& face = FaceFor(dc->font);
   const std::u16string_view run = Resolve(text, length);
   int width = 0;
   int fitting = 0;
   for (std::size_t i = 0; i < run.size(); ++i) {
-    width += GlyphFor(face, run[i]).advance;
+    width += Advance(face, run[i]);
     if (dx) dx[i] = width;
     if (maxExtent < 0 || width <= maxExtent) fitting = static_cast<int>(i) + 1;
   }
   if (fit) *fit = fitting;
-  if (size) *size = SIZE{width, face.ascent + face.descent};
+  if (size) *size = SIZE{width, face.face->ascent + face.face->descent};
   return TRUE;
 }
 
