@@ -3,6 +3,7 @@
 // maps its rectangle to the screen, intersects it with each clip rectangle
 // and returns early when nothing is left.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -124,6 +125,36 @@ std::uint32_t ColourOf(std::uint32_t word) { return word & 0xFFFFFFu; }
 std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
   return Blend(under, static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
                static_cast<int>(word & 0xFF), static_cast<int>(AlphaOf(word)));
+}
+
+// A colour blended over one background at every coverage: [0] is the
+// background, [255] the colour.
+struct BlendTable {
+  std::uint32_t ink = 0;
+  std::uint32_t under = 0;
+  std::array<std::uint32_t, 256> over{};
+};
+
+// The blend table of the pair, made on first use; the last few pairs are
+// kept, as a paint draws its texts in a few colours on a few backgrounds.
+const BlendTable& BlendsOver(std::uint32_t under, std::uint32_t ink) {
+  constexpr std::size_t kKept = 8;
+  static std::array<BlendTable, kKept> kept;
+  static std::size_t made = 0;  // tables filled so far, the oldest replaced next once all are
+  static std::size_t last = 0;
+  if (made > 0 && kept[last].ink == ink && kept[last].under == under) return kept[last];
+  for (std::size_t i = 0; i < std::min(made, kKept); ++i)
+    if (kept[i].ink == ink && kept[i].under == under) return kept[last = i];
+  last = made++ % kKept;
+  BlendTable& table = kept[last];
+  table.ink = ink;
+  table.under = under;
+  const int r = static_cast<int>((ink >> 16) & 0xFF), g = static_cast<int>((ink >> 8) & 0xFF),
+            b = static_cast<int>(ink & 0xFF);
+  table.over[0] = under;
+  for (int a = 1; a < 255; ++a) table.over[a] = Blend(under, r, g, b, a);
+  table.over[255] = ink;
+  return table;
 }
 
 // What an opaque transfer shows of a bitmap pixel: partial alpha resolved
@@ -381,6 +412,11 @@ void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& boun
   if (IsRectEmpty(bounded)) return;
   const std::uint32_t pixel = ToPixel(colour);
   const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+  // Text mostly lies on a plain background: the pixel at the glyph's
+  // corner is taken for it, and wherever the glyph covers that colour its
+  // blend is looked up instead of computed.
+  const std::uint32_t under = s.pixels[static_cast<std::size_t>(bounded.top) * s.width + bounded.left];
+  const BlendTable& blends = BlendsOver(under, pixel);
   for (const RECT& clip : dc->clip.Rects()) {
     const RECT r = IntersectRect(bounded, clip);
     if (IsRectEmpty(r)) continue;
@@ -392,8 +428,9 @@ void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& boun
       const unsigned char* cov = glyph.coverage + static_cast<std::size_t>(py - target.top) * glyph.width;
       for (LONG px = from; px < to; ++px) {
         const int a = cov[px - target.left];
-        if (a == 0) continue;
-        row[px] = a == 255 ? pixel : Blend(row[px], red, green, blue, a);
+        const std::uint32_t p = row[px];
+        if (p == under) row[px] = blends.over[a];
+        else if (a != 0) row[px] = a == 255 ? pixel : Blend(p, red, green, blue, a);
       }
     }
   }
