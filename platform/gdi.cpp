@@ -404,34 +404,72 @@ void AppendInkedRows(const unsigned char* coverage, int width, int height, std::
   }
 }
 
+void BlendGlyph(const PixelRows& into, const RECT& target, const RECT& part, const GlyphImage& glyph,
+                COLORREF colour) {
+  const std::uint32_t ink = ToPixel(colour);
+  const int red = static_cast<int>((ink >> 16) & 0xFF), green = static_cast<int>((ink >> 8) & 0xFF),
+            blue = static_cast<int>(ink & 0xFF);
+  // Text mostly lies on a plain background: the pixel at the part's corner
+  // is taken for it, and wherever the glyph covers that colour its blend is
+  // looked up instead of computed.
+  const std::uint32_t under = into.pixels[static_cast<std::size_t>(part.top) * into.stride + part.left];
+  const BlendTable& blends = BlendsOver(under, ink);
+  for (LONG py = part.top; py < part.bottom; ++py) {
+    const InkedRow inked = glyph.rows[py - target.top];
+    const LONG from = std::max<LONG>(part.left, target.left + inked.first);
+    const LONG to = std::min<LONG>(part.right, target.left + inked.last);
+    std::uint32_t* row = into.pixels + static_cast<std::size_t>(py) * into.stride;
+    const unsigned char* cov = glyph.coverage + static_cast<std::size_t>(py - target.top) * glyph.width;
+    for (LONG px = from; px < to; ++px) {
+      const int a = cov[px - target.left];
+      const std::uint32_t p = row[px];
+      if (p == under) row[px] = blends.over[a];
+      else if (a != 0) row[px] = a == 255 ? ink : Blend(p, red, green, blue, a);
+    }
+  }
+}
+
 void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& bound, COLORREF colour) {
   if (dc->memory) return;
   Framebuffer& s = GetCore().screen;
   const RECT target = ToScreen(*dc, RECT{x, y, x + glyph.width, y + glyph.height});
   const RECT bounded = IntersectRect(target, bound);
   if (IsRectEmpty(bounded)) return;
-  const std::uint32_t pixel = ToPixel(colour);
-  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-  // Text mostly lies on a plain background: the pixel at the glyph's
-  // corner is taken for it, and wherever the glyph covers that colour its
-  // blend is looked up instead of computed.
-  const std::uint32_t under = s.pixels[static_cast<std::size_t>(bounded.top) * s.width + bounded.left];
-  const BlendTable& blends = BlendsOver(under, pixel);
+  const PixelRows screen{s.pixels.data(), static_cast<std::size_t>(s.width)};
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(bounded, clip);
+    if (!IsRectEmpty(r)) BlendGlyph(screen, target, r, glyph, colour);
+  }
+}
+
+bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour) {
+  const Framebuffer& s = GetCore().screen;
+  bool found = false;
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(area, clip);
+    if (IsRectEmpty(r)) continue;
+    if (!found) colour = s.pixels[static_cast<std::size_t>(r.top) * s.width + r.left];
+    found = true;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+      std::uint32_t differs = 0;
+      for (LONG x = r.left; x < r.right; ++x) differs |= row[x] ^ colour;
+      if (differs) return false;
+    }
+  }
+  return found;
+}
+
+void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
+  Framebuffer& s = GetCore().screen;
+  const LONG width = area.right - area.left;
+  const RECT bounded = IntersectRect(area, bound);
   for (const RECT& clip : dc->clip.Rects()) {
     const RECT r = IntersectRect(bounded, clip);
     if (IsRectEmpty(r)) continue;
-    for (LONG py = r.top; py < r.bottom; ++py) {
-      const InkedRow ink = glyph.rows[py - target.top];
-      const LONG from = std::max<LONG>(r.left, target.left + ink.first);
-      const LONG to = std::min<LONG>(r.right, target.left + ink.last);
-      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(py) * s.width;
-      const unsigned char* cov = glyph.coverage + static_cast<std::size_t>(py - target.top) * glyph.width;
-      for (LONG px = from; px < to; ++px) {
-        const int a = cov[px - target.left];
-        const std::uint32_t p = row[px];
-        if (p == under) row[px] = blends.over[a];
-        else if (a != 0) row[px] = a == 255 ? pixel : Blend(p, red, green, blue, a);
-      }
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* from = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
+      std::copy(from, from + (r.right - r.left), s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left);
     }
   }
 }

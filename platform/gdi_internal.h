@@ -65,11 +65,25 @@ struct GlyphImage {
   const unsigned char* coverage;
   const InkedRow* rows;
 };
+// Rows of pixels 0x00RRGGBB, stride apart: the screen or a buffer.
+struct PixelRows {
+  std::uint32_t* pixels;
+  std::size_t stride;
+};
+// Blends the part (within target, the glyph's box) of a glyph in ink.
+void BlendGlyph(const PixelRows& into, const RECT& target, const RECT& part, const GlyphImage& glyph,
+                COLORREF colour);
 // A bound that clips nothing.
 constexpr RECT kUnbounded{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 // Blends a glyph in colour at client (x, y), clipped to bound (screen
 // coordinates) and to the context's clip.
 void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& bound, COLORREF colour);
+// Whether the screen pixels of the area (screen coordinates) that the clip
+// leaves are all of one colour, and which: false when none are left.
+bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour);
+// Copies pixels laid out in rows of the area's width (screen coordinates)
+// to the screen, within the bound and the clip.
+void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour);
 }  // namespace detail
 

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <climits>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi_internal.h"
 
@@ -153,22 +155,129 @@ void LayOut(const IndexedFace& face, std::u16string_view text, int maxWidth, boo
   }
 }
 
-// Draws a run of glyphs with its pen starting at client (x, top), clipped
-// to bound (screen coordinates) as well as to the context's clip.
-void DrawRun(HDC dc, const IndexedFace& indexed, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
+detail::GlyphImage ImageOf(const IndexedFace& indexed, std::size_t index) {
+  const resources::Glyph& g = indexed.face->glyphs[index];
+  return {g.width, g.height, resources::GlyphCoverage() + g.offset,
+          indexed.inkedRows.data() + indexed.firstRow[index]};
+}
+
+// Calls draw(image, box) for each inked glyph of the run, its box relative
+// to the pen's start at the top of the line.
+template <typename Draw>
+void ForEachGlyph(const IndexedFace& indexed, std::u16string_view run, Draw draw) {
   const resources::Face& face = *indexed.face;
-  const unsigned char* coverage = resources::GlyphCoverage();
-  const LONG baseline = top + face.ascent;
+  LONG x = 0;
   for (char16_t c : run) {
     const std::size_t index = GlyphIndex(indexed, c);
     const resources::Glyph& g = face.glyphs[index];
     if (g.width && g.height) {
-      const detail::GlyphImage image{g.width, g.height, coverage + g.offset,
-                                     indexed.inkedRows.data() + indexed.firstRow[index]};
-      detail::DrawGlyph(dc, x + g.left, baseline - g.top, image, bound, dc->textColour);
+      const LONG left = x + g.left, top = face.ascent - g.top;
+      draw(ImageOf(indexed, index), RECT{left, top, left + g.width, top + g.height});
     }
     x += g.advance;
   }
+}
+
+// Draws a run of glyphs one by one with its pen starting at client (x, top),
+// clipped to bound (screen coordinates) as well as to the context's clip.
+void DrawGlyphs(HDC dc, const IndexedFace& indexed, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
+  ForEachGlyph(indexed, run, [&](const detail::GlyphImage& image, const RECT& box) {
+    detail::DrawGlyph(dc, x + box.left, top + box.top, image, bound, dc->textColour);
+  });
+}
+
+// A line of text as it looks drawn over a plain background, kept as
+// pixels: the pages draw the same lines on the same background on every
+// paint, and copying them is far cheaper than blending their glyphs again.
+struct Strip {
+  const IndexedFace* face = nullptr;
+  COLORREF ink = 0;
+  std::uint32_t under = 0;
+  std::u16string text;
+  RECT box{};  // the inked box, relative to the pen's start at the top of the line
+  std::vector<std::uint32_t> pixels;
+};
+
+struct Strips {
+  std::unordered_map<std::size_t, Strip> byKey;
+  std::size_t pixels = 0;  // held by all of them
+};
+
+// About 2 MB of pixels; when they are all taken the strips are dropped
+// together and made again as they are drawn.
+constexpr std::size_t kStripPixels = std::size_t{1} << 19;
+
+std::size_t StripKey(const IndexedFace& face, COLORREF ink, std::u16string_view text) {
+  const std::size_t h = std::hash<std::u16string_view>{}(text);
+  return h ^ (std::hash<const void*>{}(&face) * 31 + ink) * 0x9E3779B97F4A7C15ull;
+}
+
+RECT InkedBox(const IndexedFace& face, std::u16string_view run) {
+  RECT box{};
+  ForEachGlyph(face, run, [&](const detail::GlyphImage&, const RECT& glyph) { box = UnionRect(box, glyph); });
+  return box;
+}
+
+void Render(Strip& strip) {
+  const LONG width = strip.box.right - strip.box.left;
+  strip.pixels.assign(static_cast<std::size_t>(width) * (strip.box.bottom - strip.box.top), strip.under);
+  const detail::PixelRows rows{strip.pixels.data(), static_cast<std::size_t>(width)};
+  ForEachGlyph(*strip.face, strip.text, [&](const detail::GlyphImage& image, const RECT& glyph) {
+    const RECT target = OffsetRect(glyph, -strip.box.left, -strip.box.top);
+    detail::BlendGlyph(rows, target, target, image, strip.ink);
+  });
+}
+
+// The strip of the line, when one is kept.
+Strip* KeptStrip(Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink, std::u16string_view text) {
+  const auto found = strips.byKey.find(key);
+  if (found == strips.byKey.end()) return nullptr;
+  Strip& strip = found->second;
+  return strip.face == &face && strip.ink == ink && strip.text == text ? &strip : nullptr;
+}
+
+// The strip of the line over the background, made (or made again) when
+// not kept.
+const Strip& StripOver(Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink, std::u16string_view text,
+                       const RECT& box, std::uint32_t under) {
+  Strip* kept = KeptStrip(strips, key, face, ink, text);
+  if (kept && kept->under == under) return *kept;
+  const std::size_t size = static_cast<std::size_t>(box.right - box.left) * (box.bottom - box.top);
+  if (!kept && strips.pixels + size > kStripPixels) {
+    strips.byKey.clear();
+    strips.pixels = 0;
+  }
+  Strip& strip = strips.byKey[key];
+  strips.pixels += size - strip.pixels.size();
+  strip.face = &face;
+  strip.ink = ink;
+  strip.under = under;
+  strip.text.assign(text);
+  strip.box = box;
+  Render(strip);
+  return strip;
+}
+
+// Draws a line of glyphs with its pen starting at client (x, top), clipped
+// to bound (screen coordinates) as well as to the context's clip: copied
+// from its strip where it lies on a plain background, blended glyph by
+// glyph where not.
+void DrawRun(HDC dc, const IndexedFace& face, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
+  if (dc->memory || run.empty()) return;
+  static Strips strips;
+  const COLORREF ink = dc->textColour;
+  const std::size_t key = StripKey(face, ink, run);
+  const Strip* kept = KeptStrip(strips, key, face, ink, run);
+  const RECT box = kept ? kept->box : InkedBox(face, run);
+  if (IsRectEmpty(box)) return;
+  const RECT area = OffsetRect(box, x + dc->origin.x, top + dc->origin.y);
+  std::uint32_t under = 0;
+  if (!detail::PlainUnder(dc, IntersectRect(area, bound), under)) {
+    DrawGlyphs(dc, face, run, x, top, bound);
+    return;
+  }
+  const Strip& strip = StripOver(strips, key, face, ink, run, box, under);
+  detail::CopyToScreen(dc, area, strip.pixels.data(), bound);
 }
 
 }  // namespace
