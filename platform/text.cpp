@@ -207,9 +207,15 @@ struct Strips {
 // together and made again as they are drawn.
 constexpr std::size_t kStripPixels = std::size_t{1} << 19;
 
+// A line longer than this (far beyond the widest screen) is not kept.
+constexpr std::size_t kLongestStrip = kStripPixels / 8;
+
+std::size_t StripSize(const RECT& box) {
+  return static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top);
+}
+
 std::size_t StripKey(const IndexedFace& face, COLORREF ink, std::u16string_view text) {
-  const std::size_t h = std::hash<std::u16string_view>{}(text);
-  return h ^ (std::hash<const void*>{}(&face) * 31 + ink) * 0x9E3779B97F4A7C15ull;
+  return std::hash<std::u16string_view>{}(text) * 31 + std::hash<const void*>{}(&face) * 7 + ink;
 }
 
 RECT InkedBox(const IndexedFace& face, std::u16string_view run) {
@@ -220,7 +226,7 @@ RECT InkedBox(const IndexedFace& face, std::u16string_view run) {
 
 void Render(Strip& strip) {
   const LONG width = strip.box.right - strip.box.left;
-  strip.pixels.assign(static_cast<std::size_t>(width) * (strip.box.bottom - strip.box.top), strip.under);
+  strip.pixels.assign(StripSize(strip.box), strip.under);
   const detail::PixelRows rows{strip.pixels.data(), static_cast<std::size_t>(width)};
   ForEachGlyph(*strip.face, strip.text, [&](const detail::GlyphImage& image, const RECT& glyph) {
     const RECT target = OffsetRect(glyph, -strip.box.left, -strip.box.top);
@@ -242,7 +248,7 @@ const Strip& StripOver(Strips& strips, std::size_t key, const IndexedFace& face,
                        const RECT& box, std::uint32_t under) {
   Strip* kept = KeptStrip(strips, key, face, ink, text);
   if (kept && kept->under == under) return *kept;
-  const std::size_t size = static_cast<std::size_t>(box.right - box.left) * (box.bottom - box.top);
+  const std::size_t size = StripSize(box);
   if (!kept && strips.pixels + size > kStripPixels) {
     strips.byKey.clear();
     strips.pixels = 0;
@@ -272,7 +278,7 @@ void DrawRun(HDC dc, const IndexedFace& face, std::u16string_view run, LONG x, L
   if (IsRectEmpty(box)) return;
   const RECT area = OffsetRect(box, x + dc->origin.x, top + dc->origin.y);
   std::uint32_t under = 0;
-  if (!detail::PlainUnder(dc, IntersectRect(area, bound), under)) {
+  if (StripSize(box) > kLongestStrip || !detail::PlainUnder(dc, IntersectRect(area, bound), under)) {
     DrawGlyphs(dc, face, run, x, top, bound);
     return;
   }
