@@ -3,7 +3,6 @@
 // maps its rectangle to the screen, intersects it with each clip rectangle
 // and returns early when nothing is left.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -125,36 +124,6 @@ std::uint32_t ColourOf(std::uint32_t word) { return word & 0xFFFFFFu; }
 std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
   return Blend(under, static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
                static_cast<int>(word & 0xFF), static_cast<int>(AlphaOf(word)));
-}
-
-// A colour blended over one background at every coverage: [0] is the
-// background, [255] the colour.
-struct BlendTable {
-  std::uint32_t ink = 0;
-  std::uint32_t under = 0;
-  std::array<std::uint32_t, 256> over{};
-};
-
-// The blend table of the pair, made on first use; the last few pairs are
-// kept, as a paint draws its texts in a few colours on a few backgrounds.
-const BlendTable& BlendsOver(std::uint32_t under, std::uint32_t ink) {
-  constexpr std::size_t kKept = 8;
-  static std::array<BlendTable, kKept> kept;
-  static std::size_t made = 0;  // tables filled so far, the oldest replaced next once all are
-  static std::size_t last = 0;
-  if (made > 0 && kept[last].ink == ink && kept[last].under == under) return kept[last];
-  for (std::size_t i = 0; i < std::min(made, kKept); ++i)
-    if (kept[i].ink == ink && kept[i].under == under) return kept[last = i];
-  last = made++ % kKept;
-  BlendTable& table = kept[last];
-  table.ink = ink;
-  table.under = under;
-  const int r = static_cast<int>((ink >> 16) & 0xFF), g = static_cast<int>((ink >> 8) & 0xFF),
-            b = static_cast<int>(ink & 0xFF);
-  table.over[0] = under;
-  for (int a = 1; a < 255; ++a) table.over[a] = Blend(under, r, g, b, a);
-  table.over[255] = ink;
-  return table;
 }
 
 // What an opaque transfer shows of a bitmap pixel: partial alpha resolved
@@ -407,13 +376,7 @@ void AppendInkedRows(const unsigned char* coverage, int width, int height, std::
 void BlendGlyph(const PixelRows& into, const RECT& target, const RECT& part, const GlyphImage& glyph,
                 COLORREF colour) {
   const std::uint32_t ink = ToPixel(colour);
-  const int red = static_cast<int>((ink >> 16) & 0xFF), green = static_cast<int>((ink >> 8) & 0xFF),
-            blue = static_cast<int>(ink & 0xFF);
-  // Text mostly lies on a plain background: the pixel at the part's corner
-  // is taken for it, and wherever the glyph covers that colour its blend is
-  // looked up instead of computed.
-  const std::uint32_t under = into.pixels[static_cast<std::size_t>(part.top) * into.stride + part.left];
-  const BlendTable& blends = BlendsOver(under, ink);
+  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
   for (LONG py = part.top; py < part.bottom; ++py) {
     const InkedRow inked = glyph.rows[py - target.top];
     const LONG from = std::max<LONG>(part.left, target.left + inked.first);
@@ -422,9 +385,8 @@ void BlendGlyph(const PixelRows& into, const RECT& target, const RECT& part, con
     const unsigned char* cov = glyph.coverage + static_cast<std::size_t>(py - target.top) * glyph.width;
     for (LONG px = from; px < to; ++px) {
       const int a = cov[px - target.left];
-      const std::uint32_t p = row[px];
-      if (p == under) row[px] = blends.over[a];
-      else if (a != 0) row[px] = a == 255 ? ink : Blend(p, red, green, blue, a);
+      if (a == 0) continue;
+      row[px] = a == 255 ? ink : Blend(row[px], red, green, blue, a);
     }
   }
 }
