@@ -422,6 +422,34 @@ bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour) {
   return found;
 }
 
+bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
+  const Framebuffer& s = GetCore().screen;
+  const LONG width = area.right - area.left;
+  const RECT bounded = IntersectRect(area, bound);
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(bounded, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* expected = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
+      const std::uint32_t* shown = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
+      if (!std::equal(expected, expected + (r.right - r.left), shown)) return false;
+    }
+  }
+  return true;
+}
+
+bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels) {
+  const Framebuffer& s = GetCore().screen;
+  if (IsRectEmpty(area) || area.left < 0 || area.top < 0 || area.right > s.width || area.bottom > s.height)
+    return false;
+  pixels.clear();
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+    pixels.insert(pixels.end(), row + area.left, row + area.right);
+  }
+  return true;
+}
+
 void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
   Framebuffer& s = GetCore().screen;
   const LONG width = area.right - area.left;

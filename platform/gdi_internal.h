@@ -81,6 +81,12 @@ void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& boun
 // Whether the screen pixels of the area (screen coordinates) that the clip
 // leaves are all of one colour, and which: false when none are left.
 bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour);
+// Whether the screen shows the pixels, laid out in rows of the area's width
+// (screen coordinates), within the bound and the clip.
+bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);
+// The screen's pixels of the area, row by row; false when the area does not
+// lie wholly on the screen.
+bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels);
 // Copies pixels laid out in rows of the area's width (screen coordinates)
 // to the screen, within the bound and the clip.
 void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);

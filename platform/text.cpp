@@ -186,16 +186,21 @@ void DrawGlyphs(HDC dc, const IndexedFace& indexed, std::u16string_view run, LON
   });
 }
 
-// A line of text as it looks drawn over a plain background, kept as
-// pixels: the pages draw the same lines on the same background on every
-// paint, and copying them is far cheaper than blending their glyphs again.
+// A line of text as it looks drawn on its background, kept as pixels: the
+// screens draw the same lines on the same backgrounds on every paint, and
+// copying them is far cheaper than blending their glyphs again. A line on
+// a plain background is kept with that colour and can be copied wherever
+// it lies on it; a line on a picture, with the pixels it was drawn on.
 struct Strip {
   const IndexedFace* face = nullptr;
   COLORREF ink = 0;
-  std::uint32_t under = 0;
   std::u16string text;
   RECT box{};  // the inked box, relative to the pen's start at the top of the line
+  std::uint32_t under = 0;                 // the plain background
+  std::vector<std::uint32_t> background;  // or the pixels under the box
   std::vector<std::uint32_t> pixels;
+
+  std::size_t Held() const { return background.size() + pixels.size(); }
 };
 
 struct Strips {
@@ -226,7 +231,8 @@ RECT InkedBox(const IndexedFace& face, std::u16string_view run) {
 
 void Render(Strip& strip) {
   const LONG width = strip.box.right - strip.box.left;
-  strip.pixels.assign(StripSize(strip.box), strip.under);
+  if (strip.background.empty()) strip.pixels.assign(StripSize(strip.box), strip.under);
+  else strip.pixels = strip.background;
   const detail::PixelRows rows{strip.pixels.data(), static_cast<std::size_t>(width)};
   ForEachGlyph(*strip.face, strip.text, [&](const detail::GlyphImage& image, const RECT& glyph) {
     const RECT target = OffsetRect(glyph, -strip.box.left, -strip.box.top);
@@ -235,55 +241,76 @@ void Render(Strip& strip) {
 }
 
 // The strip of the line, when one is kept.
-Strip* KeptStrip(Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink, std::u16string_view text) {
+const Strip* KeptStrip(const Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink,
+                       std::u16string_view text) {
   const auto found = strips.byKey.find(key);
   if (found == strips.byKey.end()) return nullptr;
-  Strip& strip = found->second;
+  const Strip& strip = found->second;
   return strip.face == &face && strip.ink == ink && strip.text == text ? &strip : nullptr;
 }
 
-// The strip of the line over the background, made (or made again) when
-// not kept.
-const Strip& StripOver(Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink, std::u16string_view text,
-                       const RECT& box, std::uint32_t under) {
-  Strip* kept = KeptStrip(strips, key, face, ink, text);
-  if (kept && kept->under == under) return *kept;
-  const std::size_t size = StripSize(box);
-  if (!kept && strips.pixels + size > kStripPixels) {
+// Whether the screen under the part of area within bound still shows what
+// the strip was drawn on.
+bool DrawnOnThis(HDC dc, const Strip& strip, const RECT& area, const RECT& bound) {
+  if (!strip.background.empty()) return detail::ScreenShows(dc, area, strip.background.data(), bound);
+  std::uint32_t under = 0;
+  return detail::PlainUnder(dc, IntersectRect(area, bound), under) && under == strip.under;
+}
+
+// Makes the strip of the line on a background (a plain one when background
+// is empty), in place of the one kept for it.
+const Strip& MakeStrip(Strips& strips, std::size_t key, const IndexedFace& face, COLORREF ink,
+                       std::u16string_view text, const RECT& box, std::uint32_t under,
+                       std::vector<std::uint32_t>&& background) {
+  const std::size_t size = StripSize(box) + background.size();
+  const auto found = strips.byKey.find(key);
+  const std::size_t replaced = found == strips.byKey.end() ? 0 : found->second.Held();
+  if (strips.pixels - replaced + size > kStripPixels) {
     strips.byKey.clear();
     strips.pixels = 0;
   }
   Strip& strip = strips.byKey[key];
-  strips.pixels += size - strip.pixels.size();
+  strips.pixels = strips.pixels - strip.Held() + size;
   strip.face = &face;
   strip.ink = ink;
-  strip.under = under;
   strip.text.assign(text);
   strip.box = box;
+  strip.under = under;
+  strip.background = std::move(background);
   Render(strip);
   return strip;
 }
 
 // Draws a line of glyphs with its pen starting at client (x, top), clipped
 // to bound (screen coordinates) as well as to the context's clip: copied
-// from its strip where it lies on a plain background, blended glyph by
-// glyph where not.
+// from its strip when the screen shows what the strip was drawn on, made
+// into a strip first when not, blended glyph by glyph when the line cannot
+// be kept.
 void DrawRun(HDC dc, const IndexedFace& face, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
   if (dc->memory || run.empty()) return;
   static Strips strips;
   const COLORREF ink = dc->textColour;
   const std::size_t key = StripKey(face, ink, run);
-  const Strip* kept = KeptStrip(strips, key, face, ink, run);
-  const RECT box = kept ? kept->box : InkedBox(face, run);
-  if (IsRectEmpty(box)) return;
+  const Strip* strip = KeptStrip(strips, key, face, ink, run);
+  const RECT box = strip ? strip->box : InkedBox(face, run);
   const RECT area = OffsetRect(box, x + dc->origin.x, top + dc->origin.y);
-  std::uint32_t under = 0;
-  if (StripSize(box) > kLongestStrip || !detail::PlainUnder(dc, IntersectRect(area, bound), under)) {
+  const RECT visible = OffsetRect(IntersectRect(area, bound), -dc->origin.x, -dc->origin.y);
+  if (IsRectEmpty(visible) || !RectVisible(dc, &visible)) return;
+  if (StripSize(box) > kLongestStrip) {
     DrawGlyphs(dc, face, run, x, top, bound);
     return;
   }
-  const Strip& strip = StripOver(strips, key, face, ink, run, box, under);
-  detail::CopyToScreen(dc, area, strip.pixels.data(), bound);
+  if (!strip || !DrawnOnThis(dc, *strip, area, bound)) {
+    std::uint32_t under = 0;
+    std::vector<std::uint32_t> background;
+    if (detail::PlainUnder(dc, IntersectRect(area, bound), under) || detail::ReadScreen(area, background)) {
+      strip = &MakeStrip(strips, key, face, ink, run, box, under, std::move(background));
+    } else {
+      DrawGlyphs(dc, face, run, x, top, bound);
+      return;
+    }
+  }
+  detail::CopyToScreen(dc, area, strip->pixels.data(), bound);
 }
 
 }  // namespace

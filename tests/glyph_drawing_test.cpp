@@ -19,10 +19,12 @@ namespace {
 
 constexpr int kWidth = 480, kHeight = 800;
 
-// Bands of two plain colours on the left two thirds, noise on the right.
-std::uint32_t Background(int x, int y) {
-  if (x < 320) return y % 40 < 30 ? 0xFFFFFFu : 0x3366AAu;
-  return ((static_cast<std::uint32_t>(x) * 37 + static_cast<std::uint32_t>(y) * 91) * 2654435761u >> 8) & 0xFFFFFFu;
+// Bands of two plain colours on the left two thirds, noise on the right;
+// each seed gives other colours and other noise.
+std::uint32_t Background(int x, int y, std::uint32_t seed) {
+  if (x < 320) return (y % 40 < 30 ? 0xFFFFFFu : 0x3366AAu) ^ seed;
+  return ((static_cast<std::uint32_t>(x) * 37 + static_cast<std::uint32_t>(y) * 91 + seed) * 2654435761u >> 8) &
+         0xFFFFFFu;
 }
 
 std::uint32_t Blended(std::uint32_t under, std::uint32_t ink, int a) {
@@ -78,11 +80,12 @@ struct Expected {
   int overPlain = 0, overNoise = 0;
 };
 
-Expected ExpectedScreen(const resources::Face& face, const std::vector<GlyphLine>& lines, std::uint32_t ink) {
+Expected ExpectedScreen(const resources::Face& face, const std::vector<GlyphLine>& lines, std::uint32_t ink,
+                        std::uint32_t seed) {
   Expected e;
   e.pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) e.pixels[static_cast<std::size_t>(y) * kWidth + x] = Background(x, y);
+    for (int x = 0; x < kWidth; ++x) e.pixels[static_cast<std::size_t>(y) * kWidth + x] = Background(x, y, seed);
   const unsigned char* coverage = resources::GlyphCoverage();
   for (const GlyphLine& line : lines) {
     int pen = line.x;
@@ -103,10 +106,11 @@ Expected ExpectedScreen(const resources::Face& face, const std::vector<GlyphLine
   return e;
 }
 
-void PaintLines(HWND window, const resources::Face& face, const std::vector<GlyphLine>& lines, COLORREF ink) {
+void PaintLines(HWND window, const resources::Face& face, const std::vector<GlyphLine>& lines, COLORREF ink,
+                std::uint32_t seed) {
   Framebuffer& screen = DeviceScreen();
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) screen.pixels[static_cast<std::size_t>(y) * kWidth + x] = Background(x, y);
+    for (int x = 0; x < kWidth; ++x) screen.pixels[static_cast<std::size_t>(y) * kWidth + x] = Background(x, y, seed);
   testing_support::SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
     if (message != WM_PAINT) return;
     PAINTSTRUCT ps;
@@ -135,8 +139,9 @@ void PaintLines(HWND window, const resources::Face& face, const std::vector<Glyp
 }  // namespace
 
 // Every glyph of every face, over plain and noisy backgrounds, through a
-// clip of two rectangles and rectangles that cut glyphs; each face drawn
-// twice, as a later paint draws what an earlier one did.
+// clip of two rectangles and rectangles that cut glyphs, some lines
+// reaching beyond the screen; each face drawn twice on one background, as a
+// later paint draws what an earlier one did, then on another.
 TEST(GlyphDrawingTest, EveryGlyphBlendsAsItsCoverageSays) {
   HWND window = TestWindow(kWidth, kHeight);
   constexpr COLORREF kInk = RGB(20, 140, 230);
@@ -144,15 +149,15 @@ TEST(GlyphDrawingTest, EveryGlyphBlendsAsItsCoverageSays) {
   for (const resources::Face& face : resources::AllFaces()) {
     SCOPED_TRACE(std::to_string(face.height) + (face.bold ? " bold" : " regular"));
     const std::vector<GlyphLine> lines = LinesOf(face);
-    const Expected expected = ExpectedScreen(face, lines, ink);
-    EXPECT_GT(expected.overPlain, 0);
-    EXPECT_GT(expected.overNoise, 0);
-    for (int paint = 0; paint < 2; ++paint) {
-      PaintLines(window, face, lines, kInk);
+    for (const std::uint32_t seed : {0u, 0u, 0x102030u}) {
+      const Expected expected = ExpectedScreen(face, lines, ink, seed);
+      EXPECT_GT(expected.overPlain, 0);
+      EXPECT_GT(expected.overNoise, 0);
+      PaintLines(window, face, lines, kInk, seed);
       const Framebuffer& screen = DeviceScreen();
       int wrong = 0;
       for (std::size_t i = 0; i < expected.pixels.size(); ++i) wrong += screen.pixels[i] != expected.pixels[i];
-      EXPECT_EQ(wrong, 0) << "paint " << paint;
+      EXPECT_EQ(wrong, 0) << "background " << seed;
     }
   }
 }
