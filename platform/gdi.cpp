@@ -422,20 +422,35 @@ bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour) {
   return found;
 }
 
-bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
-  const Framebuffer& s = GetCore().screen;
+namespace {
+
+// Calls visit(shown, source, count) for each row of the part of area within
+// bound and the clip: the screen's pixels and the matching ones of a buffer
+// laid out in rows of the area's width. Stops when visit returns false.
+template <typename Visit>
+bool EachVisibleRow(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound, Visit visit) {
+  Framebuffer& s = GetCore().screen;
   const LONG width = area.right - area.left;
   const RECT bounded = IntersectRect(area, bound);
   for (const RECT& clip : dc->clip.Rects()) {
     const RECT r = IntersectRect(bounded, clip);
     if (IsRectEmpty(r)) continue;
     for (LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* expected = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
-      const std::uint32_t* shown = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
-      if (!std::equal(expected, expected + (r.right - r.left), shown)) return false;
+      const std::uint32_t* source = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
+      std::uint32_t* shown = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
+      if (!visit(shown, source, static_cast<std::size_t>(r.right - r.left))) return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
+  return EachVisibleRow(dc, area, pixels, bound, [](const std::uint32_t* shown, const std::uint32_t* expected,
+                                                    std::size_t count) {
+    return std::equal(expected, expected + count, shown);
+  });
 }
 
 bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels) {
@@ -451,17 +466,10 @@ bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels) {
 }
 
 void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
-  Framebuffer& s = GetCore().screen;
-  const LONG width = area.right - area.left;
-  const RECT bounded = IntersectRect(area, bound);
-  for (const RECT& clip : dc->clip.Rects()) {
-    const RECT r = IntersectRect(bounded, clip);
-    if (IsRectEmpty(r)) continue;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* from = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
-      std::copy(from, from + (r.right - r.left), s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left);
-    }
-  }
+  EachVisibleRow(dc, area, pixels, bound, [](std::uint32_t* shown, const std::uint32_t* from, std::size_t count) {
+    std::copy(from, from + count, shown);
+    return true;
+  });
 }
 
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc, ToScreen(*dc, r), colour); }
