@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdarg>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
