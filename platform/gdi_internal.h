@@ -70,7 +70,7 @@ struct PixelRows {
   std::uint32_t* pixels;
   std::size_t stride;
 };
-// Blends the part (within target, the glyph's box) of a glyph in ink.
+// Blends the part of a glyph within target, the glyph's box, in colour.
 void BlendGlyph(const PixelRows& into, const RECT& target, const RECT& part, const GlyphImage& glyph,
                 COLORREF colour);
 // A bound that clips nothing.
