@@ -108,6 +108,20 @@ const std::vector<std::u16string>& WrappedLines(HDC dc, const std::u16string& so
   return cache.front().lines;
 }
 
+// The scroll bar's thumb with line S of E + 1 positions first (logical
+// units): a white edge at each end, black between them, the track's grey
+// above and below.
+struct Thumb {
+  RECT topEdge, bottomEdge;
+};
+
+Thumb ThumbAt(int S, int E, int top, int H, int X) {
+  const int step = (H - 27) / (E + 1);
+  const int upper = top + 11 + step * S;
+  const int lower = top + H - 11 - step * (E - S);
+  return {RECT{X + 7, upper, X + 13, upper + 2}, RECT{X + 7, lower, X + 13, lower + 2}};
+}
+
 void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
   // The large arrows sit a little further in, to centre them on the track.
   if (core::Doubled()) {
@@ -132,18 +146,18 @@ void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int 
   textBox.Scrollable = true;
   const int E = lineCount - visibleLines;
   textBox.ScrollMax = E;
-  const int step = (H - 27) / (E + 1);
   if (!textBox.ScrollReady) {
     textBox.ScrollLine = 0;
     textBox.ScrollReady = true;
   }
   if (textBox.ScrollLine > E) textBox.ScrollLine = E;
-  const int S = textBox.ScrollLine;
-  const int T = top + 11;
-  FillLogicalRect(dc, kWhite, X + 7, T + step * S, X + 13, T + step * S + 2, placement);
-  FillLogicalRect(dc, kWhite, X + 7, top + H - 11 - step * (E - S), X + 13, top + H - 9 - step * (E - S),
+  const Thumb thumb = ThumbAt(textBox.ScrollLine, E, top, H, X);
+  FillLogicalRect(dc, kWhite, thumb.topEdge.left, thumb.topEdge.top, thumb.topEdge.right, thumb.topEdge.bottom,
                   placement);
-  FillLogicalRect(dc, kBlack, X + 7, T + step * S + 2, X + 13, top + H - 11 - step * (E - S), placement);
+  FillLogicalRect(dc, kWhite, thumb.bottomEdge.left, thumb.bottomEdge.top, thumb.bottomEdge.right,
+                  thumb.bottomEdge.bottom, placement);
+  FillLogicalRect(dc, kBlack, thumb.topEdge.left, thumb.topEdge.bottom, thumb.topEdge.right, thumb.bottomEdge.top,
+                  placement);
 }
 
 void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement) {
@@ -180,8 +194,10 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   SelectObject(dc, oldFont);
 }
 
-// Scrolls by one line: the lines that stay visible are moved by a line's
-// height and only the uncovered line and the scroll bar are repainted.
+// Scrolls by lines from the line shown first before: the lines that stay
+// visible are moved by a line's height and only the uncovered line and the
+// rows of the scroll bar where the thumb's ends were and are now are
+// repainted (the thumb is black between its ends, the track grey around).
 void ScrollChanged(int lines) {
   core::machine.RepaintUnderneath = 0;
   const Placement placement = textBox.onPage ? Placement::Page : Placement::Screen;
@@ -189,9 +205,13 @@ void ScrollChanged(int lines) {
   const RECT text = core::ToDevice(RECT{textBox.left, textBox.top, X, textBox.top + textBox.height}, placement);
   const int step = 20 * core::Scale() * lines;
   ScrollWindowEx(core::app.MainWindow, 0, -step, &text, SW_INVALIDATE);
-  const RECT bar = core::ToDevice(RECT{X, textBox.top, textBox.left + textBox.width + 5, textBox.top + textBox.height},
-                                  placement);
-  InvalidateRect(core::app.MainWindow, &bar, FALSE);
+  const int E = textBox.ScrollMax;
+  const Thumb before = ThumbAt(textBox.ScrollLine - lines, E, textBox.top, textBox.height, X);
+  const Thumb after = ThumbAt(textBox.ScrollLine, E, textBox.top, textBox.height, X);
+  for (const RECT& ends : {UnionRect(before.topEdge, after.topEdge), UnionRect(before.bottomEdge, after.bottomEdge)}) {
+    const RECT device = core::ToDevice(ends, placement);
+    InvalidateRect(core::app.MainWindow, &device, FALSE);
+  }
   UpdateWindow(core::app.MainWindow);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "content/content.h"
 #include "draw/text.h"
@@ -247,16 +248,20 @@ void PaintPictureStory(HDC dc) {
   for (const Caption& c : story->captions) DrawGameText(dc, c.text, kRed, {36, c.y - offset, c.right, c.y - offset + 20});
 }
 
+// Where option k's radio button is drawn (and answers a tap).
+RECT OptionRadio(int k) { return RECT{6, runner.OptionRowY[k], 25, runner.OptionRowY[k] + 16}; }
+
 void PictureStoryPenDown(int x, int y) {
   draw::ScrollTap(x, y);
   if (GamePage() != 1 || x < 6 || x > 25) return;
   for (int k = 1; k <= 4; ++k) {
     if (y < runner.OptionRowY[k] || y > runner.OptionRowY[k] + 16) continue;
     if (entry.EditField != k) {
-      entry.EditField = k;
-      std::array<RECT, 4> radios;
-      for (int j = 1; j <= 4; ++j) radios[j - 1] = RECT{6, runner.OptionRowY[j], 25, runner.OptionRowY[j] + 16};
-      core::InvalidateLogicalRects(radios);
+      // Only the button that was on and the one now on change: both are
+      // painted in one repaint.
+      const int previous = std::exchange(entry.EditField, k);
+      std::array<RECT, 2> changed{OptionRadio(k), OptionRadio(previous >= 1 && previous <= 4 ? previous : k)};
+      core::InvalidateLogicalRects(changed);
     }
     return;
   }
@@ -281,7 +286,7 @@ void PictureStoryTargets(draw::Targets& into) {
     for (int k = 1; k <= 4; ++k) {
       std::u16string label = OptionCaption(*story, k);
       if (entry.EditField == k) label += u", chosen";
-      draw::AddTarget(into, label, RECT{6, runner.OptionRowY[k], 25, runner.OptionRowY[k] + 16});
+      draw::AddTarget(into, label, OptionRadio(k));
     }
   }
   draw::AddScrollTargets(into, core::Placement::Screen);
