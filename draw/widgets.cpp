@@ -108,6 +108,24 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
 
 }  // namespace
 
+bool Reaches(HDC dc, const RECT& logical, Placement placement) {
+  const RECT device = core::ToDevice(logical, placement);
+  return RectVisible(dc, &device);
+}
+
+bool PaintLiesWithin(HDC dc, const RECT& logical, Placement placement) {
+  // Nothing visible above, below, left or right of the rectangle.
+  constexpr LONG kFar = 1 << 20;
+  const RECT r = core::ToDevice(logical, placement);
+  const RECT outside[] = {{-kFar, -kFar, kFar, r.top},
+                          {-kFar, r.bottom, kFar, kFar},
+                          {-kFar, r.top, r.left, r.bottom},
+                          {r.right, r.top, kFar, r.bottom}};
+  for (const RECT& part : outside)
+    if (RectVisible(dc, &part)) return false;
+  return true;
+}
+
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
   const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
   if (!RectVisible(dc, &r)) return;
@@ -166,6 +184,10 @@ void DrawFramedHeader(HDC dc, int tabRight) {
 }
 
 void DrawFramedHeaderBand(HDC dc, int tabRight) {
+  // The strips, the tab and the side bars all lie above logical row 32,
+  // across the screen: a paint below them has nothing of the band to draw.
+  const RECT extent = core::ScreenExtent();
+  if (!Reaches(dc, RECT{extent.left, std::min<LONG>(extent.top, -1), extent.right, 32})) return;
   DrawHeaderStrips(dc, false);
   DrawTitleTab(dc, tabRight);
   DrawWiderSideBars(dc);

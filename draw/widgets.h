@@ -45,6 +45,12 @@ constexpr platform::RECT NavButtonRect(platform::POINT at) {
 }
 constexpr bool OnNavButton(int x, int y, platform::POINT at) { return Inside(x, y, NavButtonRect(at)); }
 
+// Whether the paint can reach some of a logical rectangle, and whether
+// everything it can reach lies within one (what lies wholly under an opaque
+// rectangle drawn later need not be drawn then).
+bool Reaches(HDC dc, const platform::RECT& logical, Placement placement = Placement::Screen);
+bool PaintLiesWithin(HDC dc, const platform::RECT& logical, Placement placement = Placement::Screen);
+
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);
 void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -342,8 +343,25 @@ void ReleaseAll(DeviceContext& dc) {
 
 namespace detail {
 
+namespace {
+
+// Window device contexts released by the paints before, kept for the next
+// ones: a paint then allocates nothing for its context or its clip.
+std::vector<std::unique_ptr<DeviceContext>>& SpareWindowDCs() {
+  static std::vector<std::unique_ptr<DeviceContext>> spare;
+  return spare;
+}
+
+}  // namespace
+
 HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
-  auto* dc = new DeviceContext;
+  std::vector<std::unique_ptr<DeviceContext>>& spare = SpareWindowDCs();
+  std::unique_ptr<DeviceContext> kept;
+  if (!spare.empty()) {
+    kept = std::move(spare.back());
+    spare.pop_back();
+  }
+  DeviceContext* dc = kept ? kept.release() : new DeviceContext;
   dc->origin = POINT{windowRect.left, windowRect.top};
   dc->clip = clip;
   dc->clip.Offset(windowRect.left, windowRect.top);
@@ -353,7 +371,13 @@ HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
 }
 
 void ReleaseWindowDC(HDC dc) {
-  DeleteDC(dc);
+  ReleaseAll(*dc);
+  // Back to a fresh context's state, its clip's storage kept.
+  Region clip = std::move(dc->clip);
+  clip.Clear();
+  *dc = DeviceContext{};
+  dc->clip = std::move(clip);
+  SpareWindowDCs().emplace_back(dc);
   std::vector<GdiObject*>& graveyard = Graveyard();
   std::erase_if(graveyard, [](GdiObject* object) {
     if (object->selections > 0) return false;

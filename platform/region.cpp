@@ -16,6 +16,19 @@ void SubtractRect(const RECT& a, const RECT& b, std::vector<RECT>& out) {
 
 void Region::Add(const RECT& r) {
   if (IsRectEmpty(r)) return;
+  // Most rectangles added overlap nothing held, or lie in one held
+  // rectangle: those are settled without cutting pieces.
+  bool overlaps = false;
+  for (const RECT& held : rects_) {
+    const RECT overlap = IntersectRect(r, held);
+    if (IsRectEmpty(overlap)) continue;
+    if (overlap == r) return;
+    overlaps = true;
+  }
+  if (!overlaps) {
+    rects_.push_back(r);
+    return;
+  }
   std::vector<RECT> pieces{r};
   for (const RECT& held : rects_) {
     std::vector<RECT> rest;
@@ -39,12 +52,13 @@ bool Region::Contains(POINT p) const {
 }
 
 void Region::IntersectWith(const RECT& clip) {
-  std::vector<RECT> kept;
+  // In place: the pieces kept move down over those dropped.
+  std::size_t kept = 0;
   for (const RECT& r : rects_) {
     const RECT overlap = IntersectRect(r, clip);
-    if (!IsRectEmpty(overlap)) kept.push_back(overlap);
+    if (!IsRectEmpty(overlap)) rects_[kept++] = overlap;
   }
-  rects_.swap(kept);
+  rects_.resize(kept);
 }
 
 void Region::Offset(LONG dx, LONG dy) {

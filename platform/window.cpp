@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -59,10 +60,11 @@ void Present() {
   if (core.changed.Empty() || !core.backend) return;
   // A few rectangles are shown one by one; many are shown as their bounds.
   constexpr std::size_t kMostRects = 8;
-  std::vector<RECT> changed = core.changed.Rects();
-  if (changed.size() > kMostRects) changed = {core.changed.Bounds()};
-  core.changed.Clear();
+  const std::vector<RECT>& rects = core.changed.Rects();
+  const RECT bounds = rects.size() > kMostRects ? core.changed.Bounds() : RECT{};
+  const std::span<const RECT> changed = rects.size() > kMostRects ? std::span<const RECT>(&bounds, 1) : rects;
   core.backend->Present(core.screen, changed);
+  core.changed.Clear();
 }
 
 void ResizeScreen(int width, int height) {

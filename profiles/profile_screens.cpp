@@ -137,11 +137,14 @@ void DrawOkButton(HDC dc) {
                         held ? draw::kWhite : draw::kBlack);
 }
 
-// A field (EditField 1-6) painted again; no field for any other number.
-void RedrawField(int editField) {
-  if (editField < 1 || editField > 6) return;
-  const RECT& r = kFields[editField - 1].box;
-  core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+// Two fields (EditField 1-6) painted again in one repaint; no field for
+// any other number.
+void RedrawFields(int first, int second) {
+  std::array<RECT, 2> boxes{};
+  std::size_t count = 0;
+  for (const int editField : {first, second})
+    if (editField >= 1 && editField <= 6) boxes[count++] = kFields[editField - 1].box;
+  core::InvalidateLogicalRects(std::span<const RECT>(boxes.data(), count));
 }
 
 }  // namespace
@@ -154,13 +157,18 @@ void PaintProfiles(HDC dc) {
   buttons.ButtonSize = kStatsSize;
   const POINT o = g.origin;
 
-  draw::DrawScreenHeader(dc, 48, u"Profiles");
-  draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, draw::kBlack, draw::kWhite, {0, g.hintTop, g.textWidth, 70}, false,
-           draw::kAlignCentre);
-  draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, draw::kBlack, draw::kWhite,
-           {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
+  // What is drawn before the table lies under its opaque grey where they
+  // meet: a repaint within the table (a profile chosen) skips all of it.
+  const RECT table{o.x, o.y, o.x + 220, o.y + 102};
+  if (!draw::PaintLiesWithin(dc, table)) {
+    draw::DrawScreenHeader(dc, 48, u"Profiles");
+    draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, draw::kBlack, draw::kWhite,
+                       {0, g.hintTop, g.textWidth, 70}, false, draw::kAlignCentre);
+    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, draw::kBlack,
+                       draw::kWhite, {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
+  }
 
-  draw::FillLogicalRect(dc, kTableGrey, o.x, o.y, o.x + 220, o.y + 102);
+  draw::FillLogicalRect(dc, kTableGrey, table.left, table.top, table.right, table.bottom);
   for (int line = 0; line <= 3; ++line)
     draw::DrawLine(dc, RGB(200, 200, 200), o.x, o.y + kRowHeight * line, o.x + 220, o.y + kRowHeight * line);
   for (int row = 0; row < 3; ++row)
@@ -207,8 +215,12 @@ void ProfilesPenDown(int x, int y) {
   const POINT o = g.origin;
   for (int row = 0; row < kProfileCount; ++row) {
     if (!draw::Inside(x, y, ProfileRow(o, row))) continue;
-    gameStatus.CurrentProfile = row + 1;
-    for (const RECT& m : kMarkers) core::InvalidateLogicalRect(o.x + m.left, o.y + m.top, o.x + m.right, o.y + m.bottom);
+    // The markers of the profile chosen before and now change: both are
+    // painted in one repaint.
+    const int previous = std::exchange(gameStatus.CurrentProfile, row + 1);
+    std::array<RECT, 2> markers{OffsetRect(kMarkers[row], o.x, o.y), OffsetRect(kMarkers[row], o.x, o.y)};
+    if (previous >= 1 && previous <= kProfileCount) markers[1] = OffsetRect(kMarkers[previous - 1], o.x, o.y);
+    core::InvalidateLogicalRects(markers);
     return;
   }
   for (int row = 0; row < kProfileCount; ++row) {
@@ -313,9 +325,9 @@ void ProfileSetupPenDown(int x, int y) {
       if (entry.EditField == field) {
         OpenKeyboard(kFields[field - 1].prompt, FieldValue(ShownProfile(), field));
       } else {
-        // Only the fields that were and are selected change.
-        RedrawField(std::exchange(entry.EditField, field));
-        RedrawField(field);
+        // Only the fields that were and are selected change: both are
+        // painted in one repaint.
+        RedrawFields(std::exchange(entry.EditField, field), field);
       }
       break;
     }

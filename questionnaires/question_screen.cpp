@@ -57,15 +57,9 @@ void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF col
   draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
 }
 
-// Whether the paint can reach the logical rectangle of the screen.
-bool Reaches(HDC dc, const RECT& logical) {
-  const RECT device = core::ToDevice(logical, Placement::Screen);
-  return RectVisible(dc, &device);
-}
-
 void DrawNumberBox(HDC dc) {
   // The three texts lie within the band of the first.
-  if (!Reaches(dc, {12, 9, 240, 23})) return;
+  if (!draw::Reaches(dc, {12, 9, 240, 23})) return;
   const bool doubled = core::Doubled();
   Text(dc, u"Question:       of", 15, 700, draw::kHeaderGrey, {12, 9, 240, 23}, draw::kAlignLeft);
   char16_t number[16];
@@ -86,7 +80,7 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   const RECT questionBox = core::IsPortrait(core::Mode()) ? RECT{8, 114, 232, 198}
                            : core::Mode() == core::DisplayMode::kLargeSquare  ? RECT{8, 114, 312, 198}
                                           : RECT{8, 84, 2 * (cs + 116), 168};
-  if (Reaches(dc, questionBox))
+  if (draw::Reaches(dc, questionBox))
     Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, draw::kBlack, questionBox, draw::kAlignLeft);
 
   const Group& group = GroupInfo(GroupOf(slot));
