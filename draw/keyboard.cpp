@@ -97,6 +97,34 @@ RECT EntryTextBox() {
   return RECT{p.x + 18, p.y + 27, p.x + 220, p.y + 55};
 }
 
+// How far, in logical pixels, the ink of a glyph of the entry's font may
+// reach beyond its cell, on either side.
+constexpr int kGlyphReach = 3;
+
+// The part of the entry's text box that adding or taking back the
+// character at index of text (which holds it) changes: the character's
+// cell, widened by what its ink may reach beyond it; the characters before
+// it keep their places. The whole box when the text is selected or would
+// not keep to one line (it then wraps anew).
+RECT ChangedByCharacter(std::u16string_view text, std::size_t index) {
+  const RECT box = EntryTextBox();
+  if (entry.EntrySelected || index >= text.size() || text.size() > kEntryMaxLength) return box;
+  std::array<int, kEntryMaxLength> ends{};  // device pixels from the text's left edge
+  SIZE size{};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(20, 700));
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), -1, nullptr, ends.data(), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const int s = core::Scale();
+  if (size.cx > (box.right - box.left) * s) return box;
+  const int start = index == 0 ? 0 : ends[index - 1];
+  const int end = ends[index];
+  // Logical units rounded outwards.
+  const RECT cell{box.left + start / s - kGlyphReach, box.top, box.left + (end + s - 1) / s + kGlyphReach, box.bottom};
+  return IntersectRect(cell, box);
+}
+
 void Redraw(const RECT& r) {
   machine.PanelOnlyRepaint = 1;
   core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
@@ -130,6 +158,8 @@ void TypeCharacter(char16_t c, bool letter) {
       entry.ShiftOn = false;
       RedrawShiftKey();
     }
+    Redraw(ChangedByCharacter(EntryView(), static_cast<std::size_t>(entry.EntryLength - 1)));
+    return;
   }
   Redraw(EntryTextBox());
 }
@@ -146,12 +176,15 @@ KeyResult Press(const Key& key) {
       break;
     case Action::Backspace:
       if (entry.EntryLength == 0) break;
-      entry.EntryText[--entry.EntryLength] = 0;
-      if (entry.EntryLength == 0) {
-        entry.ShiftOn = true;
-        RedrawShiftKey();
+      {
+        const RECT changed = ChangedByCharacter(EntryView(), static_cast<std::size_t>(entry.EntryLength - 1));
+        entry.EntryText[--entry.EntryLength] = 0;
+        if (entry.EntryLength == 0) {
+          entry.ShiftOn = true;
+          RedrawShiftKey();
+        }
+        Redraw(changed);
       }
-      Redraw(EntryTextBox());
       break;
     case Action::Layout: {
       entry.SymbolLayout = entry.SymbolLayout ? 0 : 1;

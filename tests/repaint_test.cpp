@@ -262,6 +262,36 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
 // A push button pressed and then released anywhere, or slid off, is drawn
 // released again, on every screen and panel that has push buttons, also
 // when a page opened over the screen in between and closed again.
+// Typing repaints only the cell of the character typed or taken back: every
+// character of both layouts, after letters whose ink reaches towards it,
+// leaves the entry as a fresh paint shows it, and so does taking it back.
+TEST(RepaintTest, EachCharacterTypedAndTakenBackLeavesTheEntryAsAFreshPaint) {
+  constexpr std::u16string_view kCharacters = u"qwertyuiopasdfghjklzxcvbnmQWJ1234567890-~:;()$#@*.,?!' ";
+  for (const ScreenSize size : kStandardSizes) {
+    SCOPED_TRACE(size.Name());
+    Program p(size, [] {
+      testing_support::ScreenCaseNamed("panel_keyboard").show();
+      machine.RepaintUnderneath = 1;
+      machine.SubState = 0;
+    });
+    for (char16_t c : std::u16string_view(u"Wfj")) SendMessageW(p.window, WM_CHAR, c, 0);
+    ASSERT_EQ(draw::EntryView(), u"Wfj");
+    for (char16_t c : kCharacters) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(c)));
+      const Pixels before = Program::Screen();
+      SendMessageW(p.window, WM_CHAR, c, 0);
+      ASSERT_EQ(draw::EntryView().size(), 4u);
+      if (c != u' ') {
+        EXPECT_NE(Difference(Program::Screen(), before), "") << "typing drew nothing";
+      }
+      EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "typed";
+      p.Key(VK_BACK);
+      ASSERT_EQ(draw::EntryView(), u"Wfj");
+      EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "taken back";
+    }
+  }
+}
+
 TEST(PushButtonTest, EveryButtonIsDrawnReleasedAfterTheRelease) {
   // Centres of the result screen's buttons, as its painter placed them.
   const auto details = [] { return Device(draw::buttons.ButtonPos1, 34, 12); };
