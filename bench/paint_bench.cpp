@@ -207,14 +207,19 @@ std::string Differences(const std::vector<std::uint32_t>& got, const std::vector
          "," + std::to_string(differ.bottom);
 }
 
-// Proves, once before timing, that each input repaints what it is meant
-// to: after the input the screen must differ from what it showed before and
-// nothing outside the targets may have changed. Then either the screen must
-// equal a full paint of the new state or, where a full paint draws less
-// than the first paint did, the targets are overwritten beforehand with a
-// colour no screen uses and some of them must have been painted.
+// Proves, before timing, that each input repaints what it is meant to, in
+// two rounds of the inputs: after the input the screen must differ from
+// what it showed before and nothing outside the targets may have changed.
+// Then either the screen must equal a full paint of the new state or,
+// where a full paint draws less than the first paint did, the targets are
+// overwritten beforehand with a colour no screen uses and some of them
+// must have been painted.
 void CheckRepaint(const std::string& benchmark, HWND window, const PartialCase& c) {
-  for (const std::function<void()>& input : c.inputs) {
+  // The timed loop runs the inputs again and again: each must repaint what
+  // it is meant to every time, not only the first.
+  std::vector<std::function<void()>> rounds(c.inputs);
+  rounds.insert(rounds.end(), c.inputs.begin(), c.inputs.end());
+  for (const std::function<void()>& input : rounds) {
     Framebuffer& screen = DeviceScreen();
     const std::vector<std::uint32_t> before = screen.pixels;
     std::vector<bool> target(before.size());
@@ -304,7 +309,12 @@ std::vector<PartialCase> PartialCases() {
          draw::entry.EntryLength = 1;
          draw::entry.ShiftOn = false;
        },
-       {[=] { type(EventKind::Character, u'a'); }, [=] { type(EventKind::KeyDown, VK_BACK); }},
+       // Backspace pressed and released: a key held down repeats nothing.
+       {[=] { type(EventKind::Character, u'a'); },
+        [=] {
+          type(EventKind::KeyDown, VK_BACK);
+          type(EventKind::KeyUp, VK_BACK);
+        }},
        [=] { return std::vector{keyboard()}; }, false},
       {"profile_row", ScreenCaseNamed("profiles").show,
        {[=] { Tap(DeviceCentre(at(kMarkers[1], origin()))); }, [=] { Tap(DeviceCentre(at(kMarkers[0], origin()))); }},

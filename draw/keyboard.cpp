@@ -150,18 +150,15 @@ void SetEntryText(std::u16string_view text) {
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 void TypeCharacter(char16_t c, bool letter) {
-  if (entry.EntryLength < kEntryMaxLength) {
-    const bool shifted = entry.ShiftOn && (letter || c == u' ');
-    entry.EntryText[entry.EntryLength++] = letter && entry.ShiftOn ? Upper(c) : c;
-    entry.EntryText[entry.EntryLength] = 0;
-    if (shifted) {
-      entry.ShiftOn = false;
-      RedrawShiftKey();
-    }
-    Redraw(ChangedByCharacter(EntryView(), static_cast<std::size_t>(entry.EntryLength - 1)));
-    return;
+  if (entry.EntryLength >= kEntryMaxLength) return;  // a full entry takes no more: nothing changes
+  const bool shifted = entry.ShiftOn && (letter || c == u' ');
+  entry.EntryText[entry.EntryLength++] = letter && entry.ShiftOn ? Upper(c) : c;
+  entry.EntryText[entry.EntryLength] = 0;
+  if (shifted) {
+    entry.ShiftOn = false;
+    RedrawShiftKey();
   }
-  Redraw(EntryTextBox());
+  Redraw(ChangedByCharacter(EntryView(), static_cast<std::size_t>(entry.EntryLength - 1)));
 }
 
 // Returns KeyResult::Return when the key asks the opening screen to judge
