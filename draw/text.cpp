@@ -160,6 +160,17 @@ void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int 
                   placement);
 }
 
+// A line of the text box as wrapped: it fits its band (it was wrapped to a
+// narrower width, and a lone word too long for any line stays alone either
+// way), so it is drawn as it stands instead of being laid out word by word
+// again.
+void DrawWrappedLine(HDC dc, std::u16string_view line, RECT band) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kBlack);
+  SetBkColor(dc, kWhite);
+  DrawTextW(dc, line.data(), static_cast<int>(line.size()), &band, DT_LEFT);
+}
+
 void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement) {
   const int H = visibleLines * 20;
   const int X = left + width - 14;
@@ -188,8 +199,7 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
     DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
     const int index = i + S - 1;
     const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
-    DrawTextBox(dc, line, kBlack, kWhite, left, top + 20 * (i - 1), X, top + 20 * (i - 1) + H, true,
-                kAlignLeft, placement);
+    DrawWrappedLine(dc, line, core::ToDevice(RECT{left, top + 20 * (i - 1), X, top + 20 * (i - 1) + H}, placement));
   }
   SelectObject(dc, oldFont);
 }
