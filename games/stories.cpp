@@ -3,8 +3,10 @@
 // (GameIndex 20, 21, 24, 29), and the picture stories, a scene with four
 // reactions to choose from (22, 23, 25-28, 30-32).
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "content/content.h"
@@ -27,16 +29,21 @@ namespace {
 
 
 
-std::u16string_view StoryText(const char* story, const char* part) {
-  char path[64];
-  std::snprintf(path, sizeof path, "games/%s-%s.txt", story, part);
-  return content::Text(path);
+// A part of a story, from "games/STORY-PART.txt". The name is put together
+// without a format: a result page looks up several parts on every repaint.
+std::u16string_view StoryText(std::string_view story, std::string_view part) {
+  std::array<char, 64> path;
+  std::size_t length = 0;
+  for (const std::string_view piece : {std::string_view("games/"), story, std::string_view("-"), part,
+                                       std::string_view(".txt")})
+    length += piece.copy(path.data() + length, path.size() - length);
+  return content::Text(std::string_view(path.data(), length));
 }
 
-std::u16string_view StoryText(const char* story, int n) {
-  char part[4];
-  std::snprintf(part, sizeof part, "%d", n);
-  return StoryText(story, part);
+std::u16string_view StoryText(std::string_view story, int n) {
+  std::array<char, 12> part;
+  const auto end = std::to_chars(part.data(), part.data() + part.size(), n).ptr;
+  return StoryText(story, std::string_view(part.data(), static_cast<std::size_t>(end - part.data())));
 }
 
 // --- Interactive stories -----------------------------------------------------------
