@@ -97,6 +97,9 @@ RECT EntryTextBox() {
   return RECT{p.x + 18, p.y + 27, p.x + 220, p.y + 55};
 }
 
+// The font the entry's text is drawn and measured in.
+HFONT EntryFont() { return draw::MakeFont(20, 700); }
+
 // How far, in logical pixels, the ink of a glyph of the entry's font may
 // reach beyond its cell, on either side.
 constexpr int kGlyphReach = 3;
@@ -112,7 +115,7 @@ RECT ChangedByCharacter(std::u16string_view text, std::size_t index) {
   std::array<int, kEntryMaxLength> ends{};  // device pixels from the text's left edge
   SIZE size{};
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(20, 700));
+  HGDIOBJ old = SelectObject(dc, EntryFont());
   GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), -1, nullptr, ends.data(), &size);
   SelectObject(dc, old);
   DeleteDC(dc);
@@ -303,7 +306,7 @@ void PaintKeyboard(HDC dc) {
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
   draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,
                     true, draw::kAlignLeft, Placement::Screen);
-  SelectObject(dc, draw::MakeFont(20, 700));
+  SelectObject(dc, EntryFont());
   const RECT t = EntryTextBox();
   if (entry.EntrySelected)
     draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), t.left, t.top, t.right, t.bottom,
