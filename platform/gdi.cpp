@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -68,9 +69,16 @@ void FillScreenRect(DeviceContext& dc, const RECT& target, COLORREF colour) {
   for (const RECT& clip : dc.clip.Rects()) {
     const RECT r = IntersectRect(target, clip);
     if (IsRectEmpty(r)) continue;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
-      std::fill(row + r.left, row + r.right, pixel);
+    std::uint32_t* first = s.pixels.data() + static_cast<std::size_t>(r.top) * s.width + r.left;
+    const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+    std::fill(first, first + width, pixel);
+    // The other rows are copies of the first: the library's copy stores
+    // wider words than a fill loop does, which pays from a few dozen pixels on.
+    const bool copyRows = width >= 32;
+    for (LONG y = r.top + 1; y < r.bottom; ++y) {
+      std::uint32_t* row = first + static_cast<std::size_t>(y - r.top) * s.width;
+      if (copyRows) std::memcpy(row, first, width * sizeof(std::uint32_t));
+      else std::fill(row, row + width, pixel);
     }
   }
 }
@@ -147,8 +155,12 @@ void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::ui
 
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
 
-// A transparent bitmap row as spans: runs of opaque pixels to copy and of
-// soft-edged pixels to blend; the gaps between them are left out.
+// A transparent bitmap row as spans: runs of opaque pixels to copy and runs
+// to blend; the gaps between them are left out. Blending is exact for every
+// alpha (0 keeps the pixel beneath, 255 gives the bitmap's), so a blended
+// span also takes in short opaque runs and short fully transparent gaps:
+// one loop instead of a copy call per run of a few pixels. A pixel of the key
+// colour itself is never drawn, so it always ends a span.
 struct Span {
   int start;
   int length;
@@ -160,6 +172,47 @@ struct KeyedRows {
   std::vector<std::size_t> rowStart;  // first span of each row, plus one past the last
 };
 
+// Opaque runs at least this long are copied and transparent gaps at least
+// this long skipped: below that, blending them costs less than a span.
+constexpr int kCopiedRun = 8;
+constexpr int kSkippedGap = 4;
+
+enum class PixelKind { Transparent, Key, Opaque, Partial };
+
+PixelKind KindOf(std::uint32_t word, std::uint32_t key) {
+  const std::uint32_t alpha = AlphaOf(word);
+  if (alpha == 0) return PixelKind::Transparent;
+  if (alpha < 255) return PixelKind::Partial;
+  return ColourOf(word) == key ? PixelKind::Key : PixelKind::Opaque;
+}
+
+// Appends the spans of one row of words.
+void AddRowSpans(const std::uint32_t* words, int width, std::uint32_t key, std::vector<Span>& spans) {
+  int blendStart = -1, blendEnd = -1;  // the open blended span, if any
+  auto closeBlend = [&] {
+    if (blendStart >= 0) spans.push_back(Span{blendStart, blendEnd - blendStart, true});
+    blendStart = -1;
+  };
+  int x = 0;
+  while (x < width) {
+    const PixelKind kind = KindOf(words[x], key);
+    int end = x + 1;
+    while (end < width && KindOf(words[end], key) == kind) ++end;
+    const int length = end - x;
+    if (kind == PixelKind::Key || (kind == PixelKind::Transparent && length >= kSkippedGap)) {
+      closeBlend();
+    } else if (kind == PixelKind::Opaque && length >= kCopiedRun) {
+      closeBlend();
+      spans.push_back(Span{x, length, false});
+    } else if (kind != PixelKind::Transparent) {
+      if (blendStart < 0) blendStart = x;
+      blendEnd = end;  // a short transparent gap before this run is blended too
+    }
+    x = end;
+  }
+  closeBlend();
+}
+
 const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
   static std::unordered_map<const resources::Bitmap*, KeyedRows> cache;
   auto found = cache.find(&b);
@@ -169,20 +222,7 @@ const KeyedRows& KeyedSpans(const resources::Bitmap& b) {
   const std::uint32_t* words = resources::BitmapWords(b);
   for (int y = 0; y < b.height; ++y) {
     rows.rowStart.push_back(rows.spans.size());
-    int x = 0;
-    while (x < b.width) {
-      auto kind = [&](int at) {
-        const std::uint32_t word = words[static_cast<std::size_t>(y) * b.width + at];
-        const std::uint32_t alpha = AlphaOf(word);
-        if (alpha == 0 || (alpha == 255 && ColourOf(word) == key)) return 0;  // left out
-        return alpha == 255 ? 1 : 2;                                          // copied, blended
-      };
-      const int k = kind(x);
-      int end = x + 1;
-      while (end < b.width && kind(end) == k) ++end;
-      if (k != 0) rows.spans.push_back(Span{x, end - x, k == 2});
-      x = end;
-    }
+    AddRowSpans(words + static_cast<std::size_t>(y) * b.width, b.width, key, rows.spans);
   }
   rows.rowStart.push_back(rows.spans.size());
   return cache.emplace(&b, std::move(rows)).first->second;
