@@ -153,6 +153,17 @@ void CopyOpaque(const std::uint32_t* __restrict from, std::size_t count, std::ui
   for (std::size_t i = 0; i < count; ++i) to[i] = OpaqueColour(from[i], under);
 }
 
+// Pixels of one bitmap row stretched through a column map (every column
+// inside the row), as an opaque transfer shows them.
+void StretchRow(const std::uint32_t* __restrict source, const long* column, LONG count, std::uint32_t* __restrict to,
+                bool opaque, std::uint32_t under) {
+  if (opaque) {
+    for (LONG i = 0; i < count; ++i) to[i] = source[column[i]];
+    return;
+  }
+  for (LONG i = 0; i < count; ++i) to[i] = OpaqueColour(source[column[i]], under);
+}
+
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
 
 // A transparent bitmap row as spans: runs of opaque pixels to copy and runs
@@ -295,9 +306,13 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   // A stretched transfer maps each destination column to its source column
   // once, not per pixel.
   std::vector<long> columns;
+  LONG sourced = 0, sourcedEnd = 0;  // the destination columns that have a source column
   if (!unscaled) {
     columns.resize(static_cast<std::size_t>(destW));
     for (LONG x = 0; x < destW; ++x) columns[x] = srcX + static_cast<long>(x) * srcW / destW;
+    // The map rises with x, so the columns inside the bitmap are one run.
+    sourced = std::lower_bound(columns.begin(), columns.end(), 0L) - columns.begin();
+    sourcedEnd = std::lower_bound(columns.begin(), columns.end(), static_cast<long>(b.width)) - columns.begin();
   }
   for (const RECT& clip : dc.clip.Rects()) {
     RECT r = IntersectRect(dest, clip);
@@ -321,10 +336,10 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
           std::copy(row - s.width + r.left, row - s.width + r.right, row + r.left);
           continue;
         }
-        const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
-        const long* column = columns.data() + (r.left - dest.left);
-        for (LONG x = r.left; x < r.right; ++x, ++column)
-          if (*column >= 0 && *column < b.width) row[x] = OpaqueColour(source[*column], under);
+        const LONG from = std::max(r.left, dest.left + sourced), to = std::min(r.right, dest.left + sourcedEnd);
+        if (from < to)
+          StretchRow(words + static_cast<std::size_t>(sy) * b.width, columns.data() + (from - dest.left), to - from,
+                     row + from, opaque, under);
         copiedRow = sy;
         continue;
       }
