@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "platform/region.h"
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -17,6 +20,9 @@ using core::frames;
 
 namespace {
 
+// The grey bar of the navigation row on screens 320 units high.
+constexpr RECT kBottomBar{0, 280, 320, 320};
+
 bool LargeSquare() { return core::Mode() == core::DisplayMode::kLargeSquare; }
 
 bool WiderScreen() { return core::display.ExtraOffset == POINT{40, 0}; }
@@ -24,16 +30,22 @@ bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
 void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, x, y, Placement::Screen); }
 
-// The white background of a screen with a header, the margins of wider
-// screens included.
-void FillHeaderPage(HDC dc) {
-  if (core::IsLandscape(core::Mode())) FillLogicalRect(dc, kWhite, 0, 0, 320, 240);
-  else if (LargeSquare()) FillLogicalRect(dc, kWhite, 0, 0, 320, 320);
-  else FillLogicalRect(dc, kWhite, 0, 0, 240, 320);
+// The header strips, the rule and the grey line under them cover the top
+// band of a header screen whole.
+constexpr int kHeaderBandBottom = 31;
+
+// The white background of a screen with a header below its band, the
+// margins of wider screens included, except what covered holds (device
+// pixels that the paint fills opaque later).
+void FillHeaderPage(HDC dc, std::span<const RECT> covered) {
+  const int top = kHeaderBandBottom;
+  if (core::IsLandscape(core::Mode())) FillLogicalRectAround(dc, kWhite, {0, top, 320, 240}, covered);
+  else if (LargeSquare()) FillLogicalRectAround(dc, kWhite, {0, top, 320, 320}, covered);
+  else FillLogicalRectAround(dc, kWhite, {0, top, 240, 320}, covered);
   if (WiderScreen()) {
     const RECT extent = core::ScreenExtent();
-    FillLogicalRect(dc, kWhite, extent.left, 0, 0, 240);
-    FillLogicalRect(dc, kWhite, 320, 0, extent.right, 240);
+    FillLogicalRectAround(dc, kWhite, {extent.left, top, 0, 240}, covered);
+    FillLogicalRectAround(dc, kWhite, {320, top, extent.right, 240}, covered);
   }
 }
 
@@ -58,7 +70,7 @@ void DrawHeaderStrips(HDC dc, bool secondRowInMode7) {
 }
 
 void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
-  FillHeaderPage(dc);
+  FillHeaderPage(dc, {});
   DrawHeaderStrips(dc, secondRowInMode7);
 }
 
@@ -126,8 +138,27 @@ bool PaintLiesWithin(HDC dc, const RECT& logical, Placement placement) {
   return true;
 }
 
+std::vector<RECT> Uncovered(const RECT& area, std::span<const RECT> covered) {
+  std::vector<RECT> pieces{area}, rest;
+  for (const RECT& c : covered) {
+    rest.clear();
+    for (const RECT& piece : pieces) SubtractRect(piece, c, rest);
+    pieces.swap(rest);
+  }
+  std::erase_if(pieces, [](const RECT& r) { return IsRectEmpty(r); });
+  return pieces;
+}
+
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
-  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+  FillDeviceRect(dc, colour, core::ToDevice(RECT{left, top, right, bottom}, placement));
+}
+
+void FillLogicalRectAround(HDC dc, COLORREF colour, const RECT& area, std::span<const RECT> covered,
+                           Placement placement) {
+  for (const RECT& piece : Uncovered(core::ToDevice(area, placement), covered)) FillDeviceRect(dc, colour, piece);
+}
+
+void FillDeviceRect(HDC dc, COLORREF colour, const RECT& r) {
   if (!RectVisible(dc, &r)) return;
   HBRUSH brush = CreateSolidBrush(colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -177,8 +208,8 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
   DeleteObject(brush);
 }
 
-void DrawFramedHeader(HDC dc, int tabRight) {
-  FillHeaderPage(dc);
+void DrawFramedHeader(HDC dc, int tabRight, std::span<const RECT> covered) {
+  FillHeaderPage(dc, covered);
   DrawFramedHeaderBand(dc, tabRight);
   FillTallerBands(dc);
 }
@@ -228,18 +259,21 @@ void DrawPanelFrame(HDC dc, std::u16string_view title) {
 }
 
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
-                   bool showButtons, bool forceNext) {
+                   bool showButtons, bool forceNext, std::span<const RECT> covered) {
   std::u16string text(title);
   if (showCounter) {
     char16_t counter[64];
     wsprintfW(counter, u" %d of %d", page, pages);
     text += counter;
   }
-  DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6);
+  const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
+  // The bar of the navigation row covers the bottom of the page too.
+  std::vector<RECT> underFrame(covered.begin(), covered.end());
+  if (showButtons && row.bottomBar) underFrame.push_back(core::ToDevice(kBottomBar, Placement::Screen));
+  DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6, underFrame);
   ++core::stores.QuestionFrameDrawn;
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
 
-  const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
   PlaceNavigationRow(row);
   buttons.NavigationDrawn = false;
   if (showButtons) DrawNavigationRow(dc, row, page < pages || forceNext, page >= 2);
@@ -267,7 +301,7 @@ void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previou
   buttons.NextDrawn = next;
   buttons.PreviousDrawn = previous;
   if (row.bottomBar) {
-    FillLogicalRect(dc, RGB(220, 220, 220), 0, 280, 320, 320);
+    FillLogicalRect(dc, RGB(220, 220, 220), kBottomBar.left, kBottomBar.top, kBottomBar.right, kBottomBar.bottom);
     FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, 320, 282);
   }
   DrawPairTransparent(dc, bitmaps::kHome, row.home.x, row.home.y, kPinkKey, Placement::Screen);

@@ -2,7 +2,9 @@
 // buttons, the screen header, the page and panel frames and the game frame.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/api.h"
 #include "core/display.h"
@@ -53,14 +55,24 @@ bool PaintLiesWithin(HDC dc, const platform::RECT& logical, Placement placement 
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);
+void FillDeviceRect(HDC dc, COLORREF colour, const platform::RECT& r);
+// The parts of area that none of the covered rectangles reach (all in
+// device pixels): where a background still has to be painted under boxes
+// that the same paint draws opaque over it.
+std::vector<platform::RECT> Uncovered(const platform::RECT& area, std::span<const platform::RECT> covered);
+// Fills a logical rectangle except where covered (device pixels) lies.
+void FillLogicalRectAround(HDC dc, COLORREF colour, const platform::RECT& area,
+                           std::span<const platform::RECT> covered, Placement placement = Placement::Screen);
 void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2,
               Placement placement = Placement::Screen);
 void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
                      int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour);
 void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title);
 // The white screen under a header of word strips with a title tab from
-// x 4 to tabRight, filling the margins of wider and taller screens.
-void DrawFramedHeader(HDC dc, int tabRight);
+// x 4 to tabRight, filling the margins of wider and taller screens; the
+// white is left out where covered lies (device pixels the caller paints
+// opaque afterwards).
+void DrawFramedHeader(HDC dc, int tabRight, std::span<const platform::RECT> covered = {});
 // Its top band alone (the strips, the rule and the title tab), which covers
 // everything drawn there since: a screen that draws its frame once repaints
 // the band before it draws over it again.
@@ -82,8 +94,9 @@ NavigationRow NavigationRowFor(core::DisplayMode mode);
 // Hands the row to the pen handlers as ButtonPos1-3 (Home, Next, Previous).
 void PlaceNavigationRow(const NavigationRow& row);
 void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous);
+// covered: as for DrawFramedHeader.
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
-                   bool showButtons, bool forceNext);
+                   bool showButtons, bool forceNext, std::span<const platform::RECT> covered = {});
 
 
 }  // namespace draw

@@ -2,6 +2,7 @@
 // the colour test (34), the symbol test (35) and the stress pictures (36).
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "content/content.h"
 #include "draw/bitmaps.h"
@@ -364,6 +365,14 @@ constexpr std::array<StressPicture, 4> kStressPictures = {{
     {draw::bitmaps::kStress4, 75, 56},
 }};
 
+// Where a picture lies on the screen, in device pixels: each picture pixel
+// a logical unit.
+RECT StressPictureRect(const StressPicture& p) {
+  const POINT at = core::ToDevice(POINT{Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top}, Placement::Screen);
+  const int scale = core::Scale();
+  return RECT{at.x, at.y, at.x + p.bitmap.width * scale, at.y + p.bitmap.height * scale};
+}
+
 void PaintStressIntroduction(HDC dc) {
   struct Line {
     const char16_t* text;
@@ -388,7 +397,10 @@ void PaintStressPictures(HDC dc) {
   char16_t title[24];
   if (page == 1) wsprintfW(title, u"Stress Pictures:");
   else wsprintfW(title, u"Stress Picture %d:", page - 1);
-  draw::DrawGameFrame(dc, title, 10, false, 1, 1, true, false);
+  // The picture is opaque: the page is left white only around it.
+  std::vector<RECT> picture;
+  if (page > 1) picture.push_back(StressPictureRect(kStressPictures[page - 2]));
+  draw::DrawGameFrame(dc, title, 10, false, 1, 1, true, false, picture);
   // The frame drew Home alone; these pages add their own arrows where it
   // placed them.
   const POINT next = draw::buttons.ButtonPos2;
@@ -399,9 +411,9 @@ void PaintStressPictures(HDC dc) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous.x, previous.y, draw::kPinkKey, Placement::Screen);
   if (page == 1) return PaintStressIntroduction(dc);
   const StressPicture& p = kStressPictures[page - 2];
-  const int scale = core::Scale();
+  const RECT at = StressPictureRect(p);
   draw::DrawBitmapStretched(dc, p.bitmap.id, p.bitmap.width, p.bitmap.height, 0, 0, Wide() ? 45 : 5,
-                            Raised() ? p.raisedTop : p.top, p.bitmap.width * scale, p.bitmap.height * scale);
+                            Raised() ? p.raisedTop : p.top, at.right - at.left, at.bottom - at.top);
 }
 
 // The arrows these pages draw themselves.
