@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/machine.h"
+#include "draw/widgets.h"
 
 namespace draw {
 
@@ -69,7 +70,7 @@ void DrawBackground(HDC dc) {
              [&](HDC memory) { BitBlt(dc, 0, 0, b.width, b.height, memory, 0, 0, SRCCOPY); });
 }
 
-void DrawTiledBackground(HDC dc, const SingleBitmap& background) {
+void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const RECT> covered) {
   // Tiles from the top-left corner over the whole screen (four of them at
   // least in the doubled modes).
   const int scale = core::Scale();
@@ -77,8 +78,20 @@ void DrawTiledBackground(HDC dc, const SingleBitmap& background) {
   const int right = std::max<int>(extent.right, background.width * scale);
   const int bottom = std::max<int>(extent.bottom, background.height * scale);
   for (int y = 0; y * scale < bottom; y += background.height / scale)
-    for (int x = 0; x * scale < right; x += background.width / scale)
-      DrawSingleOpaque(dc, background, x, y, Placement::Page);
+    for (int x = 0; x * scale < right; x += background.width / scale) {
+      const POINT at = core::ToDevice(POINT{x, y}, Placement::Page);
+      const RECT tile{at.x, at.y, at.x + background.width, at.y + background.height};
+      WithBitmap(dc, background.id, tile, [&](HDC memory) {
+        for (const RECT& piece : Uncovered(tile, covered))
+          BitBlt(dc, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, memory,
+                 piece.left - tile.left, piece.top - tile.top, SRCCOPY);
+      });
+    }
+}
+
+RECT MenuRowBarCover(int x, int y) {
+  const RECT& opaque = kMenuRowBarOpaque;
+  return core::ToDevice(RECT{x + opaque.left, y + opaque.top, x + opaque.right, y + opaque.bottom}, Placement::Screen);
 }
 
 void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement) {

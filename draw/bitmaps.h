@@ -3,6 +3,8 @@
 // pixels of the member drawn.
 #pragma once
 
+#include <span>
+
 #include "platform/api.h"
 #include "core/display.h"
 #include "draw/bitmap_ids.h"
@@ -22,8 +24,14 @@ void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, 
                          int destWidth, int destHeight);
 void DrawBackground(HDC dc);
 // A 448 x 448 background unscaled at the device origin, tiled two by two on
-// doubled screens.
-void DrawTiledBackground(HDC dc, const SingleBitmap& background);
+// doubled screens, except where covered lies (device pixels that the paint
+// covers opaque afterwards).
+void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const platform::RECT> covered = {});
+// The part of a menu row bar (bitmaps::kMenuRowBar) that its picture fills
+// opaque, in logical units from its top left, the same in both sizes.
+inline constexpr platform::RECT kMenuRowBarOpaque{8, 0, 211, 15};
+// That part of a bar drawn at logical (x, y), screen-placed, in device pixels.
+platform::RECT MenuRowBarCover(int x, int y);
 // A transparent draw at a position given in device pixels, for the few
 // places that place a bitmap more finely than a logical unit.
 void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, platform::POINT device, COLORREF key);

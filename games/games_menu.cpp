@@ -1,6 +1,7 @@
 // The FUN / GAMES menu: eight tests and "More...", whose page lists the
 // stories.
 #include <array>
+#include <vector>
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
@@ -61,6 +62,30 @@ void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
                     true, draw::kAlignLeft, Placement::Screen);
 }
 
+// The tops of the first page's bars.
+std::array<int, 9> FirstPageBars(const MenuLayout& g) {
+  const POINT o = g.first;
+  std::array<int, 9> bars{};
+  bars[0] = o.y;
+  bars[1] = o.y + kPitch;
+  for (int k = 0; k < 6; ++k) bars[2 + k] = o.y - g.r + 64 + kPitch * k;
+  bars[8] = o.y - g.r + kMoreRow;
+  return bars;
+}
+
+int StoryBarTop(const MenuLayout& g, int k) { return g.more.y + kPitch * k; }
+
+// What the bars of the page shown cover of the background.
+std::vector<RECT> BarsCover(const MenuLayout& g) {
+  std::vector<RECT> covered;
+  if (machine.SubState == 0)
+    for (int y : FirstPageBars(g)) covered.push_back(draw::MenuRowBarCover(g.first.x, y));
+  else if (machine.SubState == 1)
+    for (int k = 0; k < static_cast<int>(kStories.size()); ++k)
+      covered.push_back(draw::MenuRowBarCover(g.more.x, StoryBarTop(g, k)));
+  return covered;
+}
+
 void PaintFirstPage(HDC dc, const MenuLayout& g) {
   const POINT o = g.first;
   if (g.title) draw::DrawPairTransparent(dc, draw::bitmaps::kGamesMenuTitle, g.titleAt.x, g.titleAt.y, draw::kTitleKey, Placement::Screen);
@@ -68,11 +93,7 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kGraphicalHeading, g.graphical.x, g.graphical.y, draw::kHeadingKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kTextualHeading, g.textual.x, g.textual.y, draw::kHeadingKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories.x, g.stories.y, draw::kHeadingKey, Placement::Screen);
-  std::array<int, 9> bars{};
-  bars[0] = o.y;
-  bars[1] = o.y + kPitch;
-  for (int k = 0; k < 6; ++k) bars[2 + k] = o.y - g.r + 64 + kPitch * k;
-  bars[8] = o.y - g.r + kMoreRow;
+  const std::array<int, 9> bars = FirstPageBars(g);
   for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, o.x, y, draw::kPinkKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
@@ -89,7 +110,7 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
-    const int y = g.more.y + kPitch * k;
+    const int y = StoryBarTop(g, k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.more.x, y, draw::kPinkKey, Placement::Screen);
     DrawCaption(dc, g.centreShift, y, kStories[k]);
   }
@@ -132,7 +153,7 @@ void PaintGamesMenu(HDC dc) {
   const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
-  draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground);
+  draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground, BarsCover(g));
   if (machine.SubState == 0) PaintFirstPage(dc, g);
   else if (machine.SubState == 1) PaintStoriesPage(dc, g);
   core::ClearAnswerSlots();

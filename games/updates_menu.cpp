@@ -1,5 +1,6 @@
 // The UPDATES menu: the birthday and past-life analyses and further tests.
 #include <array>
+#include <vector>
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
@@ -54,6 +55,8 @@ void OpenBirthday(int layout) {
   core::SwitchScreen(core::ScreenId::kBirthday);
 }
 
+int RowTop(int k) { return kRowTop + kRowPitch * k; }
+
 }  // namespace
 
 void PaintUpdatesMenu(HDC dc) {
@@ -62,7 +65,11 @@ void PaintUpdatesMenu(HDC dc) {
   const MenuLayout g = MenuGeometry(core::display.DisplayMode);
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
-  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground);
+  std::vector<RECT> bars;
+  if (machine.SubState == 0)
+    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
+      bars.push_back(draw::MenuRowBarCover(g.origin.x, RowTop(k)));
+  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, bars);
   core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
   draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
@@ -70,7 +77,7 @@ void PaintUpdatesMenu(HDC dc) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
-    const int y = kRowTop + kRowPitch * k;
+    const int y = RowTop(k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
     draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), g.centreShift + 28, y + 1,
                       g.centreShift + 220, y + 17, true, draw::kAlignLeft, Placement::Screen);
