@@ -27,6 +27,17 @@ void WithBitmap(HDC dc, int id, const RECT& device, Transfer transfer) {
   DeleteDC(memory);
 }
 
+// An opaque bitmap at its own size at a device position, except where
+// covered lies.
+void DrawBitmapAround(HDC dc, const SingleBitmap& bitmap, POINT at, std::span<const RECT> covered) {
+  const RECT whole{at.x, at.y, at.x + bitmap.width, at.y + bitmap.height};
+  WithBitmap(dc, bitmap.id, whole, [&](HDC memory) {
+    for (const RECT& piece : Uncovered(whole, covered))
+      BitBlt(dc, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, memory,
+             piece.left - whole.left, piece.top - whole.top, SRCCOPY);
+  });
+}
+
 }  // namespace
 
 void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement) {
@@ -64,10 +75,8 @@ void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, i
   BitBlt(dc, to.x, to.y, width * s, height * s, dc, from.x, from.y, SRCCOPY);
 }
 
-void DrawBackground(HDC dc) {
-  const SingleBitmap& b = bitmaps::kBackground;
-  WithBitmap(dc, b.id, RECT{0, 0, b.width, b.height},
-             [&](HDC memory) { BitBlt(dc, 0, 0, b.width, b.height, memory, 0, 0, SRCCOPY); });
+void DrawBackground(HDC dc, std::span<const RECT> covered) {
+  DrawBitmapAround(dc, bitmaps::kBackground, POINT{0, 0}, covered);
 }
 
 void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const RECT> covered) {
@@ -78,15 +87,8 @@ void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const
   const int right = std::max<int>(extent.right, background.width * scale);
   const int bottom = std::max<int>(extent.bottom, background.height * scale);
   for (int y = 0; y * scale < bottom; y += background.height / scale)
-    for (int x = 0; x * scale < right; x += background.width / scale) {
-      const POINT at = core::ToDevice(POINT{x, y}, Placement::Page);
-      const RECT tile{at.x, at.y, at.x + background.width, at.y + background.height};
-      WithBitmap(dc, background.id, tile, [&](HDC memory) {
-        for (const RECT& piece : Uncovered(tile, covered))
-          BitBlt(dc, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, memory,
-                 piece.left - tile.left, piece.top - tile.top, SRCCOPY);
-      });
-    }
+    for (int x = 0; x * scale < right; x += background.width / scale)
+      DrawBitmapAround(dc, background, core::ToDevice(POINT{x, y}, Placement::Page), covered);
 }
 
 RECT MenuRowBarCover(int x, int y) {

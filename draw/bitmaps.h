@@ -22,7 +22,9 @@ void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, 
                            Placement placement);
 void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
                          int destWidth, int destHeight);
-void DrawBackground(HDC dc);
+// The screen's background picture, except where covered lies (device
+// pixels that the paint covers opaque afterwards).
+void DrawBackground(HDC dc, std::span<const platform::RECT> covered = {});
 // A 448 x 448 background unscaled at the device origin, tiled two by two on
 // doubled screens, except where covered lies (device pixels that the paint
 // covers opaque afterwards).

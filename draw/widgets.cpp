@@ -94,8 +94,10 @@ void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORR
   DrawFontText(dc, title, height, weight, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
 }
 
-void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement) {
-  FillLogicalRect(dc, kWhite, 0, 0, 240, H, placement);
+void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, std::span<const RECT> covered) {
+  // White inside the frame's pictures only: they are opaque and cover the
+  // rest (4 units at the sides, 26 at the top, 10 at the bottom).
+  FillLogicalRectAround(dc, kWhite, {4, 26, 236, H - 10}, covered, placement);
   if (!core::Doubled()) {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
     for (int k = 0; k <= (H - 36) / 30 - 1; ++k) {
@@ -252,11 +254,13 @@ void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title) {
   DrawWiderSideBars(dc);
 }
 
-void DrawPageFrame(HDC dc, std::u16string_view title) { DrawFrame(dc, title, frames.PageHeight, Placement::Page); }
+void DrawPageFrame(HDC dc, std::u16string_view title) { DrawFrame(dc, title, frames.PageHeight, Placement::Page, {}); }
 
-void DrawPanelFrame(HDC dc, std::u16string_view title) {
-  DrawFrame(dc, title, frames.PanelFrameHeight, Placement::Screen);
+void DrawPanelFrame(HDC dc, std::u16string_view title, std::span<const RECT> covered) {
+  DrawFrame(dc, title, frames.PanelFrameHeight, Placement::Screen, covered);
 }
+
+RECT PanelFrameRect() { return core::ToDevice(RECT{0, 0, 240, frames.PanelFrameHeight}, Placement::Screen); }
 
 void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCounter, int page, int pages,
                    bool showButtons, bool forceNext, std::span<const RECT> covered) {

@@ -82,7 +82,11 @@ void FillTallerBands(HDC dc);
 // Fills the margins that taller and wider screens leave around the layout.
 void FillExtraMargins(HDC dc, COLORREF colour);
 void DrawPageFrame(HDC dc, std::u16string_view title);
-void DrawPanelFrame(HDC dc, std::u16string_view title);
+// covered: as for DrawFramedHeader.
+void DrawPanelFrame(HDC dc, std::u16string_view title, std::span<const platform::RECT> covered = {});
+// Where the panel frame lies (frames.PanelFrameHeight high), in device
+// pixels: it is opaque all over.
+platform::RECT PanelFrameRect();
 // The Home, Next and Previous buttons of the question screen and the game
 // frame: on a grey bar at the bottom of screens 320 units high, at the top
 // right of the others.

@@ -290,8 +290,9 @@ void DrawSetupLabels(HDC dc) {
 
 void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
-    draw::DrawBackground(dc);
     core::frames.PanelFrameHeight = 210;
+    const RECT frame = draw::PanelFrameRect();
+    draw::DrawBackground(dc, {&frame, 1});
     draw::DrawPanelFrame(dc, u"Profile Setup");
     DrawSetupLabels(dc);
     machine.SubState = 1;
