@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "birthday/signs.h"
 #include "draw/palette.h"
@@ -86,13 +87,26 @@ POINT BackButton() {
 }
 
 
+// The corners of the boxes round off this many units.
+constexpr int kBoxCorner = 5;
+
+// What a round box covers opaque whatever its corners, in device pixels:
+// the rows below and above its rounded corners.
+RECT RoundBoxCover(RECT r) {
+  const int corner = (kBoxCorner + 1) / 2;
+  return core::ToDevice(RECT{r.left, r.top + corner, r.right, r.bottom - corner}, Placement::Screen);
+}
+
+RECT DateBox(Shifts s) { return {s.cs + 20, 110 - s.v, s.cs + 220, 160 - s.v}; }
+
 void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
   const RECT device = core::ToDevice(r, Placement::Screen);
   HPEN pen = CreatePen(PS_SOLID, core::Scale(), draw::kHeaderGrey);
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
-  RoundRect(dc, device.left, device.top, device.right, device.bottom, 5 * core::Scale(), 5 * core::Scale());
+  RoundRect(dc, device.left, device.top, device.right, device.bottom, kBoxCorner * core::Scale(),
+            kBoxCorner * core::Scale());
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
@@ -155,13 +169,16 @@ void ReadDate() {
 void PaintBirthday(HDC dc) {
   const Shifts s = CurrentShifts();
   core::display.CentreShift = s.cs;
-  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground);
+  // The date box and the buttons are drawn opaque over the background.
+  std::vector<RECT> boxes{RoundBoxCover(DateBox(s))};
+  for (const AnalysisButton& b : Buttons()) boxes.push_back(RoundBoxCover(ButtonRect(b, s)));
+  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, boxes);
   draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
                             Placement::Screen);
   const POINT back = BackButton();
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
-  DrawRoundBox(dc, {s.cs + 20, 110 - s.v, s.cs + 220, 160 - s.v}, RGB(255, 255, 255));
+  DrawRoundBox(dc, DateBox(s), RGB(255, 255, 255));
   DrawButtons(dc, s);
   DrawFields(dc, s);
 }
