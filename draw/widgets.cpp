@@ -272,8 +272,8 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   }
   const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
   // The bar of the navigation row covers the bottom of the page too.
-  std::vector<RECT> underFrame(covered.begin(), covered.end());
-  if (showButtons && row.bottomBar) underFrame.push_back(core::ToDevice(kBottomBar, Placement::Screen));
+  std::vector<RECT> underFrame = showButtons ? NavigationBarCover(row) : std::vector<RECT>{};
+  underFrame.insert(underFrame.end(), covered.begin(), covered.end());
   DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6, underFrame);
   ++core::stores.QuestionFrameDrawn;
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
@@ -292,6 +292,11 @@ NavigationRow NavigationRowFor(core::DisplayMode mode) {
     case core::DisplayMode::kLargeSquare: return {{15, 288}, {280, 288}, {246, 288}, true};
     default: return {{15, 288}, {200, 288}, {166, 288}, true};
   }
+}
+
+std::vector<RECT> NavigationBarCover(const NavigationRow& row) {
+  if (!row.bottomBar) return {};
+  return {core::ToDevice(kBottomBar, Placement::Screen)};
 }
 
 void PlaceNavigationRow(const NavigationRow& row) {

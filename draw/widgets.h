@@ -95,6 +95,9 @@ struct NavigationRow {
   bool bottomBar;
 };
 NavigationRow NavigationRowFor(core::DisplayMode mode);
+// What the row's grey bar covers opaque (nothing where it has none), in
+// device pixels: for DrawFramedHeader's covered when the row is drawn.
+std::vector<platform::RECT> NavigationBarCover(const NavigationRow& row);
 // Hands the row to the pen handlers as ButtonPos1-3 (Home, Next, Previous).
 void PlaceNavigationRow(const NavigationRow& row);
 void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previous);

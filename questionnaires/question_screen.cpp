@@ -177,7 +177,7 @@ void PaintQuestion(HDC dc) {
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
   draw::PlaceNavigationRow(nav);
   if (stores.QuestionFrameDrawn == 0) {
-    draw::DrawFramedHeader(dc, kNumberBoxRight);
+    draw::DrawFramedHeader(dc, kNumberBoxRight, draw::NavigationBarCover(nav));
     stores.QuestionFrameDrawn = 1;
   } else {
     // The number box, the header texts and, on the short layouts, the
