@@ -321,6 +321,14 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       // Only the part that has source pixels.
       r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
       if (IsRectEmpty(r)) continue;
+      if (mode == Transfer::Copy && opaque && b.width == s.width && r.right - r.left == s.width) {
+        // Whole rows of a bitmap as wide as the screen lie one after the
+        // other in both: one copy for them all.
+        const std::uint32_t* from = words + static_cast<std::size_t>(srcY + (r.top - dest.top)) * b.width;
+        std::copy(from, from + static_cast<std::size_t>(r.bottom - r.top) * s.width,
+                  s.pixels.data() + static_cast<std::size_t>(r.top) * s.width);
+        continue;
+      }
     }
     long copiedRow = -1;  // the source row the previous screen row was copied from
     for (LONG y = r.top; y < r.bottom; ++y) {
