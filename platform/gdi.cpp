@@ -706,6 +706,39 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HDC src, in
   return TRUE;
 }
 
+namespace {
+
+// How far one row of a rounded rectangle is inset at each end: its outline
+// and, where the row has one, its brush span.
+struct RoundRectRow {
+  int outer;
+  int inner;
+  bool brushed;
+  bool operator==(const RoundRectRow&) const = default;
+};
+
+// Rows [top, bottom) of a rounded rectangle, all inset alike: the outline's
+// span in the pen colour with the brush span over it.
+void FillRoundRectBand(DeviceContext& dc, const RECT& outer, const RECT& inner, const RoundRectRow& row, LONG top,
+                       LONG bottom, COLORREF pen, COLORREF brush) {
+  const RECT outline{outer.left + row.outer, top, outer.right - row.outer, bottom};
+  if (!row.brushed) {
+    FillScreenRect(dc, outline, pen);
+    return;
+  }
+  const RECT fill{inner.left + row.inner, top, inner.right - row.inner, bottom};
+  if (fill.left < fill.right && fill.left >= outline.left && fill.right <= outline.right) {
+    // The outline only where the brush leaves it showing.
+    FillScreenRect(dc, {outline.left, top, fill.left, bottom}, pen);
+    FillScreenRect(dc, {fill.right, top, outline.right, bottom}, pen);
+  } else {
+    FillScreenRect(dc, outline, pen);
+  }
+  FillScreenRect(dc, fill, brush);
+}
+
+}  // namespace
+
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return RoundRect(dc, left, top, right, bottom, 0, 0);
 }
@@ -728,7 +761,8 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth
     FillFrame(*dc, outer, inner, dc->pen->colour);
     return TRUE;
   }
-  // Rounded corners: row by row, inset each span by the corner ellipse.
+  // Rounded corners: row by row, inset each span by the corner ellipse;
+  // rows alike (all those between the corners) are filled as one band.
   const int width = dc->pen->penWidth;
   auto inset = [](int row, int height, int radiusX, int radiusY) {
     const int fromEdge = std::min(row, height - 1 - row);
@@ -737,14 +771,22 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth
     return static_cast<int>(std::lround(radiusX * (1.0 - std::sqrt(std::max(0.0, 1.0 - dy * dy)))));
   };
   const int outerH = outer.bottom - outer.top;
-  for (int row = 0; row < outerH; ++row) {
-    const LONG y = outer.top + row;
-    const int o = inset(row, outerH, rx, ry);
-    FillScreenRect(*dc, {outer.left + o, y, outer.right - o, y + 1}, dc->pen->colour);
-    if (hollowBrush || y < inner.top || y >= inner.bottom) continue;
-    const int innerRow = static_cast<int>(y - inner.top);
-    const int i = inset(innerRow, inner.bottom - inner.top, std::max(0, rx - width), std::max(0, ry - width));
-    FillScreenRect(*dc, {inner.left + i, y, inner.right - i, y + 1}, brush);
+  auto spansOf = [&](LONG y) {
+    RoundRectRow row{inset(static_cast<int>(y - outer.top), outerH, rx, ry), 0, false};
+    if (hollowBrush || y < inner.top || y >= inner.bottom) return row;
+    row.brushed = true;
+    row.inner = inset(static_cast<int>(y - inner.top), inner.bottom - inner.top, std::max(0, rx - width),
+                      std::max(0, ry - width));
+    return row;
+  };
+  LONG bandTop = outer.top;
+  RoundRectRow band = spansOf(bandTop);
+  for (LONG y = outer.top + 1; y <= outer.bottom; ++y) {
+    const RoundRectRow next = y < outer.bottom ? spansOf(y) : RoundRectRow{};
+    if (y < outer.bottom && next == band) continue;
+    FillRoundRectBand(*dc, outer, inner, band, bandTop, y, dc->pen->colour, brush);
+    bandTop = y;
+    band = next;
   }
   return TRUE;
 }
