@@ -152,20 +152,23 @@ std::vector<RECT> Uncovered(const RECT& area, std::span<const RECT> covered) {
 }
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
-  FillDeviceRect(dc, colour, core::ToDevice(RECT{left, top, right, bottom}, placement));
+  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+  FillDeviceRects(dc, colour, {&r, 1});
 }
 
 void FillLogicalRectAround(HDC dc, COLORREF colour, const RECT& area, std::span<const RECT> covered,
                            Placement placement) {
-  for (const RECT& piece : Uncovered(core::ToDevice(area, placement), covered)) FillDeviceRect(dc, colour, piece);
+  FillDeviceRects(dc, colour, Uncovered(core::ToDevice(area, placement), covered));
 }
 
-void FillDeviceRect(HDC dc, COLORREF colour, const RECT& r) {
-  if (!RectVisible(dc, &r)) return;
+void FillDeviceRects(HDC dc, COLORREF colour, std::span<const RECT> rects) {
+  auto visible = [dc](const RECT& r) { return RectVisible(dc, &r) != FALSE; };
+  if (std::none_of(rects.begin(), rects.end(), visible)) return;
   HBRUSH brush = CreateSolidBrush(colour);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  for (const RECT& r : rects)
+    if (visible(r)) Rectangle(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(brush);

@@ -55,7 +55,8 @@ bool PaintLiesWithin(HDC dc, const platform::RECT& logical, Placement placement 
 
 void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
                      Placement placement = Placement::Screen);
-void FillDeviceRect(HDC dc, COLORREF colour, const platform::RECT& r);
+// Fills rectangles given in device pixels, with one brush.
+void FillDeviceRects(HDC dc, COLORREF colour, std::span<const platform::RECT> rects);
 // The parts of area that none of the covered rectangles reach (all in
 // device pixels): where a background still has to be painted under boxes
 // that the same paint draws opaque over it.

@@ -113,7 +113,11 @@ void PaintResult(HDC dc) {
   buttons.ButtonPos2 = POINT{kButtonX, g.stats};
   buttons.ButtonPos3 = POINT{kButtonX, g.back};
   buttons.ButtonSize = kButtonSize;
-  draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:");
+  // The scale's yellow and the score's greys are filled below: the frame
+  // leaves its white out there.
+  const RECT boxes[] = {core::ToDevice(RECT{8, 96 - b, 160, 310 - b}, Placement::Screen),
+                        core::ToDevice(RECT{164, 96 - b, 232, 200 - b}, Placement::Screen)};
+  draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:", boxes);
 
   const core::DisplayMode mode = core::Mode();
   if (core::IsLandscape(mode)) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 240);
