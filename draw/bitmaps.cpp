@@ -1,6 +1,8 @@
 #include "draw/bitmaps.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "core/machine.h"
 #include "draw/widgets.h"
@@ -27,12 +29,25 @@ void WithBitmap(HDC dc, int id, const RECT& device, Transfer transfer) {
   DeleteDC(memory);
 }
 
+// A box narrower than this (device pixels) is not worth leaving out of a
+// copied picture unless it spans the screen: the rows beside it would be
+// copied in two pieces instead of one, which costs more than copying the
+// box's part of them.
+constexpr int kWorthLeavingOut = 320;
+
+bool WorthLeavingOut(const RECT& box) {
+  const RECT screen = core::ToDevice(core::ScreenExtent(), Placement::Screen);
+  return box.right - box.left >= kWorthLeavingOut || (box.left <= screen.left && box.right >= screen.right);
+}
+
 // An opaque bitmap at its own size at a device position, except where
-// covered lies.
+// covered lies (boxes worth leaving out).
 void DrawBitmapAround(HDC dc, const SingleBitmap& bitmap, POINT at, std::span<const RECT> covered) {
   const RECT whole{at.x, at.y, at.x + bitmap.width, at.y + bitmap.height};
+  std::vector<RECT> wide;
+  std::copy_if(covered.begin(), covered.end(), std::back_inserter(wide), WorthLeavingOut);
   WithBitmap(dc, bitmap.id, whole, [&](HDC memory) {
-    for (const RECT& piece : Uncovered(whole, covered))
+    for (const RECT& piece : Uncovered(whole, wide))
       BitBlt(dc, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, memory,
              piece.left - whole.left, piece.top - whole.top, SRCCOPY);
   });
