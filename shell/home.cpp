@@ -4,7 +4,6 @@
 #include "core/machine.h"
 
 #include <array>
-#include <vector>
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -56,18 +55,6 @@ constexpr std::array<MenuRow, 5> kRows = {{
 }};
 constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, u"HELP"};
 constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, u"ABOUT"};
-
-// Where the menu picture (bitmaps::kHomeMenu) is opaque in both its sizes,
-// from the layout origin: the middles of its bars. The background is left
-// out under them.
-constexpr std::array<RECT, 5> kOpaqueBars = {
-    {{8, 0, 138, 17}, {8, 25, 138, 36}, {8, 45, 138, 56}, {8, 65, 138, 76}, {8, 85, 138, 96}}};
-
-std::vector<RECT> MenuCover(POINT origin) {
-  std::vector<RECT> covered;
-  for (const RECT& bar : kOpaqueBars) covered.push_back(ToDevice(OffsetRect(bar, origin.x, origin.y), Placement::Screen));
-  return covered;
-}
 
 RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
@@ -127,7 +114,7 @@ void PaintHome(HDC dc) {
   }
   const HomeLayout layout = Layout();
   display.LayoutOrigin = layout.menu;
-  draw::DrawBackground(dc, MenuCover(layout.menu));
+  draw::DrawBackground(dc);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, DrawnCloseBoxX(), 1, draw::kPinkKey, Placement::Screen);
