@@ -144,7 +144,9 @@ void DrawFields(HDC dc, Shifts s) {
     entry.EditField = 1;
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
-  for (const Field& f : kFields) {
+  for (int field = 1; field <= 3; ++field) {
+    if (field == entry.EditField) continue;  // drawn in its own colours below
+    const Field& f = kFields[field - 1];
     const RECT r = FieldRect(f, s);
     draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
                       false, draw::kAlignLeft, Placement::Screen);
