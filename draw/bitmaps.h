@@ -40,6 +40,16 @@ void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, platfo
 // Copies a block of what is on screen (logical units, screen-placed).
 void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y);
 
+// A piece of a bitmap: its top left width x height device pixels, at a
+// logical position.
+struct BitmapPiece {
+  platform::POINT at;
+  int width;
+  int height;
+};
+// Pieces of one bitmap drawn opaque, the bitmap loaded once for them all.
+void DrawBitmapPieces(HDC dc, int id, std::span<const BitmapPiece> pieces, Placement placement);
+
 // A single bitmap at its own size.
 void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement);
 // The member of a pair for the current DisplayMode, at its own size.

@@ -94,27 +94,37 @@ void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORR
   DrawFontText(dc, title, height, weight, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
 }
 
+// The pieces of a frame's side at x down a frame H units high: 30-unit
+// pieces from 26 down and one more ending 10 units above the bottom. On
+// doubled screens they are 60 pixels high every 15 units, each showing only
+// its first 30 rows under the next (so only those are drawn), and the last
+// piece is its left half, 30 pixels high.
+std::vector<BitmapPiece> FrameSide(int x, int H) {
+  std::vector<BitmapPiece> pieces;
+  if (!core::Doubled()) {
+    for (int k = 0; k <= (H - 36) / 30 - 1; ++k) pieces.push_back({{x, 26 + 30 * k}, 4, 30});
+    pieces.push_back({{x, H - 40}, 4, 30});
+    return pieces;
+  }
+  const int count = (H - 36) / 15;
+  for (int k = 0; k < count; ++k) pieces.push_back({{x, 26 + 15 * k}, 8, k + 1 < count ? 30 : 60});
+  pieces.push_back({{x, H - 20}, 4, 30});
+  return pieces;
+}
+
 void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, std::span<const RECT> covered) {
   // White inside the frame's pictures only: they are opaque and cover the
   // rest (4 units at the sides, 26 at the top, 10 at the bottom).
   FillLogicalRectAround(dc, kWhite, {4, 26, 236, H - 10}, covered, placement);
   if (!core::Doubled()) {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
-    for (int k = 0; k <= (H - 36) / 30 - 1; ++k) {
-      DrawBitmapOpaque(dc, bitmaps::kFrameLeft.smallId, 4, 30, 0, 26 + 30 * k, placement);
-      DrawBitmapOpaque(dc, bitmaps::kFrameRight.smallId, 4, 30, 236, 26 + 30 * k, placement);
-    }
-    DrawBitmapOpaque(dc, bitmaps::kFrameLeft.smallId, 4, 30, 0, H - 40, placement);
-    DrawBitmapOpaque(dc, bitmaps::kFrameRight.smallId, 4, 30, 236, H - 40, placement);
+    DrawBitmapPieces(dc, bitmaps::kFrameLeft.smallId, FrameSide(0, H), placement);
+    DrawBitmapPieces(dc, bitmaps::kFrameRight.smallId, FrameSide(236, H), placement);
     DrawBitmapOpaque(dc, bitmaps::kFrameBottom.smallId, 240, 10, 0, H - 10, placement);
   } else {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.largeId, 480, 52, 0, 0, placement);
-    for (int k = 0; k <= (H - 36) / 15 - 1; ++k) {
-      DrawBitmapOpaque(dc, bitmaps::kFrameLeft.largeId, 8, 60, 0, 26 + 15 * k, placement);
-      DrawBitmapOpaque(dc, bitmaps::kFrameRight.largeId, 8, 60, 236, 26 + 15 * k, placement);
-    }
-    DrawBitmapOpaque(dc, bitmaps::kFrameLeft.largeId, 4, 30, 0, H - 20, placement);
-    DrawBitmapOpaque(dc, bitmaps::kFrameRight.largeId, 4, 30, 236, H - 20, placement);
+    DrawBitmapPieces(dc, bitmaps::kFrameLeft.largeId, FrameSide(0, H), placement);
+    DrawBitmapPieces(dc, bitmaps::kFrameRight.largeId, FrameSide(236, H), placement);
     DrawBitmapOpaque(dc, bitmaps::kFrameBottom.largeId, 480, 20, 0, H - 10, placement);
   }
   DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
