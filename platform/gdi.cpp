@@ -165,6 +165,16 @@ void StretchRow(const std::uint32_t* __restrict source, const long* column, LONG
   for (LONG i = 0; i < count; ++i) to[i] = OpaqueColour(source[column[i]], under);
 }
 
+// A row of an opaque bitmap doubled in width (the pictures of the doubled
+// screens): each pixel twice from source on, the first once where the
+// row starts at its second copy.
+void DoubleRow(const std::uint32_t* __restrict source, bool startsAtSecond, LONG count, std::uint32_t* __restrict to) {
+  LONG i = 0;
+  if (startsAtSecond && count > 0) to[i++] = *source++;
+  for (; i + 1 < count; i += 2, ++source) to[i] = to[i + 1] = *source;
+  if (i < count) to[i] = *source;
+}
+
 enum class Transfer { Copy, KeyedByAlpha, KeyedByColour };
 
 // A transparent bitmap row as spans: runs of opaque pixels to copy and runs
@@ -346,9 +356,12 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
           continue;
         }
         const LONG from = std::max(r.left, dest.left + sourced), to = std::min(r.right, dest.left + sourcedEnd);
-        if (from < to)
-          StretchRow(words + static_cast<std::size_t>(sy) * b.width, columns.data() + (from - dest.left), to - from,
-                     row + from, opaque, under);
+        const std::uint32_t* source = words + static_cast<std::size_t>(sy) * b.width;
+        const long* column = columns.data() + (from - dest.left);
+        if (from < to && opaque && destW == 2 * srcW)
+          DoubleRow(source + *column, (from - dest.left) % 2 == 1, to - from, row + from);
+        else if (from < to)
+          StretchRow(source, column, to - from, row + from, opaque, under);
         copiedRow = sy;
         continue;
       }
