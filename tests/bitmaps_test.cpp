@@ -2,18 +2,22 @@
 // colour left out, soft edges blended, missing ids drawing nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "draw/bitmaps.h"
+#include "draw/widgets.h"
 #include "platform/resources.h"
 #include "core/machine.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
+using testing_support::PaintWith;
 using testing_support::Pixel;
 using testing_support::SetHandler;
 using testing_support::TestWindow;
@@ -147,4 +151,158 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   for (int y = 576; y < 632; ++y)
     for (int x = 30; x < 94; ++x) inside = inside || Pixel(x, y) != BitmapPixel(*background, x, y, alpha);
   EXPECT_TRUE(inside);
+}
+
+namespace {
+
+// Paints with draw under a clip of the given device rectangle only.
+void PaintClipped(HWND window, const RECT& clip, const std::function<void(HDC)>& draw) {
+  SetHandler([&draw](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    draw(dc);
+    EndPaint(w, &ps);
+  });
+  InvalidateRect(window, &clip, FALSE);
+  UpdateWindow(window);
+  SetHandler(nullptr);
+}
+
+constexpr std::uint32_t kMarker = 0x123456;
+
+void FillScreen(HWND window) {
+  PaintWith(window, [](HDC dc) {
+    const RECT all{0, 0, 800, 800};
+    draw::FillDeviceRects(dc, RGB(0x12, 0x34, 0x56), {&all, 1});
+  });
+}
+
+HWND PortraitWindow(int width, int height, core::DisplayMode mode) {
+  HWND window = TestWindow(width, height);
+  core::app.MainWindow = window;
+  core::display.DisplayMode = mode;
+  core::display.ExtraOffset = POINT{0, 0};
+  return window;
+}
+
+}  // namespace
+
+TEST(BitmapDrawingTest, StretchedDrawingShowsTheNearestSourcePixelInsideTheClipOnly) {
+  const resources::Bitmap* picture = resources::FindBitmap(444);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(resources::BitmapOpaque(*picture));
+  struct Case {
+    int srcX, srcY, srcW, srcH, destW, destH;
+    RECT clip;  // device pixels, the picture drawn at (20, 30)
+  };
+  const Case cases[] = {
+      {3, 5, 40, 30, 80, 60, {21, 31, 95, 85}},     // doubled, the clip starting on a second copy
+      {3, 5, 40, 30, 80, 60, {20, 30, 100, 90}},    // doubled, whole
+      {0, 0, 230, 169, 460, 338, {45, 100, 300, 200}},  // the stress picture doubled
+      {7, 2, 40, 30, 120, 90, {25, 33, 77, 61}},    // three times
+      {1, 1, 30, 40, 67, 50, {20, 30, 87, 80}},     // by a fraction
+  };
+  for (const Case& c : cases) {
+    HWND window = PortraitWindow(480, 640, core::DisplayMode::kPortraitDoubled);
+    FillScreen(window);
+    PaintClipped(window, c.clip, [&](HDC dc) {
+      HDC memory = CreateCompatibleDC(dc);
+      HBITMAP bitmap = LoadBitmapW(nullptr, picture->id);
+      HGDIOBJ old = SelectObject(memory, bitmap);
+      StretchBlt(dc, 20, 30, c.destW, c.destH, memory, c.srcX, c.srcY, c.srcW, c.srcH, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteObject(bitmap);
+      DeleteDC(memory);
+    });
+    int drawn = 0;
+    for (int y = 20; y < std::min(640, 30 + c.destH + 10); ++y)
+      for (int x = 10; x < std::min(480, 20 + c.destW + 10); ++x) {
+        const bool inDest = x >= 20 && x < 20 + c.destW && y >= 30 && y < 30 + c.destH;
+        const bool inClip = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+        std::uint32_t wanted = kMarker;
+        if (inDest && inClip) {
+          int alpha;
+          wanted = BitmapPixel(*picture, c.srcX + (x - 20) * c.srcW / c.destW, c.srcY + (y - 30) * c.srcH / c.destH, alpha);
+          ++drawn;
+        }
+        ASSERT_EQ(Pixel(x, y), wanted) << "at " << x << ", " << y << " drawing " << c.destW << " x " << c.destH;
+      }
+    EXPECT_GT(drawn, 0);
+  }
+}
+
+TEST(BitmapDrawingTest, TransparentDrawingBlendsEveryPixelByItsAlpha) {
+  // Headings and titles: text-like art whose soft edges, clear gaps and
+  // opaque runs alternate every few pixels, drawn over a picture.
+  for (int id : {349, 357, 358, 327, 328}) {
+    const resources::Bitmap* art = resources::FindBitmap(id);
+    ASSERT_NE(art, nullptr);
+    ASSERT_TRUE(art->keyed);
+    HWND window = PortraitWindow(800, 800, core::DisplayMode::kPortraitDoubled);
+    PaintWith(window, [](HDC dc) { draw::DrawBackground(dc); });
+    std::vector<std::uint32_t> under;
+    for (int y = 0; y < art->height; ++y)
+      for (int x = 0; x < art->width; ++x) under.push_back(Pixel(13 + x, 17 + y));
+    PaintWith(window, [&](HDC dc) {
+      draw::DrawBitmapTransparentAtDevice(dc, id, art->width, art->height, POINT{13, 17}, art->key);
+    });
+    const std::uint32_t key = (GetRValue(art->key) << 16) | (GetGValue(art->key) << 8) | GetBValue(art->key);
+    int blended = 0;
+    for (int y = 0; y < art->height; ++y)
+      for (int x = 0; x < art->width; ++x) {
+        int alpha;
+        const std::uint32_t colour = BitmapPixel(*art, x, y, alpha);
+        const std::uint32_t below = under[static_cast<std::size_t>(y) * art->width + x];
+        std::uint32_t wanted = below;
+        if (alpha == 255 && colour != key) {
+          wanted = colour;
+        } else if (alpha > 0 && alpha < 255) {
+          wanted = 0;
+          for (int shift : {0, 8, 16}) {
+            const std::uint32_t f = (colour >> shift) & 0xFF, b = (below >> shift) & 0xFF;
+            wanted |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
+          }
+          ++blended;
+        }
+        ASSERT_EQ(Pixel(13 + x, 17 + y), wanted) << "bitmap " << id << " at " << x << ", " << y;
+      }
+    EXPECT_GT(blended, 0);
+  }
+}
+
+TEST(BitmapDrawingTest, BackgroundsArePaintedAroundCoveredBoxesOnly) {
+  struct Case {
+    core::DisplayMode mode;
+    int width, height;
+    RECT box;  // device pixels
+  };
+  const Case cases[] = {
+      {core::DisplayMode::kPortraitDoubled, 480, 640, {30, 40, 430, 90}},  // wide enough to leave out
+      {core::DisplayMode::kPortrait, 240, 320, {0, 50, 240, 120}},         // spanning the screen
+  };
+  for (const Case& c : cases) {
+    HWND window = PortraitWindow(c.width, c.height, c.mode);
+    FillScreen(window);
+    PaintWith(window, [&](HDC dc) { draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground, {&c.box, 1}); });
+    const resources::Bitmap* tile = resources::FindBitmap(draw::bitmaps::kFunBackground.id);
+    ASSERT_NE(tile, nullptr);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        int alpha;
+        const bool covered = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
+        const std::uint32_t wanted = covered ? kMarker : BitmapPixel(*tile, x % tile->width, y % tile->height, alpha);
+        ASSERT_EQ(Pixel(x, y), wanted) << "at " << x << ", " << y;
+      }
+    // A fill around the same box leaves it alone too.
+    FillScreen(window);
+    PaintWith(window, [&](HDC dc) {
+      draw::FillLogicalRectAround(dc, RGB(255, 255, 255), {0, 0, 240, 320}, {&c.box, 1});
+    });
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const bool covered = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
+        ASSERT_EQ(Pixel(x, y), covered ? kMarker : 0xFFFFFFu) << "at " << x << ", " << y;
+      }
+  }
 }
