@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -155,20 +154,6 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
 
 namespace {
 
-// Paints with draw under a clip of the given device rectangle only.
-void PaintClipped(HWND window, const RECT& clip, const std::function<void(HDC)>& draw) {
-  SetHandler([&draw](HWND w, UINT message, WPARAM, LPARAM) {
-    if (message != WM_PAINT) return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    draw(dc);
-    EndPaint(w, &ps);
-  });
-  InvalidateRect(window, &clip, FALSE);
-  UpdateWindow(window);
-  SetHandler(nullptr);
-}
-
 constexpr std::uint32_t kMarker = 0x123456;
 
 void FillScreen(HWND window) {
@@ -206,7 +191,7 @@ TEST(BitmapDrawingTest, StretchedDrawingShowsTheNearestSourcePixelInsideTheClipO
   for (const Case& c : cases) {
     HWND window = PortraitWindow(480, 640, core::DisplayMode::kPortraitDoubled);
     FillScreen(window);
-    PaintClipped(window, c.clip, [&](HDC dc) {
+    PaintWith(window, [&](HDC dc) {
       HDC memory = CreateCompatibleDC(dc);
       HBITMAP bitmap = LoadBitmapW(nullptr, picture->id);
       HGDIOBJ old = SelectObject(memory, bitmap);
@@ -214,7 +199,7 @@ TEST(BitmapDrawingTest, StretchedDrawingShowsTheNearestSourcePixelInsideTheClipO
       SelectObject(memory, old);
       DeleteObject(bitmap);
       DeleteDC(memory);
-    });
+    }, &c.clip);
     int drawn = 0;
     for (int y = 20; y < std::min(640, 30 + c.destH + 10); ++y)
       for (int x = 10; x < std::min(480, 20 + c.destW + 10); ++x) {

@@ -56,7 +56,7 @@ HWND TestWindow(int width, int height) {
 
 void SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
 
-void PaintWith(HWND window, const std::function<void(HDC)>& draw) {
+void PaintWith(HWND window, const std::function<void(HDC)>& draw, const RECT* clip) {
   SetHandler([&draw](HWND w, UINT message, WPARAM, LPARAM) {
     if (message != WM_PAINT) return;
     PAINTSTRUCT ps;
@@ -64,7 +64,7 @@ void PaintWith(HWND window, const std::function<void(HDC)>& draw) {
     draw(dc);
     EndPaint(w, &ps);
   });
-  InvalidateRect(window, nullptr, FALSE);
+  InvalidateRect(window, clip, FALSE);
   UpdateWindow(window);
   SetHandler(nullptr);
 }

@@ -19,8 +19,10 @@ platform::HWND TestWindow(int width, int height);
 // Called for every message the window gets (WM_PAINT included: the handler
 // must paint, or the default validation runs when it is empty).
 void SetHandler(Handler handler);
-// Invalidates the whole window and paints it at once with the drawing.
-void PaintWith(platform::HWND window, const std::function<void(platform::HDC)>& draw);
+// Invalidates the whole window (or only clip, device pixels) and paints it at
+// once with the drawing.
+void PaintWith(platform::HWND window, const std::function<void(platform::HDC)>& draw,
+               const platform::RECT* clip = nullptr);
 // The device screen's pixel as 0x00RRGGBB.
 std::uint32_t Pixel(int x, int y);
 
