@@ -16,9 +16,13 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +30,14 @@
 #include <vector>
 
 #include "tools/literal.h"
+
+// stb_image's PNG decoder, the one the program decodes the bitmaps with.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb_image.h>
 
 namespace {
 
@@ -70,13 +82,11 @@ void WriteNames(const char* path, const std::vector<Named>& names) {
   if (std::fclose(out) != 0) Die(std::string("cannot finish ") + path);
 }
 
-// The RGBA pixels of a PNG file, or of a PNG file's bytes when `bytes` is given.
-std::string ReadRgba(const std::string& path, int width, int height, const std::string* bytes = nullptr) {
+// The RGBA pixels of a PNG file.
+std::string ReadRgba(const std::string& path, int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  const bool begun = bytes ? png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())
-                           : png_image_begin_read_from_file(&image, path.c_str());
-  if (!begun) Die("cannot read " + path);
+  if (!png_image_begin_read_from_file(&image, path.c_str())) Die("cannot read " + path);
   if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height)
     Die(path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) + ", expected " +
         std::to_string(width) + " x " + std::to_string(height));
@@ -86,14 +96,110 @@ std::string ReadRgba(const std::string& path, int width, int height, const std::
   return pixels;
 }
 
+// The RGBA pixels of an embedded PNG file as the program's decoder
+// (stb_image) gives them, or nothing when it fails or the size differs.
+std::optional<std::string> DecodeAsTheProgramDoes(const std::string& file, int width, int height) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()),
+                                        &w, &h, &channels, 4);
+  if (!rgba) return std::nullopt;
+  std::optional<std::string> pixels;
+  if (w == width && h == height) pixels.emplace(reinterpret_cast<const char*>(rgba), static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(rgba);
+  return pixels;
+}
+
 // Writes libpng's output into a string.
 void AppendToString(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
-// The pixels as an 8-bit RGBA PNG file with no ancillary chunks, compressed
-// at zlib's best level under libpng's per-row choice among the filters.
-std::string EncodePngWith(const std::string& pixels, int width, int height, int filters) {
+// A bitmap's pixels in one of the PNG pixel formats that holds them exactly:
+// the rows libpng writes (one byte per sample; palette indices one byte each,
+// packed by libpng when the depth is below 8) and, for a palette, its colours
+// and their alphas.
+struct Layout {
+  int colorType;
+  int bitDepth = 8;
+  int channels;
+  std::string samples;
+  std::vector<png_color> palette;
+  std::vector<png_byte> alphas;  // of the first palette entries; the rest are opaque
+};
+
+struct PixelTraits {
+  bool opaque = true, grey = true;
+};
+
+PixelTraits TraitsOf(const std::string& rgba) {
+  PixelTraits t;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    t.opaque = t.opaque && static_cast<unsigned char>(rgba[i + 3]) == 255;
+    t.grey = t.grey && rgba[i] == rgba[i + 1] && rgba[i + 1] == rgba[i + 2];
+  }
+  return t;
+}
+
+// The pixels with only the samples kept whose positions in RGBA are given.
+Layout Samples(const std::string& rgba, int colorType, std::initializer_list<int> kept) {
+  Layout l{colorType, 8, static_cast<int>(kept.size()), {}, {}, {}};
+  l.samples.reserve(rgba.size() / 4 * kept.size());
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    for (int k : kept) l.samples.push_back(rgba[i + k]);
+  return l;
+}
+
+// The pixels as palette indices when they have at most 256 distinct RGBA
+// values: the translucent entries first, so that the tRNS chunk lists only
+// them, each group in the order the colours first appear.
+std::optional<Layout> Indexed(const std::string& rgba) {
+  std::map<std::uint32_t, int> index;
+  std::vector<std::uint32_t> translucent, opaque;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    std::uint32_t value;
+    std::memcpy(&value, rgba.data() + i, 4);
+    if (!index.emplace(value, 0).second) continue;
+    (static_cast<unsigned char>(rgba[i + 3]) == 255 ? opaque : translucent).push_back(value);
+    if (translucent.size() + opaque.size() > 256) return std::nullopt;
+  }
+  Layout l{PNG_COLOR_TYPE_PALETTE, 8, 1, {}, {}, {}};
+  translucent.insert(translucent.end(), opaque.begin(), opaque.end());
+  for (std::size_t n = 0; n < translucent.size(); ++n) {
+    unsigned char c[4];
+    std::memcpy(c, &translucent[n], 4);
+    index[translucent[n]] = static_cast<int>(n);
+    l.palette.push_back(png_color{c[0], c[1], c[2]});
+    if (c[3] != 255) l.alphas.push_back(c[3]);
+  }
+  const std::size_t count = translucent.size();
+  l.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+  l.samples.reserve(rgba.size() / 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    std::uint32_t value;
+    std::memcpy(&value, rgba.data() + i, 4);
+    l.samples.push_back(static_cast<char>(index[value]));
+  }
+  return l;
+}
+
+// Every exact layout of the pixels: RGBA always, RGB when every pixel is
+// opaque, greyscale (with alpha unless opaque) when every pixel is grey, and
+// a palette when there are few enough colours.
+std::vector<Layout> ExactLayouts(const std::string& rgba) {
+  const PixelTraits t = TraitsOf(rgba);
+  std::vector<Layout> layouts;
+  layouts.push_back(Samples(rgba, PNG_COLOR_TYPE_RGBA, {0, 1, 2, 3}));
+  if (t.opaque) layouts.push_back(Samples(rgba, PNG_COLOR_TYPE_RGB, {0, 1, 2}));
+  if (t.grey) layouts.push_back(t.opaque ? Samples(rgba, PNG_COLOR_TYPE_GRAY, {0})
+                                         : Samples(rgba, PNG_COLOR_TYPE_GRAY_ALPHA, {0, 3}));
+  if (std::optional<Layout> indexed = Indexed(rgba)) layouts.push_back(std::move(*indexed));
+  return layouts;
+}
+
+// The layout as a PNG file with no ancillary chunks but a palette's
+// transparency, compressed at zlib's best level under libpng's per-row
+// choice among the filters.
+std::string EncodePngWith(const Layout& l, int width, int height, int filters) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) Die("out of memory");
@@ -103,24 +209,47 @@ std::string EncodePngWith(const std::string& pixels, int width, int height, int 
   png_set_compression_level(png, 9);
   png_set_compression_mem_level(png, 9);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), l.bitDepth,
+               l.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!l.palette.empty()) png_set_PLTE(png, info, l.palette.data(), static_cast<int>(l.palette.size()));
+  if (!l.alphas.empty()) png_set_tRNS(png, info, l.alphas.data(), static_cast<int>(l.alphas.size()), nullptr);
   png_write_info(png, info);
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  if (l.bitDepth < 8) png_set_packing(png);
+  const std::size_t stride = static_cast<std::size_t>(width) * l.channels;
   for (int y = 0; y < height; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + static_cast<std::size_t>(y) * stride));
+    png_write_row(png, reinterpret_cast<png_const_bytep>(l.samples.data() + static_cast<std::size_t>(y) * stride));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file;
 }
 
-// The PNG file to embed: the row filters that are cheap to undo (none, left,
-// up) wherever they compress within a per cent of all five (average and
-// Paeth included), which cost the decoder several times as much per byte.
-std::string EncodePng(const std::string& pixels, int width, int height) {
-  std::string best = EncodePngWith(pixels, width, height, PNG_ALL_FILTERS);
-  std::string cheap = EncodePngWith(pixels, width, height, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
-  return cheap.size() * 100 <= best.size() * 101 ? cheap : best;
+// The smallest of the layout's encodings under the given filter choices.
+std::string SmallestWith(const Layout& l, int width, int height, std::initializer_list<int> choices) {
+  std::string smallest;
+  for (int filters : choices) {
+    std::string candidate = EncodePngWith(l, width, height, filters);
+    if (smallest.empty() || candidate.size() < smallest.size()) smallest = std::move(candidate);
+  }
+  return smallest;
+}
+
+// The filter choices that are cheap to undo (none, left, up), and those that
+// add average and Paeth, which cost the decoder several times as much per byte.
+constexpr std::initializer_list<int> kCheapFilters = {PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP,
+                                                      PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP};
+constexpr std::initializer_list<int> kAllFilters = {PNG_ALL_FILTERS, PNG_FILTER_PAETH};
+
+// The PNG file to embed: the smallest of the exact layouts, each with the
+// cheap filters wherever they compress within a per cent of all five.
+std::string EncodePng(const std::string& rgba, int width, int height) {
+  std::string best;
+  for (const Layout& l : ExactLayouts(rgba)) {
+    std::string cheap = SmallestWith(l, width, height, kCheapFilters);
+    std::string any = SmallestWith(l, width, height, kAllFilters);
+    std::string chosen = cheap.size() * 100 <= any.size() * 101 ? std::move(cheap) : std::move(any);
+    if (best.empty() || chosen.size() < best.size()) best = std::move(chosen);
+  }
+  return best;
 }
 
 // Rewrites a PNG file, in place, as the smallest encoding of its pixels when
@@ -133,8 +262,10 @@ void Repack(const std::string& path) {
   png_image_free(&image);
   const std::string pixels = ReadRgba(path, width, height);
   std::string packed;
-  for (int filters : {PNG_ALL_FILTERS, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_PAETH}) {
-    std::string candidate = EncodePngWith(pixels, width, height, filters);
+  for (const Layout& l : ExactLayouts(pixels)) {
+    std::string candidate = SmallestWith(l, width, height, kCheapFilters);
+    std::string any = SmallestWith(l, width, height, kAllFilters);
+    if (any.size() < candidate.size()) candidate = std::move(any);
     if (packed.empty() || candidate.size() < packed.size()) packed = std::move(candidate);
   }
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -196,7 +327,7 @@ int main(int argc, char** argv) {
     const std::string pixels =
         ReadRgba(std::string(argv[4]) + "/" + std::to_string(e.id) + ".png", e.width, e.height);
     e.png = EncodePng(pixels, e.width, e.height);
-    if (ReadRgba("the encoded bitmap " + std::to_string(e.id), e.width, e.height, &e.png) != pixels)
+    if (DecodeAsTheProgramDoes(e.png, e.width, e.height) != pixels)
       Die("bitmap " + std::to_string(e.id) + " does not decode to its pixels");
     entries[e.id] = std::move(e);
   }
