@@ -97,14 +97,14 @@ std::string ReadRgba(const std::string& path, int width, int height) {
 }
 
 // The RGBA pixels of an embedded PNG file as the program's decoder
-// (stb_image) gives them, or nothing when it fails or the size differs.
-std::optional<std::string> DecodeAsTheProgramDoes(const std::string& file, int width, int height) {
+// (stb_image) gives them; empty when it fails or the size differs.
+std::string DecodeAsTheProgramDoes(const std::string& file, int width, int height) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()),
                                         &w, &h, &channels, 4);
-  if (!rgba) return std::nullopt;
-  std::optional<std::string> pixels;
-  if (w == width && h == height) pixels.emplace(reinterpret_cast<const char*>(rgba), static_cast<std::size_t>(w) * h * 4);
+  std::string pixels;
+  if (rgba && w == width && h == height)
+    pixels.assign(reinterpret_cast<const char*>(rgba), static_cast<std::size_t>(w) * h * 4);
   stbi_image_free(rgba);
   return pixels;
 }
