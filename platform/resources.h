@@ -14,8 +14,8 @@
 
 namespace platform::resources {
 
-// A bitmap, embedded as a PNG file of straight (not premultiplied) RGBA
-// pixels. A keyed bitmap is drawn transparent with its key colour: its
+// A bitmap, embedded as a PNG file (in whichever pixel format holds it in
+// the fewest bytes) that decodes to straight (not premultiplied) RGBA pixels. A keyed bitmap is drawn transparent with its key colour: its
 // transparent pixels have alpha 0, its anti-aliased edges partial alpha.
 struct Bitmap {
   int id;
@@ -48,10 +48,12 @@ std::span<const Bitmap> AllBitmaps();
 // The program icon as a square RGBA image, or null.
 const Bitmap* ProgramIcon();
 
+// Packed into 12 bytes, as the table holds thousands; a generated glyph
+// whose values do not fit its fields fails to compile (a narrowing).
 struct Glyph {
   char16_t code;
-  std::int16_t left;    // from the pen position to the first column
-  std::int16_t top;     // from the baseline up to the first row
+  std::int8_t left;  // from the pen position to the first column
+  std::int8_t top;   // from the baseline up to the first row
   std::uint8_t width;
   std::uint8_t height;
   std::uint8_t advance;

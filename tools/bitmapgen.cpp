@@ -1,7 +1,8 @@
 // bitmapgen: embeds the program's bitmaps, rendered from their SVG sources
 // to PNG files, under their resource ids. Each is stored as a PNG file of
-// its straight RGBA pixels, re-encoded at the best compression without the
-// renderer's extra chunks, which the program decodes on first use.
+// its straight RGBA pixels, re-encoded without the renderer's extra chunks in
+// the smallest pixel format that holds them exactly, which the program
+// decodes on first use.
 //
 //   bitmapgen OUT.cpp OUT_NAMES.h MANIFEST PNG_FOLDER
 // The manifest has one line per bitmap: id width height key source.svg name,
