@@ -16,12 +16,12 @@
 // the files the site serves as they are (its icons).
 #include <png.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -163,16 +163,17 @@ std::optional<Layout> Indexed(const std::string& rgba) {
     (static_cast<unsigned char>(rgba[i + 3]) == 255 ? opaque : translucent).push_back(value);
     if (translucent.size() + opaque.size() > 256) return std::nullopt;
   }
+  std::vector<std::uint32_t> entries = std::move(translucent);
+  entries.insert(entries.end(), opaque.begin(), opaque.end());
   Layout l{PNG_COLOR_TYPE_PALETTE, 8, 1, {}, {}, {}};
-  translucent.insert(translucent.end(), opaque.begin(), opaque.end());
-  for (std::size_t n = 0; n < translucent.size(); ++n) {
+  for (std::size_t n = 0; n < entries.size(); ++n) {
     unsigned char c[4];
-    std::memcpy(c, &translucent[n], 4);
-    index[translucent[n]] = static_cast<int>(n);
+    std::memcpy(c, &entries[n], 4);
+    index[entries[n]] = static_cast<int>(n);
     l.palette.push_back(png_color{c[0], c[1], c[2]});
     if (c[3] != 255) l.alphas.push_back(c[3]);
   }
-  const std::size_t count = translucent.size();
+  const std::size_t count = entries.size();
   l.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
   l.samples.reserve(rgba.size() / 4);
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
