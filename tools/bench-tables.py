@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Turns the JSON of a benchmark run (build/bench/bench.json) into the tables
+"""Turns the JSON of benchmark runs (build/bench/bench.json) into the tables
 of bench/README.md: one row per case, one column per size, each cell the
-measured ratio against the goal of its row.
-   tools/bench-tables.py [build/bench/bench.json]"""
+measured ratio against the goal of its row. Given several runs, each cell is
+the median of the runs, which steadies the cells that sit near their bound.
+   tools/bench-tables.py [RUN.json ...]"""
 import json
+import statistics
 import sys
 
 SIZES = ["480x640", "640x480", "480x480", "480x800", "800x480",
@@ -34,19 +36,29 @@ def cell(kind, name, size, bench):
     return f"{text} {'met' if ratio <= bound else 'missed'}"
 
 
+def median_run(runs):
+    """One run of a case whose counters are the medians of the runs given."""
+    return {key: statistics.median(run[key] for run in runs)
+            for key in ("ratio", "paint_ns") if all(key in run for run in runs)}
+
+
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else "build/bench/bench.json"
-    with open(path, encoding="utf-8") as f:
-        runs = json.load(f)["benchmarks"]
-    cases = {}  # kind -> name -> size -> run, in the order of the run
-    for run in runs:
-        if run.get("run_type") != "iteration":
-            continue
-        parts = run["name"].split("/")
-        if len(parts) != 3 or parts[0] not in ("full", "partial", "cold", "present"):
-            continue
-        kind, name, size = parts
-        cases.setdefault(kind, {}).setdefault(name, {})[size.split()[0]] = run
+    paths = sys.argv[1:] or ["build/bench/bench.json"]
+    cases = {}  # kind -> name -> size -> runs, in the order of the first run
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for run in json.load(f)["benchmarks"]:
+                if run.get("run_type") != "iteration":
+                    continue
+                parts = run["name"].split("/")
+                if len(parts) != 3 or parts[0] not in ("full", "partial", "cold", "present"):
+                    continue
+                kind, name, size = parts
+                cases.setdefault(kind, {}).setdefault(name, {}).setdefault(size.split()[0], []).append(run)
+    for by_name in cases.values():
+        for by_size in by_name.values():
+            for size, runs in by_size.items():
+                by_size[size] = median_run(runs)
     for kind in ("full", "partial", "cold", "present"):
         if kind not in cases:
             continue
