@@ -32,14 +32,48 @@ constexpr int kRgba = 4;
 
 }  // namespace
 
-void FreeDecodedPixels::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+namespace {
+
+// The RGBA pixels of one band, as the decoder allocates them.
+struct FreeBand {
+  void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+};
+using BandPixels = std::unique_ptr<unsigned char[], FreeBand>;
+
+BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+  int width = 0, height = 0, channels = 0;
+  BandPixels pixels(stbi_load_from_memory(band.png, static_cast<int>(band.size), &width, &height, &channels, kRgba));
+  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
+  if (width != b.width || height != rows) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
+  return pixels;
+}
+
+// Decodes the bitmap band by band, handing each band's RGBA pixels, their
+// number and the index of its first pixel to use(rgba, count, first), and
+// freeing them before the next band is decoded.
+template <typename Use>
+void ForEachDecodedBand(const Bitmap& b, Use use) {
+  const std::size_t width = static_cast<std::size_t>(b.width);
+  int top = 0;
+  for (const Band& band : b.bands) {
+    const int rows = std::min(b.bandRows, b.height - top);
+    if (rows <= 0) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "too many bands");
+    const BandPixels pixels = DecodeBand(b, band, rows);
+    use(pixels.get(), width * rows, width * top);
+    top += rows;
+  }
+  if (top != b.height) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "too few bands");
+}
+
+std::size_t PixelCount(const Bitmap& b) { return static_cast<std::size_t>(b.width) * b.height; }
+
+}  // namespace
 
 DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
-  int width = 0, height = 0, channels = 0;
-  DecodedPixels pixels(
-      stbi_load_from_memory(b.png, static_cast<int>(b.pngSize), &width, &height, &channels, kRgba));
-  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
-  if (width != b.width || height != b.height) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
+  DecodedPixels pixels = DecodedPixels(new unsigned char[PixelCount(b) * kRgba]);
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
+    std::memcpy(pixels.get() + first * kRgba, rgba, count * kRgba);
+  });
   return pixels;
 }
 
@@ -58,32 +92,36 @@ std::vector<unsigned char> DecodeGlyphCoverage() { return Inflate(DeflatedCovera
 namespace {
 
 struct Words {
-  DecodedPixels storage;  // the decoder's RGBA bytes, rewritten in place as words
+  std::unique_ptr<std::uint32_t[]> words;
   bool opaque = true;
 };
+
+// Converts RGBA pixels to words, noting whether all of them are opaque.
+void ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words, bool& opaque) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* p = rgba + i * kRgba;
+    words[i] = (static_cast<std::uint32_t>(255 - p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+               (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    opaque = opaque && p[3] == 255;
+  }
+}
 
 const Words& DecodedWords(const Bitmap& b) {
   static std::unordered_map<const Bitmap*, Words> decoded;
   auto found = decoded.find(&b);
   if (found != decoded.end()) return found->second;
-  Words words{DecodeBitmapPixels(b)};
-  unsigned char* bytes = words.storage.get();
-  const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned char* p = bytes + i * kRgba;
-    const std::uint32_t word = (static_cast<std::uint32_t>(255 - p[3]) << 24) |
-                               (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-    words.opaque = words.opaque && p[3] == 255;
-    std::memcpy(p, &word, sizeof word);
-  }
+  // Each band is converted while its pixels are still in the cache.
+  Words words{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[PixelCount(b)])};
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
+    ConvertToWords(rgba, count, words.words.get() + first, words.opaque);
+  });
   return decoded.emplace(&b, std::move(words)).first->second;
 }
 
 }  // namespace
 
 const std::uint32_t* BitmapWords(const Bitmap& b) {
-  // The decoder's buffer is suitably aligned for any type, and now holds words.
-  return reinterpret_cast<const std::uint32_t*>(DecodedWords(b).storage.get());
+  return DecodedWords(b).words.get();
 }
 
 bool BitmapOpaque(const Bitmap& b) { return DecodedWords(b).opaque; }

@@ -14,17 +14,26 @@
 
 namespace platform::resources {
 
-// A bitmap, embedded as a PNG file (in whichever pixel format holds it in
-// the fewest bytes) that decodes to straight (not premultiplied) RGBA pixels. A keyed bitmap is drawn transparent with its key colour: its
-// transparent pixels have alpha 0, its anti-aliased edges partial alpha.
+// A horizontal band of a bitmap's rows, embedded as a PNG file (in whichever
+// pixel format holds it in the fewest bytes) that decodes to straight (not
+// premultiplied) RGBA pixels.
+struct Band {
+  const unsigned char* png;
+  std::size_t size;
+};
+
+// A bitmap, embedded as bands of bandRows rows each (the last may have
+// fewer), so that a large one decodes in small pieces. A keyed bitmap is
+// drawn transparent with its key colour: its transparent pixels have alpha
+// 0, its anti-aliased edges partial alpha.
 struct Bitmap {
   int id;
   int width;
   int height;
   bool keyed;
   COLORREF key;
-  const unsigned char* png;
-  std::size_t pngSize;
+  int bandRows;
+  std::span<const Band> bands;
 };
 
 // The bitmap's pixels as words 0xTTRRGGBB, row by row: the colour (not
@@ -35,11 +44,8 @@ const std::uint32_t* BitmapWords(const Bitmap& b);
 // Whether every pixel of the bitmap is fully opaque.
 bool BitmapOpaque(const Bitmap& b);
 
-// Pixels as the image decoder allocates them.
-struct FreeDecodedPixels {
-  void operator()(unsigned char* pixels) const;
-};
-using DecodedPixels = std::unique_ptr<unsigned char[], FreeDecodedPixels>;
+// Straight RGBA pixels, row by row.
+using DecodedPixels = std::unique_ptr<unsigned char[]>;
 // The same bytes decoded anew on every call, without that cache.
 DecodedPixels DecodeBitmapPixels(const Bitmap& b);
 

@@ -1,8 +1,9 @@
 // bitmapgen: embeds the program's bitmaps, rendered from their SVG sources
-// to PNG files, under their resource ids. Each is stored as a PNG file of
-// its straight RGBA pixels, re-encoded without the renderer's extra chunks in
-// the smallest pixel format that holds them exactly, which the program
-// decodes on first use.
+// to PNG files, under their resource ids. Each is stored as bands of rows,
+// each band a PNG file of its straight RGBA pixels, re-encoded without the
+// renderer's extra chunks in the smallest pixel format that holds them
+// exactly, which the program decodes on first use. Bands keep a large
+// bitmap's decoding within small buffers that stay in the cache.
 //
 //   bitmapgen OUT.cpp OUT_NAMES.h MANIFEST PNG_FOLDER
 // The manifest has one line per bitmap: id width height key source.svg name,
@@ -16,6 +17,7 @@
 // the files the site serves as they are (its icons).
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +50,16 @@ struct Entry {
   int id, width, height;
   bool keyed;
   unsigned key;  // 0xRRGGBB
-  std::string png;
+  int bandRows;
+  std::vector<std::string> bands;  // PNG files of bandRows rows each, the last one maybe fewer
 };
+
+// The rows of a band: as many as fill this many bytes of decoded RGBA, so
+// that the decoder's buffers for one band stay small (in the cache, and
+// reused from one band to the next rather than mapped anew).
+constexpr int kBandBytes = 64 * 1024;
+
+int BandRowsOf(int width) { return std::max(1, kBandBytes / (width * 4)); }
 
 [[noreturn]] void Die(const std::string& message) {
   std::fprintf(stderr, "bitmapgen: %s\n", message.c_str());
@@ -328,9 +338,15 @@ int main(int argc, char** argv) {
     if (entries.count(e.id)) Die("bitmap " + std::to_string(e.id) + " is listed twice");
     const std::string pixels =
         ReadRgba(std::string(argv[4]) + "/" + std::to_string(e.id) + ".png", e.width, e.height);
-    e.png = EncodePng(pixels, e.width, e.height);
-    if (DecodeAsTheProgramDoes(e.png, e.width, e.height) != pixels)
-      Die("bitmap " + std::to_string(e.id) + " does not decode to its pixels");
+    e.bandRows = BandRowsOf(e.width);
+    for (int top = 0; top < e.height; top += e.bandRows) {
+      const int rows = std::min(e.bandRows, e.height - top);
+      const std::string band = pixels.substr(static_cast<std::size_t>(top) * e.width * 4,
+                                             static_cast<std::size_t>(rows) * e.width * 4);
+      e.bands.push_back(EncodePng(band, e.width, rows));
+      if (DecodeAsTheProgramDoes(e.bands.back(), e.width, rows) != band)
+        Die("bitmap " + std::to_string(e.id) + " does not decode to its pixels");
+    }
     entries[e.id] = std::move(e);
   }
 
@@ -343,16 +359,22 @@ int main(int argc, char** argv) {
                "resources/bitmaps/; do not edit.\n#include \"platform/resources.h\"\n\n"
                "namespace platform::resources {\n\nnamespace {\n\n");
   for (const auto& [id, e] : entries) {
-    std::fprintf(out, "const unsigned char kPng%d[] =\n", id);
-    tools::WriteByteLiteral(out, e.png);
-    std::fprintf(out, ";\n\n");
+    for (std::size_t n = 0; n < e.bands.size(); ++n) {
+      std::fprintf(out, "const unsigned char kPng%d_%zu[] =\n", id, n);
+      tools::WriteByteLiteral(out, e.bands[n]);
+      std::fprintf(out, ";\n\n");
+    }
+    std::fprintf(out, "constexpr Band kBands%d[] = {\n", id);
+    for (std::size_t n = 0; n < e.bands.size(); ++n)
+      std::fprintf(out, "    {kPng%d_%zu, %zu},\n", id, n, e.bands[n].size());
+    std::fprintf(out, "};\n\n");
   }
   auto row = [&](const Entry& e) {
     const unsigned key = e.keyed ? e.key : 0;
     // COLORREF keeps red in the low byte.
     const unsigned colorref = ((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16);
-    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, kPng%d, %zu},\n", e.id, e.width, e.height,
-                 e.keyed ? "true" : "false", colorref, e.id, e.png.size());
+    std::fprintf(out, "    {%d, %d, %d, %s, 0x%06x, %d, kBands%d},\n", e.id, e.width, e.height,
+                 e.keyed ? "true" : "false", colorref, e.bandRows, e.id);
   };
   std::fprintf(out, "constexpr Bitmap kBitmaps[] = {\n");
   for (const auto& [id, e] : entries)
