@@ -1,12 +1,19 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include <sched.h>
+
+#include <thread>
+#endif
 
 // The PNG and zlib decoders of stb_image, private to this file.
 #define STB_IMAGE_IMPLEMENTATION
@@ -48,21 +55,52 @@ BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
   return pixels;
 }
 
-// Decodes the bitmap band by band, handing each band's RGBA pixels, their
-// number and the index of its first pixel to use(rgba, count, first), and
-// freeing them before the next band is decoded.
+// The first row of each band, and the bitmap's height after the last.
+std::vector<int> BandTops(const Bitmap& b) {
+  std::vector<int> tops{0};
+  for (std::size_t n = 0; n < b.bands.size(); ++n) tops.push_back(std::min(tops.back() + b.bandRows, b.height));
+  if (tops.back() != b.height || (b.bands.size() > 0 && tops[tops.size() - 2] >= b.height))
+    AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong number of bands");
+  return tops;
+}
+
+// The processors this process may run on: decoding the bands of a large
+// bitmap on several of them shortens the first paint. The web build has no
+// threads, and runs on one.
+unsigned UsableProcessors() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return 1;
+}
+
+// More threads than this gain little on the largest bitmap.
+constexpr unsigned kMostDecodingThreads = 4;
+
+// Decodes the bitmap's bands, handing each band's RGBA pixels, their number
+// and the index of its first pixel to use(rgba, count, first), and freeing
+// them after. Bands are taken in turn by this thread and, for a bitmap of
+// several bands, by helpers on the other usable processors, so use must be
+// safe to call for different bands at once.
 template <typename Use>
 void ForEachDecodedBand(const Bitmap& b, Use use) {
+  const std::vector<int> tops = BandTops(b);
   const std::size_t width = static_cast<std::size_t>(b.width);
-  int top = 0;
-  for (const Band& band : b.bands) {
-    const int rows = std::min(b.bandRows, b.height - top);
-    if (rows <= 0) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "too many bands");
-    const BandPixels pixels = DecodeBand(b, band, rows);
-    use(pixels.get(), width * rows, width * top);
-    top += rows;
-  }
-  if (top != b.height) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "too few bands");
+  std::atomic<std::size_t> next{0};
+  auto decodeBands = [&] {
+    for (std::size_t n; (n = next.fetch_add(1)) < b.bands.size();) {
+      const BandPixels pixels = DecodeBand(b, b.bands[n], tops[n + 1] - tops[n]);
+      use(pixels.get(), width * (tops[n + 1] - tops[n]), width * tops[n]);
+    }
+  };
+  [[maybe_unused]] const unsigned helpers =
+      std::min({UsableProcessors(), kMostDecodingThreads, static_cast<unsigned>(b.bands.size())}) - 1;
+#if !defined(__EMSCRIPTEN__)
+  std::vector<std::jthread> threads;  // joined on leaving
+  for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(decodeBands);
+#endif
+  decodeBands();
 }
 
 std::size_t PixelCount(const Bitmap& b) { return static_cast<std::size_t>(b.width) * b.height; }
@@ -70,7 +108,7 @@ std::size_t PixelCount(const Bitmap& b) { return static_cast<std::size_t>(b.widt
 }  // namespace
 
 DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
-  DecodedPixels pixels = DecodedPixels(new unsigned char[PixelCount(b) * kRgba]);
+  DecodedPixels pixels(new unsigned char[PixelCount(b) * kRgba]);  // not zeroed: the bands fill it
   ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
     std::memcpy(pixels.get() + first * kRgba, rgba, count * kRgba);
   });
@@ -96,14 +134,16 @@ struct Words {
   bool opaque = true;
 };
 
-// Converts RGBA pixels to words, noting whether all of them are opaque.
-void ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words, bool& opaque) {
+// Converts RGBA pixels to words; whether all of them are opaque.
+bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words) {
+  bool opaque = true;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* p = rgba + i * kRgba;
     words[i] = (static_cast<std::uint32_t>(255 - p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
                (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
     opaque = opaque && p[3] == 255;
   }
+  return opaque;
 }
 
 const Words& DecodedWords(const Bitmap& b) {
@@ -111,10 +151,12 @@ const Words& DecodedWords(const Bitmap& b) {
   auto found = decoded.find(&b);
   if (found != decoded.end()) return found->second;
   // Each band is converted while its pixels are still in the cache.
-  Words words{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[PixelCount(b)])};
+  Words words{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[PixelCount(b)])};  // not zeroed
+  std::atomic<bool> opaque{true};
   ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
-    ConvertToWords(rgba, count, words.words.get() + first, words.opaque);
+    if (!ConvertToWords(rgba, count, words.words.get() + first)) opaque = false;
   });
+  words.opaque = opaque;
   return decoded.emplace(&b, std::move(words)).first->second;
 }
 
