@@ -7,10 +7,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/resources.h"
 #include "platform/desktop/desktop.h"
 #include "shell/app.h"
 #include "shell/access.h"
@@ -106,6 +108,12 @@ int RunDesktop(const shell::Options& options) {
   return Finish(shell::WinMain(platform::GetModuleHandleW(nullptr), platform::SW_SHOW), false);
 }
 
+// Inflates the glyph coverage, which every first paint needs, on another
+// processor while this one starts the program and decodes the first bitmaps.
+std::jthread StartDecodingGlyphs() {
+  return std::jthread([] { platform::resources::GlyphCoverage(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,5 +127,6 @@ int main(int argc, char** argv) {
     case shell::Action::Run: break;
   }
   platform::CatchTerminationSignals();
+  const std::jthread glyphs = StartDecodingGlyphs();
   return line.options.headless ? RunHeadless(line.options) : RunDesktop(line.options);
 }
