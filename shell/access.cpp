@@ -9,6 +9,7 @@
 #include "core/stores.h"
 #include "draw/keyboard.h"
 #include "draw/panels.h"
+#include "draw/widgets.h"
 #include "games/menus.h"
 #include "games/runner.h"
 #include "pages/pages.h"
@@ -123,25 +124,13 @@ void ShowRing(HWND window) {
   UpdateWindow(window);
 }
 
-void FillDeviceRect(HDC dc, COLORREF colour, const RECT& r) {
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  HBRUSH brush = CreateSolidBrush(colour);
-  HPEN pen = CreatePen(PS_NULL, 1, colour);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
 // A frame of the given width just inside r.
 void DrawFrame(HDC dc, COLORREF colour, const RECT& r, int width) {
-  FillDeviceRect(dc, colour, RECT{r.left, r.top, r.right, r.top + width});
-  FillDeviceRect(dc, colour, RECT{r.left, r.bottom - width, r.right, r.bottom});
-  FillDeviceRect(dc, colour, RECT{r.left, r.top, r.left + width, r.bottom});
-  FillDeviceRect(dc, colour, RECT{r.right - width, r.top, r.right, r.bottom});
+  const RECT sides[] = {{r.left, r.top, r.right, r.top + width},
+                        {r.left, r.bottom - width, r.right, r.bottom},
+                        {r.left, r.top, r.left + width, r.bottom},
+                        {r.right - width, r.top, r.right, r.bottom}};
+  draw::FillDeviceRects(dc, colour, sides);
 }
 
 }  // namespace

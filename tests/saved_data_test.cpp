@@ -270,6 +270,21 @@ std::string Utf8Of(const std::string& utf16) {
   return platform::ToUtf8(text);
 }
 
+// The saved state of a profile named "Before".
+Records StateBefore() {
+  Records before;
+  core::SetField(before.prefs.Profiles[0].Name, u"Before");
+  return before;
+}
+
+// Runs --restore of a backup holding bytes, over the state before, in home.
+RunResult RestoreOver(const TempFolder& home, const Records& before, const std::string& bytes) {
+  WriteState(home, before.File());
+  const std::string backupFile = home.path() + "/backup.reg";
+  std::ofstream(backupFile, std::ios::binary) << bytes;
+  return RunProgram({"--restore", backupFile}, Environment(home));
+}
+
 }  // namespace
 
 TEST(SavedDataTest, RestoreReplacesTheStateByABackupKeepingThePreviousAside) {
@@ -281,13 +296,8 @@ TEST(SavedDataTest, RestoreReplacesTheStateByABackupKeepingThePreviousAside) {
   const Case cases[] = {{"UTF-16", backup.File()}, {"UTF-8", Utf8Of(backup.File())}};
   for (const Case& c : cases) {
     TempFolder home;
-    Records before;
-    core::SetField(before.prefs.Profiles[0].Name, u"Before");
-    WriteState(home, before.File());
-    const std::string backupFile = home.path() + "/backup.reg";
-    std::ofstream(backupFile, std::ios::binary) << c.bytes;
-
-    const RunResult r = RunProgram({"--restore", backupFile}, Environment(home));
+    const Records before = StateBefore();
+    const RunResult r = RestoreOver(home, before, c.bytes);
     ASSERT_EQ(r.exitCode, 0) << c.encoding << ": " << r.err;
     EXPECT_EQ(ReadFile(StorePath(home)), c.bytes) << c.encoding << ": the backup's bytes as they are";
     const auto kept = FilesStarting(home, "registry.reg.before-restore-");
@@ -356,12 +366,8 @@ TEST(SavedDataTest, AnUnreadableBackupIsRefusedAndNothingChanges) {
   };
   for (const Case& c : cases) {
     TempFolder home;
-    Records before;
-    core::SetField(before.prefs.Profiles[0].Name, u"Before");
-    WriteState(home, before.File());
-    const std::string backupFile = home.path() + "/backup.reg";
-    std::ofstream(backupFile, std::ios::binary) << c.bytes;
-    const RunResult r = RunProgram({"--restore", backupFile}, Environment(home));
+    const Records before = StateBefore();
+    const RunResult r = RestoreOver(home, before, c.bytes);
     EXPECT_EQ(r.exitCode, 2) << c.what;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << c.what << ": " << r.err;
