@@ -128,14 +128,16 @@ void ReportRatio(benchmark::State& state, Size size, double totalNanoseconds) {
 // to the framebuffer copy.
 void Measure(benchmark::State& state, Size size, const std::function<void()>& before,
              const std::function<void()>& paint) {
-  before();  // the first paint decodes what it shows: that is measured by the cold cases
+  if (before) before();  // the first paint decodes what it shows: that is measured by the cold cases
   paint();
   Present();
   double total = 0, presenting = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    before();
-    state.ResumeTiming();
+    if (before) {
+      state.PauseTiming();
+      before();
+      state.ResumeTiming();
+    }
     const auto start = std::chrono::steady_clock::now();
     paint();
     const auto painted = std::chrono::steady_clock::now();
@@ -345,7 +347,7 @@ void RegisterPartialRepaints() {
         PaintAndPresent(window);
         CheckRepaint(name, window, c);
         std::size_t next = 0;
-        Measure(state, size, [] {}, [&c, &next] {
+        Measure(state, size, {}, [&c, &next] {
           c.inputs[next]();
           next = (next + 1) % c.inputs.size();
         });
@@ -501,7 +503,7 @@ void BM_LongestTexts(benchmark::State& state) {
   machine.PageId = core::PageId::kTestDetails;
   machine.SubState = core::GroupOf(longest);
   core::stores.CurrentTest = longest;
-  Measure(state, {480, 640}, [] {}, [window] {
+  Measure(state, {480, 640}, {}, [window] {
     const RECT page{0, 0, 480, 420};
     InvalidateRect(window, &page, FALSE);
     UpdateWindow(window);
