@@ -7,7 +7,8 @@
 //   cold/NAME/WxH     the first paint of a fresh process, decoding included
 //   present/web_rgba/WxH  the web page's conversion of a whole screen
 // Every paint is followed by the present of what it changed, as the
-// desktop does it (the changed rectangle copied into the texture).
+// desktop does it (the changed rectangle copied into the texture, a scroll
+// moved by the graphics processor).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
@@ -57,13 +58,14 @@ constexpr Size kSizes[] = {{480, 640}, {640, 480}, {480, 480}, {480, 800}, {800,
 std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
 // Shows the screen as the desktop does: the changed rectangles' rows
-// copied into a texture of the screen's size (what SDL_UpdateTexture does
-// for a streaming texture). The web page's conversion to RGBA is measured
-// apart, by present/web_rgba.
+// copied into a texture of the screen's size (what SDL_UpdateTexture does).
+// A move is a copy the graphics processor makes within the texture: the
+// processor only issues it, so it costs nothing here. The web page's
+// conversion to RGBA is measured apart, by present/web_rgba.
 class PresentingBackend : public Backend {
  public:
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen, std::span<const RECT> changed) override {
+  void Present(const Framebuffer& screen, std::span<const ScreenMove>, std::span<const RECT> changed) override {
     texture_.resize(screen.pixels.size());
     for (const RECT& r : changed) {
       const std::size_t width = static_cast<std::size_t>(r.right - r.left);

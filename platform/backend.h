@@ -20,6 +20,19 @@ struct Framebuffer {
   std::vector<std::uint32_t> pixels;
 };
 
+// A block of the screen's pixels moved within it (a scroll), in screen
+// coordinates: the pixels of area that stay inside area when offset by
+// (dx, dy) went there; the rest of area kept its pixels.
+struct ScreenMove {
+  RECT area;
+  LONG dx = 0;
+  LONG dy = 0;
+  bool operator==(const ScreenMove&) const = default;
+};
+// Where a move put pixels, and where it took them from (both inside area).
+constexpr RECT MovedTo(const ScreenMove& m) { return IntersectRect(OffsetRect(m.area, m.dx, m.dy), m.area); }
+constexpr RECT MovedFrom(const ScreenMove& m) { return OffsetRect(MovedTo(m), -m.dx, -m.dy); }
+
 enum class EventKind {
   PenDown,     // x, y in device pixels
   PenUp,       // x, y
@@ -48,10 +61,14 @@ class Backend {
   // Blocks until the next event. When watchFd is not -1 and becomes
   // readable, returns a Wakeup event.
   virtual InputEvent WaitEvent(int watchFd) = 0;
-  // Shows the device screen as it stands after the latest paints; only the
-  // pixels inside the changed rectangles (at least one, none empty, none
-  // overlapping another) differ from what was shown before.
-  virtual void Present(const Framebuffer& screen, std::span<const RECT> changed) = 0;
+  // Shows the device screen as it stands after the latest paints and
+  // scrolls: what was shown before, with the moves made on it in their
+  // order, then the pixels inside the changed rectangles (none empty, none
+  // overlapping another) taken from the screen; at least one of the two
+  // lists holds something. A back-end whose picture cannot move its own
+  // pixels takes each move's destination from the screen instead.
+  virtual void Present(const Framebuffer& screen, std::span<const ScreenMove> moves,
+                       std::span<const RECT> changed) = 0;
   virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) = 0;
   // Another launch asked this instance to come to the front.
   virtual void RaiseWindow() = 0;

@@ -72,14 +72,22 @@ struct InstanceLock {
   bool lockHeld = false;
 };
 
-// The back-end and the device screen it shows.
+// The back-end and the device screen it shows, and what the next Present
+// hands it: the scrolls made on the screen since the last one, in order,
+// then the rectangles painted. The moves may go first because a move is
+// recorded only while nothing painted and not yet shown lies in its area:
+// what the back-end shows there is then what the move moved.
 struct Core {
   Backend* backend = nullptr;
   Framebuffer screen;
-  Region changed;  // what was painted since the last Present (screen coordinates)
+  std::vector<ScreenMove> moves;  // screen coordinates
+  Region changed;                 // screen coordinates
 };
 // Adds a rectangle of the screen to what the next Present shows.
 void MarkChanged(const RECT& screenRect);
+// Moves the pixels of the screen's area as the move says and records the
+// move for the next Present; area lies within the screen.
+void MoveOnScreen(const ScreenMove& move);
 
 // What the platform layer keeps for the whole run, in one place. (Caches of
 // the embedded resources, which never change, stay with the code that

@@ -57,13 +57,14 @@ int TaskBarHeight() {
 
 void Present() {
   detail::Core& core = detail::GetCore();
-  if (core.changed.Empty() || !core.backend) return;
+  if ((core.changed.Empty() && core.moves.empty()) || !core.backend) return;
   // A few rectangles are shown one by one; many are shown as their bounds.
   constexpr std::size_t kMostRects = 8;
   const std::vector<RECT>& rects = core.changed.Rects();
   const RECT bounds = rects.size() > kMostRects ? core.changed.Bounds() : RECT{};
   const std::span<const RECT> changed = rects.size() > kMostRects ? std::span<const RECT>(&bounds, 1) : rects;
-  core.backend->Present(core.screen, changed);
+  core.backend->Present(core.screen, core.moves, changed);
+  core.moves.clear();
   core.changed.Clear();
 }
 
@@ -72,6 +73,7 @@ void ResizeScreen(int width, int height) {
   s.width = width;
   s.height = height;
   s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  detail::GetCore().moves.clear();
   detail::GetCore().changed.Clear();
   detail::GetCore().changed.Add(RECT{0, 0, width, height});
 }
@@ -114,6 +116,22 @@ void ServeLaterLaunch() {
         if (WindowObject* w = Manager().window.get()) MoveWindow(w, x, y, width, height, TRUE);
       }};
   detail::ServeInstanceRequest(requests);
+}
+
+// Moves the pixels of the move's area (within the screen) on the screen.
+void MovePixels(Framebuffer& s, const ScreenMove& move) {
+  const RECT to = MovedTo(move);
+  const std::size_t width = static_cast<std::size_t>(to.right - to.left);
+  auto moveRow = [&](LONG y) {
+    std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width + to.left;
+    const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(y - move.dy) * s.width + to.left - move.dx;
+    std::memmove(row, from, width * sizeof(std::uint32_t));
+  };
+  // Rows are moved in the order that reads each before it is overwritten.
+  if (move.dy <= 0)
+    for (LONG y = to.top; y < to.bottom; ++y) moveRow(y);
+  else
+    for (LONG y = to.bottom - 1; y >= to.top; --y) moveRow(y);
 }
 
 // Turns one back-end event into messages; false when input has ended.
@@ -170,6 +188,17 @@ void MarkChanged(const RECT& screenRect) {
   const RECT r = IntersectRect(screenRect, RECT{0, 0, core.screen.width, core.screen.height});
   if (IsRectEmpty(r)) return;
   core.changed.Add(r);
+}
+
+void MoveOnScreen(const ScreenMove& move) {
+  Core& core = GetCore();
+  MovePixels(core.screen, move);
+  // Where something painted is still to be shown, the back-end's picture
+  // does not hold what the move moved: the destination is shown anew.
+  const bool pending = std::any_of(core.changed.Rects().begin(), core.changed.Rects().end(),
+                                   [&](const RECT& r) { return !IsRectEmpty(IntersectRect(r, move.area)); });
+  if (pending) MarkChanged(MovedTo(move));
+  else core.moves.push_back(move);
 }
 
 }  // namespace detail
@@ -469,29 +498,18 @@ BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags)
   if (IsRectEmpty(area)) return FALSE;
   const bool waiting = std::any_of(window->update.Rects().begin(), window->update.Rects().end(),
                                    [&](const RECT& r) { return !IsRectEmpty(IntersectRect(r, area)); });
-  const RECT to = IntersectRect(OffsetRect(area, dx, dy), area);
+  // Only what the screen shows can move: what would come in from beyond
+  // its edges is uncovered like the rest.
+  const LONG ox = window->rect.left, oy = window->rect.top;
   const Framebuffer& screen = detail::GetCore().screen;
-  const RECT onScreen = OffsetRect(area, window->rect.left, window->rect.top);
-  const bool offScreen = onScreen.left < 0 || onScreen.top < 0 || onScreen.right > screen.width ||
-                         onScreen.bottom > screen.height;
-  if (waiting || offScreen || !window->visible || IsRectEmpty(to)) {
+  const RECT onScreen = IntersectRect(OffsetRect(area, ox, oy), RECT{0, 0, screen.width, screen.height});
+  const ScreenMove move{onScreen, dx, dy};
+  const RECT to = OffsetRect(MovedTo(move), -ox, -oy);
+  if (waiting || !window->visible || IsRectEmpty(to)) {
     if (flags & SW_INVALIDATE) window->update.Add(area);
     return FALSE;
   }
-  Framebuffer& s = detail::GetCore().screen;
-  const LONG ox = window->rect.left, oy = window->rect.top;
-  const LONG width = to.right - to.left;
-  auto moveRow = [&](LONG y) {
-    std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y + oy) * s.width + ox;
-    const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(y - dy + oy) * s.width + ox;
-    std::memmove(row + to.left, from + to.left - dx, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-  };
-  // Rows are moved in the order that reads each before it is overwritten.
-  if (dy <= 0)
-    for (LONG y = to.top; y < to.bottom; ++y) moveRow(y);
-  else
-    for (LONG y = to.bottom - 1; y >= to.top; --y) moveRow(y);
-  detail::MarkChanged(OffsetRect(to, ox, oy));
+  if (dx != 0 || dy != 0) detail::MoveOnScreen(move);
   if (flags & SW_INVALIDATE) {
     std::vector<RECT> uncovered;
     SubtractRect(area, to, uncovered);

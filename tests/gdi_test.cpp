@@ -1,6 +1,8 @@
 // The window manager's painting rules and the rasterizer's edge rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/api.h"
@@ -97,14 +99,41 @@ TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
   DispatchMessageW(&msg);  // the default procedure validates
 }
 
-// A back-end that only keeps what it was asked to show.
+// What a back-end shows after a present, made from what it showed before
+// and what the present handed it alone: each move in turn, pixel by pixel
+// (those whose source lies in the move's area), then the changed rectangles
+// copied from the screen.
+std::vector<std::uint32_t> Shown(std::vector<std::uint32_t> picture, const Framebuffer& screen,
+                                 std::span<const ScreenMove> moves, std::span<const RECT> changed) {
+  const auto at = [&](LONG x, LONG y) { return static_cast<std::size_t>(y) * screen.width + x; };
+  for (const ScreenMove& m : moves) {
+    const std::vector<std::uint32_t> before = picture;
+    for (LONG y = m.area.top; y < m.area.bottom; ++y)
+      for (LONG x = m.area.left; x < m.area.right; ++x)
+        if (PtInRect(m.area, POINT{x - m.dx, y - m.dy})) picture[at(x, y)] = before[at(x - m.dx, y - m.dy)];
+  }
+  for (const RECT& r : changed)
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) picture[at(x, y)] = screen.pixels[at(x, y)];
+  return picture;
+}
+
+// A back-end that keeps what it was asked to show, and its own picture of
+// the screen made from that alone.
 struct RecordingBackend : Backend {
   std::vector<std::uint32_t> shownFirstPixels;
+  std::vector<std::vector<ScreenMove>> shownMoves;
   std::vector<std::vector<RECT>> shownRects;
+  std::vector<std::uint32_t> picture;       // what it shows now
+  std::vector<std::uint32_t> shownBefore;  // what it showed before the last present
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen, std::span<const RECT> changed) override {
+  void Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) override {
     shownFirstPixels.push_back(screen.pixels[0]);
+    shownMoves.emplace_back(moves.begin(), moves.end());
     shownRects.emplace_back(changed.begin(), changed.end());
+    picture.resize(screen.pixels.size(), 0xABCDEF);  // nothing shown yet
+    shownBefore = picture;
+    picture = Shown(picture, screen, moves, changed);
   }
   int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
   void RaiseWindow() override {}
@@ -310,4 +339,111 @@ TEST(PaintingTest, ScrollingMovesPixelsAndInvalidatesWhatTheyUncover) {
   UpdateWindow(window);
   EXPECT_EQ(painted, (RECT{0, 100, 240, 200})) << "the whole area with the line that was due";
   SetHandler(nullptr);
+}
+
+namespace {
+
+// The pixels the rectangles cover, as a mask of the screen.
+std::vector<bool> Covered(std::span<const RECT> rects, int width, int height) {
+  std::vector<bool> mask(static_cast<std::size_t>(width) * height);
+  for (const RECT& r : rects)
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) mask[static_cast<std::size_t>(y) * width + x] = true;
+  return mask;
+}
+
+}  // namespace
+
+// A scroll is presented as a move of what the back-end shows and the line
+// it uncovered, unless something painted but not yet shown lies in its
+// area: then the pixels it moved are shown from the screen. Whatever the
+// present holds, the back-end that applies it to what it showed before
+// shows the screen.
+TEST(PaintingTest, AScrollIsPresentedAsAMoveOfWhatIsShown) {
+  constexpr int kWidth = 240, kHeight = 320;
+  const RECT area{20, 100, 120, 200};  // client coordinates
+  struct Scroll {
+    int dy;
+    UINT flags;
+    bool paintAfter;  // the uncovered line painted before the next scroll
+  };
+  struct Case {
+    const char* name;
+    LONG windowTop;     // the window's top on the screen
+    RECT pendingPaint;  // painted, not yet shown, before the scrolls
+    std::vector<Scroll> scrolls;
+    std::vector<ScreenMove> moves;  // screen coordinates
+    std::vector<RECT> changed;      // what they cover
+  };
+  const Case cases[] = {
+      {"up", 0, {}, {{-10, SW_INVALIDATE, true}}, {{area, 0, -10}}, {{20, 190, 120, 200}}},
+      {"down", 0, {}, {{10, SW_INVALIDATE, true}}, {{area, 0, 10}}, {{20, 100, 120, 110}}},
+      {"over a pending change", 0, {30, 150, 60, 160}, {{-10, SW_INVALIDATE, true}}, {},
+       {{20, 100, 120, 200}}},
+      {"twice", 0, {}, {{-10, 0, false}, {30, 0, false}}, {{area, 0, -10}, {area, 0, 30}}, {}},
+      {"twice, painted between", 0, {}, {{-10, SW_INVALIDATE, true}, {-10, SW_INVALIDATE, true}},
+       {{area, 0, -10}}, {{20, 100, 120, 200}}},
+      {"up, partly off screen", -130, {}, {{-10, SW_INVALIDATE, true}}, {{{20, 0, 120, 70}, 0, -10}},
+       {{20, 60, 120, 70}}},
+      {"down, partly off screen", -130, {}, {{10, SW_INVALIDATE, true}}, {{{20, 0, 120, 70}, 0, 10}},
+       {{20, 0, 120, 10}}},
+      {"by the whole height", 0, {}, {{-100, SW_INVALIDATE, true}}, {}, {{20, 100, 120, 200}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND window = TestWindow(kWidth, kHeight);
+    RecordingBackend recorder;
+    InstallBackend(&recorder, kWidth, kHeight);
+    MoveWindow(window, 0, c.windowTop, kWidth, kHeight, FALSE);
+    UpdateWindow(window);  // no handler: the move's invalidation is dropped
+    // Every pixel of its own colour, shown.
+    Framebuffer& screen = DeviceScreen();
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = static_cast<std::uint32_t>(i) << 8;
+    ASSERT_TRUE(DispatchPendingMessages());
+    ASSERT_EQ(recorder.picture, screen.pixels);
+    int paints = 0;
+    SetHandler([&](HWND w, UINT message, WPARAM, LPARAM) {
+      if (message != WM_PAINT) return;
+      PAINTSTRUCT ps;
+      Fill(BeginPaint(w, &ps), {0, 0, kWidth, kHeight}, RGB(0, 0, 40 + 20 * paints++));
+      EndPaint(w, &ps);
+    });
+
+    if (!IsRectEmpty(c.pendingPaint)) {
+      InvalidateRect(window, &c.pendingPaint, FALSE);
+      UpdateWindow(window);
+    }
+    const std::size_t presents = recorder.shownRects.size();
+    for (const Scroll& scroll : c.scrolls) {
+      ScrollWindowEx(window, 0, scroll.dy, &area, scroll.flags);
+      if (scroll.paintAfter) UpdateWindow(window);
+    }
+    ASSERT_TRUE(DispatchPendingMessages());
+    ASSERT_EQ(recorder.shownRects.size(), presents + 1) << "one present";
+    EXPECT_EQ(recorder.shownMoves.back(), c.moves);
+    std::vector<RECT> changed = c.changed;
+    if (!IsRectEmpty(c.pendingPaint)) changed.push_back(c.pendingPaint);
+    EXPECT_EQ(Covered(recorder.shownRects.back(), kWidth, kHeight), Covered(changed, kWidth, kHeight));
+    EXPECT_NE(recorder.shownBefore, screen.pixels) << "the scroll changed the screen";
+    EXPECT_EQ(recorder.picture, screen.pixels) << "the moves and rectangles make the screen";
+    const std::vector<bool> shownAnew = Covered(recorder.shownRects.back(), kWidth, kHeight);
+    // Unless what they moved is all shown anew afterwards.
+    bool movesNeeded = false;
+    for (const ScreenMove& m : c.moves) {
+      const RECT to = MovedTo(m);
+      for (LONG y = to.top; y < to.bottom; ++y)
+        for (LONG x = to.left; x < to.right; ++x) movesNeeded |= !shownAnew[static_cast<std::size_t>(y) * kWidth + x];
+    }
+    if (movesNeeded) {
+      EXPECT_NE(Shown(recorder.shownBefore, screen, {}, recorder.shownRects.back()), screen.pixels)
+          << "the moves are needed";
+    }
+    if (c.moves.size() == 2) {
+      const std::vector<ScreenMove> reversed{c.moves[1], c.moves[0]};
+      EXPECT_NE(Shown(recorder.shownBefore, screen, reversed, recorder.shownRects.back()), screen.pixels)
+          << "their order matters";
+    }
+  }
+  SetHandler(nullptr);
+  TestWindow(kWidth, kHeight);
 }

@@ -104,7 +104,7 @@ class MonkeyBackend : public Backend {
     ++count_;
     return Next();
   }
-  void Present(const Framebuffer&, std::span<const RECT>) override {}
+  void Present(const Framebuffer&, std::span<const ScreenMove>, std::span<const RECT>) override {}
   int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
   void RaiseWindow() override {}
   long count() const { return count_; }

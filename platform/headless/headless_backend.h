@@ -20,7 +20,7 @@ class HeadlessBackend : public Backend {
                   std::function<std::string()> targetsReport = nullptr);
 
   InputEvent WaitEvent(int watchFd) override;
-  void Present(const Framebuffer&, std::span<const RECT>) override {}
+  void Present(const Framebuffer&, std::span<const ScreenMove>, std::span<const RECT>) override {}
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
   // Scripted runs keep no wall-clock time: there is no shell to wait for.

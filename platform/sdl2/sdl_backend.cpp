@@ -53,7 +53,7 @@ constexpr Frame kAssumedFrame{48, 8, 8, 8};
 SdlBackend::SdlBackend(int scale) : requestedScale_(scale), frame_(kAssumedFrame) {}
 
 SdlBackend::~SdlBackend() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  DestroyTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -137,29 +137,80 @@ bool SdlBackend::EnsureWindow(int width, int height) {
     FitWindow(width, height);
   }
   if (width == width_ && height == height_ && texture_) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   width_ = width;
   height_ = height;
+  return MakeTextures(width, height);
+}
+
+void SdlBackend::DestroyTextures() {
+  for (SDL_Texture** t : {&texture_, &scratch_}) {
+    if (*t) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+}
+
+// A texture the renderer can draw into can also take pixels from memory
+// (SDL_UpdateTexture works on every kind), so where drawing into textures
+// is supported the screen's texture is one: a scroll is then a copy the
+// renderer makes. Copies are exact: nothing is blended or filtered.
+bool SdlBackend::MakeTextures(int width, int height) {
+  DestroyTextures();
+  const bool targets = SDL_RenderTargetSupported(renderer_);
+  auto make = [&](int access) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    return t;
+  };
+  texture_ = make(targets ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING);
+  if (texture_ && targets) scratch_ = make(SDL_TEXTUREACCESS_TARGET);
   return texture_ != nullptr;
 }
 
-void SdlBackend::Present(const Framebuffer& screen, std::span<const RECT> changed) {
-  const SDL_Texture* shown = texture_;
-  if (!EnsureWindow(screen.width, screen.height)) return;
-  if (texture_ != shown) {
-    // A new texture holds nothing yet.
-    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
-  } else {
-    for (const RECT& c : changed) {
-      const SDL_Rect r{c.left, c.top, c.right - c.left, c.bottom - c.top};
-      const std::uint32_t* first = screen.pixels.data() + static_cast<std::size_t>(r.y) * screen.width + r.x;
-      SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
-    }
-  }
+void SdlBackend::UpdateFromScreen(const Framebuffer& screen, const RECT& c) {
+  const SDL_Rect r{c.left, c.top, c.right - c.left, c.bottom - c.top};
+  const std::uint32_t* first = screen.pixels.data() + static_cast<std::size_t>(r.y) * screen.width + r.x;
+  SDL_UpdateTexture(texture_, &r, first, screen.width * 4);
+}
+
+// The pixels go to the scratch texture's corner and from there to their
+// place, since a texture cannot be drawn into itself.
+void SdlBackend::MoveOnTexture(const ScreenMove& move) {
+  const RECT from = MovedFrom(move), to = MovedTo(move);
+  const SDL_Rect source{from.left, from.top, from.right - from.left, from.bottom - from.top};
+  const SDL_Rect place{to.left, to.top, source.w, source.h};
+  const SDL_Rect corner{0, 0, source.w, source.h};
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_RenderCopy(renderer_, texture_, &source, &corner);
+  SDL_SetRenderTarget(renderer_, texture_);
+  SDL_RenderCopy(renderer_, scratch_, &corner, &place);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlBackend::ShowTexture() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Present(const Framebuffer& screen, std::span<const ScreenMove> moves,
+                         std::span<const RECT> changed) {
+  const SDL_Texture* shown = texture_;
+  if (!EnsureWindow(screen.width, screen.height)) return;
+  if (texture_ != shown || reload_) {
+    // A new texture holds nothing yet.
+    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
+    reload_ = false;
+  } else {
+    for (const ScreenMove& m : moves) {
+      if (scratch_) MoveOnTexture(m);
+      else UpdateFromScreen(screen, MovedTo(m));
+    }
+    for (const RECT& c : changed) UpdateFromScreen(screen, c);
+  }
+  ShowTexture();
 }
 
 int SdlBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) {
@@ -236,12 +287,21 @@ InputEvent SdlBackend::WaitEvent(int watchFd) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return InputEvent{.kind = EventKind::Deactivate};
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return InputEvent{.kind = EventKind::Activate};
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
-          SDL_RenderClear(renderer_);
-          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-          SDL_RenderPresent(renderer_);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) ShowTexture();
+        break;
+      case SDL_RENDER_TARGETS_RESET: {
+        // The renderer dropped what its target textures held (Direct3D does
+        // on some display changes): the screen as it stands is shown, and
+        // the next present shows it whole again, since the moves it brings
+        // were made on what was lost.
+        const Framebuffer& screen = DeviceScreen();
+        if (texture_ && screen.width == width_ && screen.height == height_) {
+          SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
+          ShowTexture();
+          reload_ = true;
         }
         break;
+      }
       default: break;
     }
   }

@@ -23,7 +23,7 @@ class SdlBackend : public Backend {
   bool Start();
 
   InputEvent WaitEvent(int watchFd) override;
-  void Present(const Framebuffer& screen, std::span<const RECT> changed) override;
+  void Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) override;
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
   void SetWindowTitle(std::u16string_view title) override;
@@ -33,6 +33,14 @@ class SdlBackend : public Backend {
   // Sizes and places the window for a device screen of width x height.
   void FitWindow(int width, int height);
   Area UsableArea() const;
+  // The texture the screen is shown from, and, where the renderer can draw
+  // into textures, a scratch one of the same size for moves.
+  bool MakeTextures(int width, int height);
+  void DestroyTextures();
+  void UpdateFromScreen(const Framebuffer& screen, const RECT& r);
+  // Moves the texture's own pixels, through the scratch texture.
+  void MoveOnTexture(const ScreenMove& move);
+  void ShowTexture();
 
   int requestedScale_;
   int scale_ = 1;
@@ -42,6 +50,8 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* scratch_ = nullptr;  // null: moves are taken from the screen
+  bool reload_ = false;  // the texture lost its pixels: the next present shows all anew
   int width_ = 0;
   int height_ = 0;
   bool penDown_ = false;

@@ -10,6 +10,10 @@ EM_JS(void, ShowOnCanvas, (const std::uint8_t* rgba, int width, int height, int 
   Module.presentScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
 
+EM_JS(void, MoveOnCanvas, (int x, int y, int w, int h, int toX, int toY), {
+  Module.moveScreen(x, y, w, h, toX, toY);
+});
+
 EM_JS(void, ShowAlert, (const char* text), {
   alert(UTF8ToString(text));
 });
@@ -17,9 +21,15 @@ EM_JS(void, ShowAlert, (const char* text), {
 
 namespace platform::web {
 
-// Converts and puts on the canvas only the changed rectangles; the rest of
-// the RGBA copy still holds what was shown.
-void WebBackend::Present(const Framebuffer& screen, std::span<const RECT> changed) {
+// Moves what the canvas shows as the screen's pixels moved, then converts
+// and puts on the canvas only the changed rectangles. Only those parts of
+// the RGBA copy are kept up to date: it is never shown whole but after a
+// change of size, which changes all of it.
+void WebBackend::Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) {
+  for (const ScreenMove& m : moves) {
+    const RECT from = MovedFrom(m), to = MovedTo(m);
+    MoveOnCanvas(from.left, from.top, to.right - to.left, to.bottom - to.top, to.left, to.top);
+  }
   rgba_.resize(screen.pixels.size() * 4);
   for (const RECT& r : changed) {
     CopyRectAsRgba(screen, r, rgba_.data());

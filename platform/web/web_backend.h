@@ -14,7 +14,7 @@ class WebBackend : public Backend {
  public:
   // The browser never blocks for input; a program that waits has ended.
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
-  void Present(const Framebuffer& screen, std::span<const RECT> changed) override;
+  void Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) override;
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   // The page is the program's window; there is nothing to bring forward.
   void RaiseWindow() override {}

@@ -102,6 +102,15 @@
     }
   }
 
+  // Called by the program when it scrolled: the canvas's own pixels of the
+  // rectangle x, y, w, h go to toX, toY (the browser copies them first, so
+  // the two may overlap). The canvas is opaque and the copy neither scaled
+  // nor smoothed, so every pixel arrives as it was.
+  function moveScreen(x, y, w, h, toX, toY) {
+    context.imageSmoothingEnabled = false;  // a new canvas size resets it
+    context.drawImage(canvas, x, y, w, h, toX, toY, w, h);
+  }
+
   // A notice of the page's own, drawn on the canvas in place of the screen.
   function showNotice(lines) {
     resizeCanvas(device ? device[0] : 240, device ? device[1] : 320);
@@ -504,7 +513,7 @@
   async function run() {
     device = chooseSize();
     try {
-      program = await createMindmirror({ presentScreen });
+      program = await createMindmirror({ presentScreen, moveScreen });
     } catch (error) {
       setStatus("failed");
       showNotice(["Mindmirror cannot start here.", "This browser lacks WebAssembly."]);
