@@ -2,7 +2,8 @@
 """The desktop program in a real X server (Xvfb), driven from outside by
 xdotool's synthetic input: a click on a home-screen row, typing on the
 physical keyboard, the keys that work without a pen (Tab, Shift+Tab,
-Enter, Space, Escape), Ctrl+R, closing through the window manager's message,
+Enter, Space, Escape), the arrow keys scrolling Help on each of SDL's
+renderers, Ctrl+R, closing through the window manager's message,
 termination signals, and starting with no display.
 
     tests/window/window_test.py PROGRAM
@@ -39,6 +40,9 @@ NAME_FIELD = (150, 57)
 ENTRY_FIELD = (100, 135)  # the keyboard's entry field: selects its text
 SETUP_CLOSE = (227, 10)
 BACK = (20, 300)
+HELP_ROW = (80, 278)
+# SDL's renderers that Xvfb can run; SDL_RENDER_DRIVER picks one.
+RENDERERS = ("software", "opengl", "opengles2")
 HOME_CLOSE_BOX = (222, 0)
 
 
@@ -123,8 +127,11 @@ class Session:
     def desktop_command(self, scale=1):
         return [self.program, "--screen", f"{SIZE[0]}x{SIZE[1]}", "--scale", str(scale)]
 
-    def desktop_environment(self, home, display_name):
+    def desktop_environment(self, home, display_name, renderer=None):
         env = self.environment(home, display_name)
+        env.pop("SDL_RENDER_DRIVER", None)
+        if renderer:
+            env["SDL_RENDER_DRIVER"] = renderer
         # The D-Bus and Mesa libraries that SDL loads keep a few blocks to the
         # end, and Mesa's driver is unloaded before the leak check, so they
         # cannot be suppressed by name. The headless runs of the test suite
@@ -166,13 +173,14 @@ class Desktop:
     still running, when its check is done. A sanitizer report on its standard
     error fails the check."""
 
-    def __init__(self, session, name, scale=1):
+    def __init__(self, session, name, scale=1, renderer=None):
         self.session = session
         self.scale = scale
         self.home = session.new_home(name)
         self.errors = open(os.path.join(self.home, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
-            session.desktop_command(scale), env=session.desktop_environment(self.home, session.display_name),
+            session.desktop_command(scale),
+            env=session.desktop_environment(self.home, session.display_name, renderer),
             stdout=subprocess.DEVNULL, stderr=self.errors)
         try:
             self.window = None
@@ -350,6 +358,25 @@ def check_keys_without_pen(session):
     return "Tab, Shift+Tab, Tab, Enter, Space, Escape: the chooser, the first test, the abandon question"
 
 
+def check_arrows_scroll_help(session, renderer):
+    """A scroll is shown by moving the pixels the window already shows: a
+    renderer that moved them wrongly, or not at all, shows other lines."""
+    help_page = tap_lines(HELP_ROW)
+    with Desktop(session, f"scroll-{renderer}", renderer=renderer) as program:
+        program.click(HELP_ROW)
+        program.expect_frame(help_page, what="Help")
+        script = help_page
+        for keys in [["Down"], ["Down", "Down", "Up"]]:
+            before = script
+            for key in keys:
+                session.xdotool("key", key)
+                script += f"key {key.lower()}\n"
+                program.expect_frame(script, what=f"Help after {script.count('key')} arrow keys")
+            if session.headless_frame(script) == session.headless_frame(before):
+                raise Failure(f"{', '.join(keys)} did not scroll Help")
+    return f"with SDL_RENDER_DRIVER={renderer}, Down, then Down, Down, Up scrolled Help as headless"
+
+
 def check_ctrl_r_rotates(session):
     scale = 2
     with Desktop(session, "rotate", scale) as program:
@@ -439,6 +466,7 @@ def main():
           for c in [("PROFILE", PROFILES_ROW, "Profiles screen", 1), ("FUN - GAMES", GAMES_ROW, "games menu", 2)]],
         ("physical typing into a name field", check_typing_reaches_name),
         ("the keys without a pen", check_keys_without_pen),
+        *[(f"the arrows scroll Help ({r})", lambda s, r=r: check_arrows_scroll_help(s, r)) for r in RENDERERS],
         ("Ctrl+R rotates", check_ctrl_r_rotates),
         ("closing through the window manager saves", check_wm_close_saves),
         *[(f"{signal.Signals(n).name} saves and exits", lambda s, n=n: check_signal_saves(s, n))
