@@ -2,7 +2,8 @@
 // portrait and landscape phones, touch and mouse, typing on the program's
 // keyboard and a physical one, saved state across reloads and in a full or
 // spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
-// phone and desktop viewports, offline start from the service worker, and
+// phone and desktop viewports, a scrolled page as a full paint shows it,
+// offline start from the service worker, and
 // the data menu (backup, restore, export, picture) by keyboard.
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
@@ -498,6 +499,47 @@ async function resizes(browser, url) {
   return problems;
 }
 
+// A scroll moves the canvas's own pixels and puts only the uncovered line:
+// after scrolling down and up, Help's canvas is the one a full paint of the
+// same state gives (the device screen changed and changed back, which
+// paints and puts the whole screen anew), doubled and at one pixel per
+// pixel.
+async function scrollsAsFullPaint(browser, url) {
+  const problems = [];
+  const failures = [];
+  for (const [width, height, ratio] of [[360, 740, 3], [1280, 720, 1]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await tapLogical(page, "helpArea");
+    await expectState(page, { page: 5, scroll: 0 }, "Help");
+    const unscrolled = await canvasPixels(page);
+    for (const key of ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
+    await expectState(page, { scroll: 2 }, "down, down, down, up");
+    const scrolled = await canvasPixels(page);
+    assert.notEqual(scrolled.base64, unscrolled.base64, `${width}x${height}: the keys scrolled the canvas`);
+    const device = await page.evaluate(() => window.mindmirror.device());
+    await page.setViewportSize({ width: height, height: width });
+    await nextFrame(page);
+    assert.notDeepEqual(await page.evaluate(() => window.mindmirror.device()), device, "the device screen changed");
+    await page.setViewportSize({ width, height });
+    await nextFrame(page);
+    await expectState(page, { page: 5, scroll: 2 }, "Help, still scrolled");
+    const painted = await canvasPixels(page);
+    const [a, b] = [Buffer.from(scrolled.base64, "base64"), Buffer.from(painted.base64, "base64")];
+    let differ = 0;
+    for (let i = 0; i < Math.min(a.length, b.length); i += 4) differ += a.readUInt32BE(i) !== b.readUInt32BE(i);
+    if (scrolled.size.join() !== painted.size.join() || differ > 0) {
+      failures.push(`${device.join("x")}: ${scrolled.size.join("x")} against ${painted.size.join("x")}, ` +
+        `${differ} pixels differ`);
+    }
+    await shot(page, `scrolled-${device.join("x")}`);
+    await context.close();
+  }
+  assert.deepEqual(failures, [], "a scrolled canvas is the canvas of a full paint");
+  return problems;
+}
+
 // A stored text too large to copy beside itself: its start is kept aside
 // with a note of its length, and saving works again at once.
 async function storeTooLarge(browser, url) {
@@ -893,7 +935,7 @@ try {
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
     ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
-    ...(await resizes(browser, url)), ...(await dataMenu(browser, url)),
+    ...(await resizes(browser, url)), ...(await scrollsAsFullPaint(browser, url)), ...(await dataMenu(browser, url)),
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
     ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
