@@ -151,11 +151,16 @@ void SdlBackend::DestroyTextures() {
 
 // A texture the renderer can draw into can also take pixels from memory
 // (SDL_UpdateTexture works on every kind), so where drawing into textures
-// is supported the screen's texture is one: a scroll is then a copy the
-// renderer makes. Copies are exact: nothing is blended or filtered.
+// is supported the screen's texture is one: on a graphics processor a
+// scroll is then a copy it makes. A renderer in software would make that
+// copy twice on the processor (through the scratch texture), so there a
+// move is taken from the screen, once. Copies are exact: nothing is
+// blended or filtered.
 bool SdlBackend::MakeTextures(int width, int height) {
   DestroyTextures();
   const bool targets = SDL_RenderTargetSupported(renderer_);
+  SDL_RendererInfo info;
+  const bool accelerated = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
   auto make = [&](int access) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
     if (t) {
@@ -165,7 +170,7 @@ bool SdlBackend::MakeTextures(int width, int height) {
     return t;
   };
   texture_ = make(targets ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING);
-  if (texture_ && targets) scratch_ = make(SDL_TEXTUREACCESS_TARGET);
+  if (texture_ && targets && accelerated) scratch_ = make(SDL_TEXTUREACCESS_TARGET);
   return texture_ != nullptr;
 }
 

@@ -33,8 +33,8 @@ class SdlBackend : public Backend {
   // Sizes and places the window for a device screen of width x height.
   void FitWindow(int width, int height);
   Area UsableArea() const;
-  // The texture the screen is shown from, and, where the renderer can draw
-  // into textures, a scratch one of the same size for moves.
+  // The texture the screen is shown from, and, where a graphics processor
+  // can draw into textures, a scratch one of the same size for moves.
   bool MakeTextures(int width, int height);
   void DestroyTextures();
   void UpdateFromScreen(const Framebuffer& screen, const RECT& r);

@@ -41,7 +41,9 @@ ENTRY_FIELD = (100, 135)  # the keyboard's entry field: selects its text
 SETUP_CLOSE = (227, 10)
 BACK = (20, 300)
 HELP_ROW = (80, 278)
-# SDL's renderers that Xvfb can run; SDL_RENDER_DRIVER picks one.
+# SDL's renderers that Xvfb can run; SDL_RENDER_DRIVER picks one. The
+# OpenGL ones move a scroll's pixels within the texture, the software one
+# takes them from the screen.
 RENDERERS = ("software", "opengl", "opengles2")
 HOME_CLOSE_BOX = (222, 0)
 
