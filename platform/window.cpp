@@ -118,22 +118,6 @@ void ServeLaterLaunch() {
   detail::ServeInstanceRequest(requests);
 }
 
-// Moves the pixels of the move's area (within the screen) on the screen.
-void MovePixels(Framebuffer& s, const ScreenMove& move) {
-  const RECT to = MovedTo(move);
-  const std::size_t width = static_cast<std::size_t>(to.right - to.left);
-  auto moveRow = [&](LONG y) {
-    std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width + to.left;
-    const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(y - move.dy) * s.width + to.left - move.dx;
-    std::memmove(row, from, width * sizeof(std::uint32_t));
-  };
-  // Rows are moved in the order that reads each before it is overwritten.
-  if (move.dy <= 0)
-    for (LONG y = to.top; y < to.bottom; ++y) moveRow(y);
-  else
-    for (LONG y = to.bottom - 1; y >= to.top; --y) moveRow(y);
-}
-
 // Turns one back-end event into messages; false when input has ended.
 bool TranslateEvent(const InputEvent& e) {
   detail::WindowManager& m = Manager();
@@ -189,6 +173,26 @@ void MarkChanged(const RECT& screenRect) {
   if (IsRectEmpty(r)) return;
   core.changed.Add(r);
 }
+
+namespace {
+
+// Moves the pixels of the move's area (within the screen) on the screen.
+void MovePixels(Framebuffer& s, const ScreenMove& move) {
+  const RECT to = MovedTo(move);
+  const std::size_t width = static_cast<std::size_t>(to.right - to.left);
+  auto moveRow = [&](LONG y) {
+    std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width + to.left;
+    const std::uint32_t* from = s.pixels.data() + static_cast<std::size_t>(y - move.dy) * s.width + to.left - move.dx;
+    std::memmove(row, from, width * sizeof(std::uint32_t));
+  };
+  // Rows are moved in the order that reads each before it is overwritten.
+  if (move.dy <= 0)
+    for (LONG y = to.top; y < to.bottom; ++y) moveRow(y);
+  else
+    for (LONG y = to.bottom - 1; y >= to.top; --y) moveRow(y);
+}
+
+}  // namespace
 
 void MoveOnScreen(const ScreenMove& move) {
   Core& core = GetCore();

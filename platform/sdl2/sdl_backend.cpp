@@ -205,7 +205,7 @@ void SdlBackend::Present(const Framebuffer& screen, std::span<const ScreenMove> 
   const SDL_Texture* shown = texture_;
   if (!EnsureWindow(screen.width, screen.height)) return;
   if (texture_ != shown || reload_) {
-    // A new texture holds nothing yet.
+    // A new texture, or one that lost its pixels, holds nothing yet.
     SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
     reload_ = false;
   } else {
