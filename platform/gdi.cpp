@@ -16,13 +16,30 @@ namespace platform {
 
 namespace {
 
+// Objects freed by DeleteObject, kept for the next ones created: a paint
+// that loads a bitmap for each draw then allocates nothing.
+std::vector<std::unique_ptr<GdiObject>>& FreeObjects() {
+  static std::vector<std::unique_ptr<GdiObject>> free;
+  return free;
+}
+
 GdiObject* NewObject(GdiKind kind) {
-  auto* object = new GdiObject;
+  std::vector<std::unique_ptr<GdiObject>>& free = FreeObjects();
+  GdiObject* object = nullptr;
+  if (free.empty()) {
+    object = new GdiObject;
+  } else {
+    object = free.back().release();
+    free.pop_back();
+    *object = GdiObject{};
+  }
   object->kind = kind;
   return object;
 }
 
-GdiObject MakeStock(GdiKind kind, COLORREF colour, int penStyle = PS_SOLID) {
+void FreeObject(GdiObject* object) { FreeObjects().emplace_back(object); }
+
+constexpr GdiObject MakeStock(GdiKind kind, COLORREF colour, int penStyle = PS_SOLID) {
   GdiObject object;
   object.kind = kind;
   object.stock = true;
@@ -33,22 +50,25 @@ GdiObject MakeStock(GdiKind kind, COLORREF colour, int penStyle = PS_SOLID) {
   return object;
 }
 
+// The stock objects, built before any code runs: looking one up is an
+// index, with no check of a first use.
+enum StockSlot { kWhiteBrush, kBlackBrush, kHollowBrush, kNullPen, kBlackPen, kSystemFont, kNoBitmap };
+constinit GdiObject stockObjects[] = {
+    MakeStock(GdiKind::Brush, RGB(255, 255, 255)), MakeStock(GdiKind::Brush, RGB(0, 0, 0)),
+    MakeStock(GdiKind::Brush, 0, PS_NULL),         MakeStock(GdiKind::Pen, 0, PS_NULL),
+    MakeStock(GdiKind::Pen, RGB(0, 0, 0)),         MakeStock(GdiKind::Font, 0),
+    MakeStock(GdiKind::Bitmap, 0),
+};
+
 GdiObject& Stock(int index) {
-  static GdiObject white = MakeStock(GdiKind::Brush, RGB(255, 255, 255));
-  static GdiObject black = MakeStock(GdiKind::Brush, RGB(0, 0, 0));
-  static GdiObject hollow = MakeStock(GdiKind::Brush, 0, PS_NULL);
-  static GdiObject nullPen = MakeStock(GdiKind::Pen, 0, PS_NULL);
-  static GdiObject blackPen = MakeStock(GdiKind::Pen, RGB(0, 0, 0));
-  static GdiObject font = MakeStock(GdiKind::Font, 0);
-  static GdiObject bitmap = MakeStock(GdiKind::Bitmap, 0);
   switch (index) {
-    case WHITE_BRUSH: return white;
-    case BLACK_BRUSH: return black;
-    case NULL_BRUSH: return hollow;
-    case NULL_PEN: return nullPen;
-    case detail::kDefaultPen: return blackPen;
-    case detail::kDefaultFont: return font;
-    default: return bitmap;
+    case WHITE_BRUSH: return stockObjects[kWhiteBrush];
+    case BLACK_BRUSH: return stockObjects[kBlackBrush];
+    case NULL_BRUSH: return stockObjects[kHollowBrush];
+    case NULL_PEN: return stockObjects[kNullPen];
+    case detail::kDefaultPen: return stockObjects[kBlackPen];
+    case detail::kDefaultFont: return stockObjects[kSystemFont];
+    default: return stockObjects[kNoBitmap];
   }
 }
 
@@ -416,29 +436,39 @@ void ReleaseAll(DeviceContext& dc) {
   Release(dc.bitmap);
 }
 
-}  // namespace
-
-namespace detail {
-
-namespace {
-
-// Window device contexts released by the paints before, kept for the next
-// ones: a paint then allocates nothing for its context or its clip.
-std::vector<std::unique_ptr<DeviceContext>>& SpareWindowDCs() {
+// Device contexts released before, window and memory ones alike, kept for
+// the next ones: a paint then allocates nothing for its context, its clip
+// or the memory contexts its bitmaps are drawn from.
+std::vector<std::unique_ptr<DeviceContext>>& SpareContexts() {
   static std::vector<std::unique_ptr<DeviceContext>> spare;
   return spare;
 }
 
+DeviceContext* TakeContext() {
+  std::vector<std::unique_ptr<DeviceContext>>& spare = SpareContexts();
+  if (spare.empty()) return new DeviceContext;
+  DeviceContext* dc = spare.back().release();
+  spare.pop_back();
+  return dc;
+}
+
+// Releases what the context holds and keeps it, in a fresh context's state
+// with its clip's storage, for the next one taken.
+void ReturnContext(DeviceContext* dc) {
+  ReleaseAll(*dc);
+  Region clip = std::move(dc->clip);
+  clip.Clear();
+  *dc = DeviceContext{};
+  dc->clip = std::move(clip);
+  SpareContexts().emplace_back(dc);
+}
+
 }  // namespace
 
+namespace detail {
+
 HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
-  std::vector<std::unique_ptr<DeviceContext>>& spare = SpareWindowDCs();
-  std::unique_ptr<DeviceContext> kept;
-  if (!spare.empty()) {
-    kept = std::move(spare.back());
-    spare.pop_back();
-  }
-  DeviceContext* dc = kept ? kept.release() : new DeviceContext;
+  DeviceContext* dc = TakeContext();
   dc->origin = POINT{windowRect.left, windowRect.top};
   dc->clip = clip;
   dc->clip.Offset(windowRect.left, windowRect.top);
@@ -448,17 +478,11 @@ HDC CreateWindowDC(const RECT& windowRect, const Region& clip) {
 }
 
 void ReleaseWindowDC(HDC dc) {
-  ReleaseAll(*dc);
-  // Back to a fresh context's state, its clip's storage kept.
-  Region clip = std::move(dc->clip);
-  clip.Clear();
-  *dc = DeviceContext{};
-  dc->clip = std::move(clip);
-  SpareWindowDCs().emplace_back(dc);
+  ReturnContext(dc);
   std::vector<GdiObject*>& graveyard = Graveyard();
   std::erase_if(graveyard, [](GdiObject* object) {
     if (object->selections > 0) return false;
-    delete object;
+    FreeObject(object);
     return true;
   });
 }
@@ -590,7 +614,7 @@ HBITMAP LoadBitmapW(HINSTANCE, int id) {
 }
 
 HDC CreateCompatibleDC(HDC) {
-  auto* dc = new DeviceContext;
+  DeviceContext* dc = TakeContext();
   dc->memory = true;
   dc->bitmap = &Stock(-1);
   return dc;
@@ -598,8 +622,7 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
-  ReleaseAll(*dc);
-  delete dc;
+  ReturnContext(dc);
   return TRUE;
 }
 
@@ -628,7 +651,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     object->deletePending = true;
     return TRUE;
   }
-  delete object;
+  FreeObject(object);
   return TRUE;
 }
 

@@ -2,7 +2,6 @@
 // code or back-ends.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,35 @@ struct WindowObject {
 
 namespace platform::detail {
 
+// Posted messages, first in first out. The storage is kept when the queue
+// empties, so that posting and taking messages allocates nothing once it
+// has held as many as it holds at a time.
+class MessageQueue {
+ public:
+  bool empty() const { return next_ == messages_.size(); }
+  void push_back(const MSG& msg) { messages_.push_back(msg); }
+  // The oldest message, taken out (the queue must not be empty).
+  MSG take() {
+    const MSG msg = messages_[next_++];
+    if (empty()) clear();
+    else if (next_ >= kCompactAfter && next_ * 2 >= messages_.size()) Compact();  // a queue that never empties stays small
+    return msg;
+  }
+  void clear() {
+    messages_.clear();
+    next_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kCompactAfter = 32;
+  void Compact() {
+    messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
+  }
+  std::vector<MSG> messages_;
+  std::size_t next_ = 0;
+};
+
 struct WindowClass {
   WNDCLASSW info;
   std::u16string name;
@@ -46,7 +74,7 @@ struct WindowManager {
     return w;
   }();
   bool remoteFound = false;  // FindWindowW found another instance's window
-  std::deque<MSG> queue;
+  MessageQueue queue;
   bool quitPosted = false;
   int quitCode = 0;
   bool ended = false;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <span>
 #include <thread>
@@ -380,8 +379,7 @@ namespace {
 bool TakePendingMessage(MSG& msg) {
   detail::WindowManager& m = Manager();
   if (!m.queue.empty()) {
-    msg = m.queue.front();
-    m.queue.pop_front();
+    msg = m.queue.take();
     return true;
   }
   if (m.quitPosted) {
