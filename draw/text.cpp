@@ -301,6 +301,12 @@ void GameTextBox(HDC dc, int visibleLines, int left, int top, int width) {
   WrappedBox(dc, visibleLines, left, top, width, Placement::Screen);
 }
 
+RECT TextBoxExtent(int visibleLines, int left, int top, int width) {
+  // The down arrow's picture reaches 3 units below the last line, the
+  // scroll bar's pictures 5 units right of the box's width at most.
+  return RECT{left, top, left + width + 5, top + visibleLines * 20 + 3};
+}
+
 namespace {
 // Where the arrows answer: generously around their pictures.
 RECT ScrollUpArea() {

@@ -36,6 +36,9 @@ void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLO
 void SetTextBoxText(std::u16string_view text);
 void TextPage(HDC dc, int visibleLines, int left, int top, int width);
 void GameTextBox(HDC dc, int visibleLines, int left, int top, int width);
+// The logical rectangle a text box of these arguments draws in: its lines,
+// its scroll bar and the arrows' pictures.
+platform::RECT TextBoxExtent(int visibleLines, int left, int top, int width);
 
 // Scroll input of the text box: a tap (logical units) on its arrows, or
 // the up and down keys.

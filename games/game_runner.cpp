@@ -115,10 +115,19 @@ void DrawResultPage(HDC dc, void (*compose)()) {
   core::stores.GameTextBuffer.Clear();
 }
 
+namespace {
+constexpr int kGameTextBoxLeft = 10;
+int GameTextBoxWidth() { return 220 + 2 * CentreShift(); }
+}  // namespace
+
 void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top) {
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(text);
-  draw::GameTextBox(dc, visibleLines, 10, top, 220 + 2 * CentreShift());
+  draw::GameTextBox(dc, visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth());
+}
+
+RECT InGameTextBoxExtent(int visibleLines, int top) {
+  return draw::TextBoxExtent(visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth());
 }
 
 int ResultPageLines() { return TallScreen() ? 11 : 9; }

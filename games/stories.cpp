@@ -236,6 +236,9 @@ void ComposePictureResult() {
   core::stores.GameTextBuffer.Append(StoryText(story->name, option));
 }
 
+// The top of the scene's text box.
+constexpr int kSceneTop = 40;
+
 void PaintPictureStory(HDC dc) {
   const PictureStory* story = CurrentPictureStory();
   if (!story) return;
@@ -243,7 +246,13 @@ void PaintPictureStory(HDC dc) {
   if (GamePage() != 1) return;
   const int offset = runner.FieldOffset = TallScreen() ? 0 : 40;
   draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
-  ShowInGameTextBox(dc, StoryText(story->name, "scene"), TallScreen() ? story->tallLines : story->shortLines, 40);
+  // An option tapped repaints two radio buttons: the scene's text is wrapped
+  // only when the paint reaches its box. (The text box's state stays as the
+  // paint that showed it left it: a page, the only other text box drawn over
+  // this screen, repaints part of this box when it closes.)
+  const int sceneLines = TallScreen() ? story->tallLines : story->shortLines;
+  if (draw::Reaches(dc, InGameTextBoxExtent(sceneLines, kSceneTop)))
+    ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop);
   if (machine.SubState == 0) {
     entry.EditField = 1;
     machine.SubState = 1;
