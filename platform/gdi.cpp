@@ -37,7 +37,13 @@ GdiObject* NewObject(GdiKind kind) {
   return object;
 }
 
-void FreeObject(GdiObject* object) { FreeObjects().emplace_back(object); }
+// A freed object stays marked deleted while it waits, so that deleting its
+// handle again is refused as before.
+void FreeObject(GdiObject* object) {
+  object->deletePending = true;
+  object->buried = true;
+  FreeObjects().emplace_back(object);
+}
 
 constexpr GdiObject MakeStock(GdiKind kind, COLORREF colour, int penStyle = PS_SOLID) {
   GdiObject object;

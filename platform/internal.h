@@ -126,8 +126,12 @@ struct PlatformState {
   TextRecord text;
   InstanceLock instance;
 };
-PlatformState& State();
-Core& GetCore();
+// Inline, as every draw and message reaches it.
+inline PlatformState& State() {
+  static PlatformState state;
+  return state;
+}
+inline Core& GetCore() { return State().core; }
 
 // A device context drawing into the device screen through the window at
 // windowRect (screen coordinates), clipped to clip (client coordinates).

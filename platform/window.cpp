@@ -159,13 +159,6 @@ bool TranslateEvent(const InputEvent& e) {
 
 namespace detail {
 
-PlatformState& State() {
-  static PlatformState state;
-  return state;
-}
-
-Core& GetCore() { return State().core; }
-
 void MarkChanged(const RECT& screenRect) {
   Core& core = GetCore();
   const RECT r = IntersectRect(screenRect, RECT{0, 0, core.screen.width, core.screen.height});

@@ -87,6 +87,9 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   const int headingHeight = core::Doubled() ? 15 : 16;
   const int top1 = g.header.top, bottom1 = g.tall ? 78 : 58;
   const int top2 = g.secondLine, bottom2 = g.header.bottom;
+  // The four texts lie within the header's strip (an answer's repaint
+  // reaches none of them).
+  if (!draw::Reaches(dc, g.header)) return;
   Text(dc, group.letter, 16, 900, draw::kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
   Text(dc, group.heading, headingHeight, 700, draw::kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
   Text(dc, PositionLabel(slot), 16, 900, draw::kHeaderGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
@@ -119,17 +122,24 @@ void DrawAnswerButtons(HDC dc, POINT o) {
   Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
 }
 
-// Where answer button i (0 YES, 1 MAYBE, 2 NO) answers: its last row is
-// outside.
-RECT AnswerArea(POINT o, int i) {
-  return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight - 1};
+// Where answer button i (0 YES, 1 MAYBE, 2 NO) is drawn.
+RECT AnswerButton(POINT o, int i) {
+  return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight};
 }
 
-// Paints an answer button (1 YES, 2 MAYBE, 3 NO) again; none for 0.
-void InvalidateAnswerButton(int answer, POINT o) {
-  if (answer < 1 || answer > 3) return;
-  const int x = o.x + kAnswerOffsets[answer - 1];
-  core::InvalidateLogicalRect(x, o.y, x + kButtonWidth, o.y + kButtonHeight);
+// Where it answers: its last row is outside.
+RECT AnswerArea(POINT o, int i) {
+  RECT r = AnswerButton(o, i);
+  --r.bottom;
+  return r;
+}
+
+// Paints the buttons of the answer before and of the new one (1 YES,
+// 2 MAYBE, 3 NO; 0 for none before) again, in one repaint.
+void InvalidateAnswerButtons(int previous, int answer, POINT o) {
+  std::array<RECT, 2> changed{AnswerButton(o, answer - 1), AnswerButton(o, answer - 1)};
+  if (previous >= 1 && previous <= 3) changed[1] = AnswerButton(o, previous - 1);
+  core::InvalidateLogicalRects(changed);
 }
 
 // The answer button (1 YES, 2 MAYBE, 3 NO) under the tap, or 0.
@@ -201,8 +211,7 @@ void QuestionPenDown(int x, int y) {
     if (stores.CurrentQuestion >= 1 && stores.CurrentQuestion < kAnswerSheetSize)
       stores.AnswerSheet[stores.CurrentQuestion] = answer;
     // Only the buttons that were and are chosen change.
-    InvalidateAnswerButton(previous, o);
-    InvalidateAnswerButton(answer, o);
+    InvalidateAnswerButtons(previous, answer, o);
     return;
   }
   if (draw::OnNavButton(x, y, buttons.ButtonPos2)) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -97,6 +98,52 @@ TEST(PaintingTest, PaintMessageComesWhenTheQueueIsEmpty) {
   ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, WM_PAINT);
   DispatchMessageW(&msg);  // the default procedure validates
+}
+
+// Posted messages come in the order they were posted, however many wait
+// and however taking them interleaves with posting more.
+TEST(PaintingTest, PostedMessagesComeFirstInFirstOut) {
+  HWND window = TestWindow(240, 320);
+  WPARAM posted = 0, taken = 0;
+  auto takeAndCheck = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      MSG msg;
+      ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+      ASSERT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+      EXPECT_EQ(msg.wParam, taken++);
+    }
+  };
+  for (const auto& [post, take] : {std::pair{3, 3}, {100, 40}, {10, 60}, {200, 199}, {1, 12}}) {
+    for (int i = 0; i < post; ++i) PostMessageW(window, WM_KEYDOWN, posted++, 0);
+    takeAndCheck(take);
+  }
+  EXPECT_EQ(taken, posted);
+}
+
+// Contexts and objects are made anew from those given back: each starts as
+// a fresh one, whatever the one before was left holding.
+TEST(PaintingTest, AContextOrObjectMadeAfterAnotherStartsFresh) {
+  HGDIOBJ freshPen = nullptr;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
+    EXPECT_EQ(SetBkColor(dc, RGB(4, 5, 6)), RGB(255, 255, 255));
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    HBRUSH brush = CreateSolidBrush(RGB(7, 8, 9));
+    EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(1, 1, 1));
+    const HGDIOBJ defaultPen = SelectObject(dc, pen);
+    if (round == 0) freshPen = defaultPen;
+    EXPECT_EQ(defaultPen, freshPen);
+    EXPECT_TRUE(DeleteObject(brush));  // still selected: kept until the context goes
+    EXPECT_FALSE(DeleteObject(brush)) << "deleted once only";
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen)) << "a freed object is not freed again";
+  }
+  // The brushes deleted while selected are freed when a paint ends.
+  PaintWith(TestWindow(240, 320), [](HDC) {});
 }
 
 // What a back-end shows after a present, made from what it showed before
