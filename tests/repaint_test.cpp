@@ -208,6 +208,17 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
          for (int k : {2, 3, 4, 1, 3}) p.Tap(Device(POINT{10, games::runner.OptionRowY[k]}, 0, 8));
        },
        [] { return draw::entry.EditField == 3; }},
+      // Choosing an option repaints only radio buttons and leaves the
+      // scene's text box as it was laid out: a page shown over the story
+      // in between takes the text box and gives it back when it closes.
+      {"a picture story's scene scrolled after a page and options", [] { ShowGame(25, 1); },
+       [](Program& p) {
+         core::OpenPage(PageId::kHelp);
+         core::ClosePage();
+         for (int k : {2, 4}) p.Tap(Device(POINT{10, games::runner.OptionRowY[k]}, 0, 8));
+         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+       },
+       [] { return draw::entry.EditField == 4 && !core::textBox.onPage && core::textBox.ScrollLine == 2; }},
       {"the Chinese test's fields selected in turn", [] { ShowGame(33, 2); },
        [](Program& p) {
          for (int y : {130, 152, 174, 196, 108, 152}) p.TapAt(100, y + 6);
