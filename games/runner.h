@@ -61,6 +61,9 @@ void DrawGameText(platform::HDC dc, std::u16string_view text, platform::COLORREF
                   int weight = 700, int alignment = draw::kAlignLeft, int height = 15);
 // A radio button with its top left at (x, y), in the size of the mode.
 void DrawRadioButton(platform::HDC dc, int x, int y, bool on);
+// Where the pictures of a radio button on and off differ, from its top left
+// (logical units): all a button switched on or off needs repainted.
+inline constexpr platform::RECT kRadioDot{5, 4, 12, 11};
 void ShowMessage(std::u16string_view message);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "content/content.h"
+#include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/games.h"
@@ -236,8 +237,10 @@ void ComposePictureResult() {
   core::stores.GameTextBuffer.Append(StoryText(story->name, option));
 }
 
-// The top of the scene's text box.
+// The top of the scene's text box and the left of the options' radio buttons.
 constexpr int kSceneTop = 40;
+constexpr int kRadioLeft = 6;
+constexpr int kRadioRight = kRadioLeft + draw::bitmaps::kRadioOn.smallWidth;
 
 void PaintPictureStory(HDC dc) {
   const PictureStory* story = CurrentPictureStory();
@@ -259,24 +262,27 @@ void PaintPictureStory(HDC dc) {
   }
   for (int k = 1; k <= 4; ++k) {
     runner.OptionRowY[k] = story->rows[k - 1] - offset;
-    DrawRadioButton(dc, 6, runner.OptionRowY[k], entry.EditField == k);
+    DrawRadioButton(dc, kRadioLeft, runner.OptionRowY[k], entry.EditField == k);
   }
   for (const Caption& c : story->captions) DrawGameText(dc, c.text, kRed, {36, c.y - offset, c.right, c.y - offset + 20});
 }
 
 // Where option k's radio button is drawn (and answers a tap).
-RECT OptionRadio(int k) { return RECT{6, runner.OptionRowY[k], 25, runner.OptionRowY[k] + 16}; }
+RECT OptionRadio(int k) { return RECT{kRadioLeft, runner.OptionRowY[k], kRadioRight, runner.OptionRowY[k] + 16}; }
+
+// What changes of option k's radio button when it is switched on or off.
+RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.OptionRowY[k]); }
 
 void PictureStoryPenDown(int x, int y) {
   draw::ScrollTap(x, y);
-  if (GamePage() != 1 || x < 6 || x > 25) return;
+  if (GamePage() != 1 || x < kRadioLeft || x > kRadioRight) return;
   for (int k = 1; k <= 4; ++k) {
     if (y < runner.OptionRowY[k] || y > runner.OptionRowY[k] + 16) continue;
     if (entry.EditField != k) {
-      // Only the button that was on and the one now on change: both are
-      // painted in one repaint.
+      // Only the dots of the button that was on and the one now on change:
+      // both are painted in one repaint.
       const int previous = std::exchange(entry.EditField, k);
-      std::array<RECT, 2> changed{OptionRadio(k), OptionRadio(previous >= 1 && previous <= 4 ? previous : k)};
+      std::array<RECT, 2> changed{OptionRadioDot(k), OptionRadioDot(previous >= 1 && previous <= 4 ? previous : k)};
       core::InvalidateLogicalRects(changed);
     }
     return;

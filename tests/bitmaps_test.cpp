@@ -10,6 +10,7 @@
 
 #include "draw/bitmaps.h"
 #include "draw/widgets.h"
+#include "games/runner.h"
 #include "platform/resources.h"
 #include "core/machine.h"
 #include "shell/app.h"
@@ -94,6 +95,30 @@ TEST(BitmapCatalogueTest, SharedHomeAndAboutBitmapsExist) {
   for (int id : {319, 320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 345, 346, 347, 348, 414, 415, 416, 417,
                  424, 425, 426, 427, 428, 429, 436, 466, 467, 468, 469, 470, 471, 472, 473, 474})
     EXPECT_NE(resources::FindBitmap(id), nullptr) << "bitmap " << id;
+}
+
+// A radio button switched on or off repaints only its dot: the pictures on
+// and off, at both sizes, differ there and nowhere else.
+TEST(BitmapCatalogueTest, RadioButtonsOnAndOffDifferOnlyInTheirDot) {
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    const resources::Bitmap& on = *resources::FindBitmap(large ? draw::bitmaps::kRadioOn.largeId : draw::bitmaps::kRadioOn.smallId);
+    const resources::Bitmap& off = *resources::FindBitmap(large ? draw::bitmaps::kRadioOff.largeId : draw::bitmaps::kRadioOff.smallId);
+    ASSERT_EQ(on.width, off.width);
+    ASSERT_EQ(on.height, off.height);
+    const int scale = large ? 2 : 1;
+    const RECT dot{games::kRadioDot.left * scale, games::kRadioDot.top * scale, games::kRadioDot.right * scale,
+                   games::kRadioDot.bottom * scale};
+    int differInside = 0, differOutside = 0;
+    for (int y = 0; y < on.height; ++y)
+      for (int x = 0; x < on.width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * on.width + x;
+        const bool differ = resources::BitmapWords(on)[i] != resources::BitmapWords(off)[i];
+        (PtInRect(dot, POINT{x, y}) ? differInside : differOutside) += differ;
+      }
+    EXPECT_GT(differInside, 0);
+    EXPECT_EQ(differOutside, 0);
+  }
 }
 
 TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
