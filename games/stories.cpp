@@ -241,6 +241,22 @@ void ComposePictureResult() {
 constexpr int kSceneTop = 40;
 constexpr int kRadioLeft = 6;
 constexpr int kRadioRight = kRadioLeft + draw::bitmaps::kRadioOn.smallWidth;
+// The captions start right of the radio buttons' column.
+constexpr int kCaptionLeft = 36;
+static_assert(kCaptionLeft >= kRadioRight);
+
+// Where option k's radio button is drawn (and answers a tap).
+RECT OptionRadio(int k) { return RECT{kRadioLeft, runner.OptionRowY[k], kRadioRight, runner.OptionRowY[k] + 16}; }
+
+// What changes of option k's radio button when it is switched on or off.
+RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.OptionRowY[k]); }
+
+// The column of the four radio buttons, from the first to the last.
+RECT OptionsColumn() { return UnionRect(OptionRadio(1), OptionRadio(4)); }
+
+void DrawRadioButtons(HDC dc) {
+  for (int k = 1; k <= 4; ++k) DrawRadioButton(dc, kRadioLeft, runner.OptionRowY[k], entry.EditField == k);
+}
 
 void PaintPictureStory(HDC dc) {
   const PictureStory* story = CurrentPictureStory();
@@ -248,30 +264,30 @@ void PaintPictureStory(HDC dc) {
   if (GamePage() == 2) return DrawResultPage(dc, ComposePictureResult);
   if (GamePage() != 1) return;
   const int offset = runner.FieldOffset = TallScreen() ? 0 : 40;
-  draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
-  // An option tapped repaints two radio buttons: the scene's text is wrapped
-  // only when the paint reaches its box. (The text box's state stays as the
-  // paint that showed it left it: a page, the only other text box drawn over
-  // this screen, repaints part of this box when it closes.)
-  const int sceneLines = TallScreen() ? story->tallLines : story->shortLines;
-  if (draw::Reaches(dc, InGameTextBoxExtent(sceneLines, kSceneTop)))
-    ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop);
+  for (int k = 1; k <= 4; ++k) runner.OptionRowY[k] = story->rows[k - 1] - offset;
   if (machine.SubState == 0) {
     entry.EditField = 1;
     machine.SubState = 1;
   }
-  for (int k = 1; k <= 4; ++k) {
-    runner.OptionRowY[k] = story->rows[k - 1] - offset;
-    DrawRadioButton(dc, kRadioLeft, runner.OptionRowY[k], entry.EditField == k);
+  // An option tapped repaints the dots of two radio buttons: the scene's
+  // text is wrapped only when the paint reaches its box. (The text box's
+  // state stays as the paint that showed it left it: a page, the only other
+  // text box drawn over this screen, repaints part of this box when it
+  // closes.) Within the buttons' column the screen shows only the page's
+  // white and the buttons, so a paint within it leaves the frame alone.
+  const int sceneLines = TallScreen() ? story->tallLines : story->shortLines;
+  const bool sceneReached = draw::Reaches(dc, InGameTextBoxExtent(sceneLines, kSceneTop));
+  if (const RECT column = OptionsColumn(); !sceneReached && draw::PaintLiesWithin(dc, column)) {
+    draw::FillLogicalRect(dc, kWhite, column.left, column.top, column.right, column.bottom);
+    DrawRadioButtons(dc);
+    return;
   }
-  for (const Caption& c : story->captions) DrawGameText(dc, c.text, kRed, {36, c.y - offset, c.right, c.y - offset + 20});
+  draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
+  if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop);
+  DrawRadioButtons(dc);
+  for (const Caption& c : story->captions)
+    DrawGameText(dc, c.text, kRed, {kCaptionLeft, c.y - offset, c.right, c.y - offset + 20});
 }
-
-// Where option k's radio button is drawn (and answers a tap).
-RECT OptionRadio(int k) { return RECT{kRadioLeft, runner.OptionRowY[k], kRadioRight, runner.OptionRowY[k] + 16}; }
-
-// What changes of option k's radio button when it is switched on or off.
-RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.OptionRowY[k]); }
 
 void PictureStoryPenDown(int x, int y) {
   draw::ScrollTap(x, y);
