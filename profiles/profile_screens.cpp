@@ -158,9 +158,11 @@ void PaintProfiles(HDC dc) {
   const POINT o = g.origin;
 
   // What is drawn before the table lies under its opaque grey where they
-  // meet: a repaint within the table (a profile chosen) skips all of it.
+  // meet, and what is drawn after it lies outside: a repaint within the
+  // table (a profile chosen) skips all of it.
   const RECT table{o.x, o.y, o.x + 220, o.y + 102};
-  if (!draw::PaintLiesWithin(dc, table)) {
+  const bool withinTable = draw::PaintLiesWithin(dc, table);
+  if (!withinTable) {
     draw::DrawScreenHeader(dc, 48, u"Profiles");
     draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, draw::kBlack, draw::kWhite,
                        {0, g.hintTop, g.textWidth, 70}, false, draw::kAlignCentre);
@@ -178,16 +180,16 @@ void PaintProfiles(HDC dc) {
     const RECT& m = kMarkers[current - 1];
     draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, o.x + m.left, o.y + m.top, draw::kPinkKey, Placement::Screen);
   }
+  for (int row = 0; row < kProfileCount; ++row)
+    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
+             OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
+  if (withinTable) return;
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
   const core::DisplayMode mode = core::Mode();
   if (!core::IsLandscape(mode))
     draw::DrawFontText(dc, u"Back", 15, 700, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
-
-  for (int row = 0; row < kProfileCount; ++row)
-    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
-             OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
   DrawStatsButton(dc);
   draw::FillTallerBands(dc);
 }
