@@ -127,7 +127,10 @@ RECT AnswerButton(POINT o, int i) {
   return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight};
 }
 
-// Where it answers: its last row is outside.
+// The three buttons' row.
+RECT AnswerRow(POINT o) { return UnionRect(AnswerButton(o, 0), AnswerButton(o, 2)); }
+
+// Where answer button i answers: its last row is outside.
 RECT AnswerArea(POINT o, int i) {
   RECT r = AnswerButton(o, i);
   --r.bottom;
@@ -186,6 +189,12 @@ void PaintQuestion(HDC dc) {
   core::display.LayoutOrigin = g.origin;
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
   draw::PlaceNavigationRow(nav);
+  // An answer chosen repaints buttons of the answer row only: the frame,
+  // the header, the question and the navigation row lie outside it.
+  if (stores.QuestionFrameDrawn != 0 && draw::PaintLiesWithin(dc, AnswerRow(g.origin))) {
+    DrawAnswerButtons(dc, g.origin);
+    return;
+  }
   if (stores.QuestionFrameDrawn == 0) {
     draw::DrawFramedHeader(dc, kNumberBoxRight, draw::NavigationBarCover(nav));
     stores.QuestionFrameDrawn = 1;
