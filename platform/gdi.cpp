@@ -455,6 +455,7 @@ DeviceContext* TakeContext() {
   if (spare.empty()) return new DeviceContext;
   DeviceContext* dc = spare.back().release();
   spare.pop_back();
+  dc->spare = false;
   return dc;
 }
 
@@ -466,6 +467,7 @@ void ReturnContext(DeviceContext* dc) {
   clip.Clear();
   *dc = DeviceContext{};
   dc->clip = std::move(clip);
+  dc->spare = true;
   SpareContexts().emplace_back(dc);
 }
 
@@ -627,7 +629,7 @@ HDC CreateCompatibleDC(HDC) {
 }
 
 BOOL DeleteDC(HDC dc) {
-  if (!dc) return FALSE;
+  if (!dc || dc->spare) return FALSE;  // deleted already
   ReturnContext(dc);
   return TRUE;
 }

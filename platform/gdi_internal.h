@@ -36,6 +36,7 @@ constexpr int kDefaultFont = 1001;
 
 struct DeviceContext {
   bool memory = false;  // a memory context: only a source for transfers
+  bool spare = false;   // given back, kept for the next context made
   POINT origin;         // client origin on the screen
   Region clip;          // screen coordinates
   GdiObject* brush = static_cast<GdiObject*>(GetStockObject(WHITE_BRUSH));

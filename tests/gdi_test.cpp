@@ -138,7 +138,8 @@ TEST(PaintingTest, AContextOrObjectMadeAfterAnotherStartsFresh) {
     EXPECT_EQ(defaultPen, freshPen);
     EXPECT_TRUE(DeleteObject(brush));  // still selected: kept until the context goes
     EXPECT_FALSE(DeleteObject(brush)) << "deleted once only";
-    DeleteDC(dc);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(DeleteDC(dc)) << "a context is deleted once only";
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(pen)) << "a freed object is not freed again";
   }
