@@ -37,8 +37,8 @@ GdiObject* NewObject(GdiKind kind) {
   return object;
 }
 
-// A freed object stays marked deleted while it waits, so that deleting its
-// handle again is refused as before.
+// A freed object stays marked deleted while it waits for reuse, so that a
+// second DeleteObject of its handle is refused.
 void FreeObject(GdiObject* object) {
   object->deletePending = true;
   object->buried = true;
