@@ -267,15 +267,14 @@ std::vector<PartialCase> PartialCases() {
   auto origin = [] { return core::display.LayoutOrigin; };
   constexpr RECT kAnswerRow{0, 0, 224, 40};
   constexpr RECT kAnswerButtons[] = {{0, 0, 68, 40}, {78, 0, 146, 40}, {156, 0, 224, 40}};  // YES, MAYBE, NO
-  // What a tap on an answer does: the answer kept, the buttons of the
-  // answer before and of the new one invalidated.
-  auto answer = [=](int chosen) {
-    int& kept = core::stores.AnswerSheet[core::stores.CurrentQuestion];
-    for (const int changed : {std::exchange(kept, chosen), chosen}) {
-      if (changed < 1 || changed > 3) continue;
-      const RECT r = at(kAnswerButtons[changed - 1], origin());
-      core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
-    }
+  // An answer is chosen on the pen's press; the pen is lifted off the
+  // buttons (between two of them), so that the question stays.
+  constexpr RECT kBetweenButtons{68, 0, 78, 40};
+  auto press = [=](int chosen) {
+    const POINT down = DeviceCentre(at(kAnswerButtons[chosen - 1], origin()));
+    const POINT up = DeviceCentre(at(kBetweenButtons, origin()));
+    DeliverEvent(InputEvent{.kind = EventKind::PenDown, .x = down.x, .y = down.y});
+    DeliverEvent(InputEvent{.kind = EventKind::PenUp, .x = up.x, .y = up.y});
   };
   constexpr RECT kMarkers[] = {{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}};
   constexpr RECT kFields[] = {{82, 47, 220, 67},   {82, 73, 220, 93},   {82, 103, 110, 123},
@@ -285,15 +284,6 @@ std::vector<PartialCase> PartialCases() {
     return RECT{k.x, k.y, k.x + 240, k.y + 240};
   };
   auto radio = [](int k) { return RECT{6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16}; };
-  // What a tap on another field does: the fields selected before and now
-  // invalidated.
-  auto selectField = [kFields](int field) {
-    for (const int changed : {std::exchange(draw::entry.EditField, field), field}) {
-      if (changed < 1 || changed > 6) continue;
-      const RECT& f = kFields[changed - 1];
-      core::InvalidateLogicalRect(f.left, f.top, f.right, f.bottom);
-    }
-  };
   auto textBox = [] {
     const auto& b = core::textBox;
     return RECT{b.left, b.top, b.left + b.width + 5, b.top + b.height};
@@ -301,7 +291,7 @@ std::vector<PartialCase> PartialCases() {
   auto type = [](EventKind kind, WPARAM key) { DeliverEvent(InputEvent{.kind = kind, .key = key}); };
   return {
       {"answer_row", ScreenCaseNamed("question").show,
-       {[=] { answer(1); }, [=] { answer(3); }},
+       {[=] { press(1); }, [=] { press(3); }},
        [=] { return std::vector{at(kAnswerRow, origin())}; }, false},
       {"keyboard_key",
        [] {
@@ -327,7 +317,8 @@ std::vector<PartialCase> PartialCases() {
       {"radio_buttons", ScreenCaseNamed("game_picture_story").show,
        {[=] { Tap(DeviceCentre(radio(2))); }, [=] { Tap(DeviceCentre(radio(1))); }},
        [=] { return std::vector{radio(1), radio(2), radio(3), radio(4)}; }, true},
-      {"field", ScreenCaseNamed("profile_setup").show, {[=] { selectField(2); }, [=] { selectField(1); }},
+      {"field", ScreenCaseNamed("profile_setup").show,
+       {[=] { Tap(DeviceCentre(kFields[1])); }, [=] { Tap(DeviceCentre(kFields[0])); }},
        [=] { return std::vector<RECT>(std::begin(kFields), std::end(kFields)); }, false},
       {"text_scroll", ScreenCaseNamed("page_help").show,
        {[] { draw::ScrollKey(VK_DOWN); }, [] { draw::ScrollKey(VK_UP); }}, [=] { return std::vector{textBox()}; },
