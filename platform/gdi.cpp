@@ -12,6 +12,10 @@
 
 #include "platform/gdi_internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -291,7 +295,7 @@ void BlendKeyedRow(std::uint32_t* row, const resources::Bitmap& b, const KeyedRo
       std::copy(source + start, source + end, out);  // opaque pixels are screen pixels as they stand
       continue;
     }
-    for (long sx = start; sx < end; ++sx, ++out) *out = BlendWord(*out, source[sx]);
+    detail::BlendRun(out, source + start, static_cast<std::size_t>(end - start));
   }
 }
 
@@ -606,6 +610,36 @@ void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const R
 }
 
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc, ToScreen(*dc, r), colour); }
+
+void BlendRun(std::uint32_t* __restrict under, const std::uint32_t* __restrict words, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in a 16-bit lane: every sum of the
+  // exact blend stays below 65,536, and for such x, x / 255 is
+  // (x * 0x8081) >> 23 exactly. The transparency byte of a word is already
+  // 255 - alpha, the weight of the pixel beneath.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(127);
+  const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+  auto blendTwo = [&](__m128i word, __m128i below) {
+    const __m128i rest = _mm_shufflehi_epi16(_mm_shufflelo_epi16(word, 0xFF), 0xFF);
+    const __m128i alpha = _mm_sub_epi16(full, rest);
+    const __m128i x =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(word, alpha), _mm_mullo_epi16(below, rest)), half);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+    const __m128i low = blendTwo(_mm_unpacklo_epi8(word, zero), _mm_unpacklo_epi8(below, zero));
+    const __m128i high = blendTwo(_mm_unpackhi_epi8(word, zero), _mm_unpackhi_epi8(below, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(under + i), _mm_and_si128(_mm_packus_epi16(low, high), colour));
+  }
+#endif
+  for (; i < count; ++i) under[i] = BlendWord(under[i], words[i]);
+}
 
 
 }  // namespace detail

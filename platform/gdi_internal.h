@@ -92,6 +92,9 @@ bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels);
 // to the screen, within the bound and the clip.
 void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour);
+// Blends count bitmap words (0xTTRRGGBB, TT = 255 - alpha) over the pixels
+// at under: each channel (word * alpha + under * (255 - alpha) + 127) / 255.
+void BlendRun(std::uint32_t* under, const std::uint32_t* words, std::size_t count);
 }  // namespace detail
 
 }  // namespace platform

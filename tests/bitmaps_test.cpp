@@ -11,6 +11,7 @@
 #include "draw/bitmaps.h"
 #include "draw/widgets.h"
 #include "games/runner.h"
+#include "platform/gdi_internal.h"
 #include "platform/resources.h"
 #include "core/machine.h"
 #include "shell/app.h"
@@ -315,4 +316,37 @@ TEST(BitmapDrawingTest, BackgroundsArePaintedAroundCoveredBoxesOnly) {
         ASSERT_EQ(Pixel(x, y), covered ? kMarker : 0xFFFFFFu) << "at " << x << ", " << y;
       }
   }
+}
+
+TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
+  // Every alpha over every pair of channel values, in runs of every length
+  // from 1 to 19 (so that each part of the run, wide or single, takes its
+  // share); the pixel beneath carries its channels in other orders, so that
+  // each channel meets every value of the others.
+  long checked = 0;
+  std::vector<std::uint32_t> words, under;
+  for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+    for (std::uint32_t fg = 0; fg < 256; ++fg) {
+      words.clear();
+      under.clear();
+      for (std::uint32_t bg = 0; bg < 256; ++bg) {
+        words.push_back(((255 - alpha) << 24) | (fg << 16) | (bg << 8) | (255 - fg));
+        under.push_back((bg << 16) | (fg << 8) | (bg ^ 0x5A));
+      }
+      const std::vector<std::uint32_t> before = under;
+      for (std::size_t start = 0, length = 1 + (alpha + fg) % 19; start < under.size();
+           start += length, length = length % 19 + 1)
+        detail::BlendRun(under.data() + start, words.data() + start, std::min(length, under.size() - start));
+      for (std::size_t i = 0; i < under.size(); ++i) {
+        std::uint32_t wanted = 0;
+        for (int shift : {0, 8, 16}) {
+          const std::uint32_t f = (words[i] >> shift) & 0xFF, b = (before[i] >> shift) & 0xFF;
+          wanted |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
+        }
+        ASSERT_EQ(under[i], wanted) << "alpha " << alpha << ", word " << std::hex << words[i] << " over " << before[i];
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 256L * 256 * 256);
 }
