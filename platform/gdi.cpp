@@ -238,8 +238,53 @@ PixelKind KindOf(std::uint32_t word, std::uint32_t key) {
   return ColourOf(word) == key ? PixelKind::Key : PixelKind::Opaque;
 }
 
+// Blended spans are blended four pixels at a time (BlendRun); fewer take
+// the slower way of one pixel at a time.
+constexpr int kBlendedBlock = 4;
+
+// Widens each blended span of a row (spans from first on) shorter than a
+// block to a block, where its neighbours are pixels that may be drawn: the
+// pixels it takes from a copied span or a skipped gap blend to what they
+// would have shown. A blended span it reaches is merged into it.
+void WidenShortBlends(const std::uint32_t* words, int width, std::uint32_t key, std::vector<Span>& spans,
+                      std::size_t first) {
+  auto drawable = [&](int x) { return x >= 0 && x < width && KindOf(words[x], key) != PixelKind::Key; };
+  for (std::size_t i = first; i < spans.size(); ++i) {
+    if (!spans[i].blend) continue;
+    while (spans[i].length < kBlendedBlock) {
+      Span& span = spans[i];
+      const int end = span.start + span.length;
+      const bool hasNext = i + 1 < spans.size() && spans[i + 1].start == end;
+      const bool hasPrevious = i > first && spans[i - 1].start + spans[i - 1].length == span.start;
+      if (drawable(end)) {
+        ++span.length;
+        if (!hasNext) continue;
+        Span& next = spans[i + 1];
+        if (next.blend) {
+          span.length += next.length - 1;
+          spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        } else if (--next.length == 0) {
+          spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        } else {
+          ++next.start;
+        }
+      } else if (drawable(span.start - 1) && !(hasPrevious && spans[i - 1].blend)) {
+        --span.start;
+        ++span.length;
+        if (hasPrevious && --spans[i - 1].length == 0) {
+          spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i) - 1);
+          --i;
+        }
+      } else {
+        break;
+      }
+    }
+  }
+}
+
 // Appends the spans of one row of words.
 void AddRowSpans(const std::uint32_t* words, int width, std::uint32_t key, std::vector<Span>& spans) {
+  const std::size_t first = spans.size();
   int blendStart = -1, blendEnd = -1;  // the open blended span, if any
   auto closeBlend = [&] {
     if (blendStart >= 0) spans.push_back(Span{blendStart, blendEnd - blendStart, true});
@@ -263,6 +308,7 @@ void AddRowSpans(const std::uint32_t* words, int width, std::uint32_t key, std::
     x = end;
   }
   closeBlend();
+  WidenShortBlends(words, width, key, spans, first);
 }
 
 const KeyedRows& KeyedSpans(const resources::Bitmap& b) {

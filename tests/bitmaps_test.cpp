@@ -319,10 +319,9 @@ TEST(BitmapDrawingTest, BackgroundsArePaintedAroundCoveredBoxesOnly) {
 }
 
 TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
-  // Every alpha over every pair of channel values, in runs of every length
-  // from 1 to 19 (so that each part of the run, wide or single, takes its
-  // share); the pixel beneath carries its channels in other orders, so that
-  // each channel meets every value of the others.
+  // Every alpha with every pair of red values (the other channels vary
+  // too), in runs of every length from 1 to 19, so that both the pixels
+  // blended four at a time and those left over are checked.
   long checked = 0;
   std::vector<std::uint32_t> words, under;
   for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
