@@ -103,9 +103,9 @@ void FillScreenRect(DeviceContext& dc, const RECT& target, COLORREF colour) {
     const std::size_t width = static_cast<std::size_t>(r.right - r.left);
     std::fill(first, first + width, pixel);
     // The other rows are copies of the first: the library's copy stores
-    // wider words than a fill loop does, which pays from about a hundred
-    // pixels a row on.
-    const bool copyRows = width >= 128;
+    // wider words than a fill loop does, which pays from about 32 pixels a
+    // row on (the birthday screen's buttons, the profiles' boxes).
+    const bool copyRows = width >= 32;
     for (LONG y = r.top + 1; y < r.bottom; ++y) {
       std::uint32_t* row = first + static_cast<std::size_t>(y - r.top) * s.width;
       if (copyRows) std::memcpy(row, first, width * sizeof(std::uint32_t));
