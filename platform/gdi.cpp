@@ -372,6 +372,32 @@ void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& 
   }
 }
 
+// The columns [left, left + width) of every row of an opaque bitmap wider
+// than that, one row after the other: a background wider than the screen
+// is then copied to whole screen rows in one copy. Row by row, short rows
+// took about twice as long (the single-resolution screens, whose pixels
+// stay in the processor's cache). One cut is kept per bitmap, the last
+// asked for (the screen's size changes seldom).
+const std::uint32_t* ScreenWideRows(const resources::Bitmap& b, const std::uint32_t* words, long left, LONG width) {
+  struct Cut {
+    long left = -1;
+    LONG width = 0;
+    std::vector<std::uint32_t> rows;
+  };
+  static std::unordered_map<const resources::Bitmap*, Cut> cuts;
+  Cut& cut = cuts[&b];
+  if (cut.left != left || cut.width != width) {
+    cut.left = left;
+    cut.width = width;
+    cut.rows.resize(static_cast<std::size_t>(width) * b.height);
+    for (int y = 0; y < b.height; ++y) {
+      const std::uint32_t* row = words + static_cast<std::size_t>(y) * b.width + left;
+      std::copy(row, row + width, cut.rows.data() + static_cast<std::size_t>(y) * width);
+    }
+  }
+  return cut.rows.data();
+}
+
 // Copies the source rectangle of a bitmap to a destination rectangle of the
 // screen, scaling by nearest pixel when the sizes differ.
 void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap& b, int srcX, int srcY, int srcW,
@@ -408,10 +434,12 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       // Only the part that has source pixels.
       r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
       if (IsRectEmpty(r)) continue;
-      if (mode == Transfer::Copy && opaque && b.width == s.width && r.right - r.left == s.width) {
-        // Whole rows of a bitmap as wide as the screen lie one after the
-        // other in both: one copy for them all.
-        const std::uint32_t* from = words + static_cast<std::size_t>(srcY + (r.top - dest.top)) * b.width;
+      if (mode == Transfer::Copy && opaque && r.left == 0 && r.right == s.width) {
+        // Whole screen rows: rows of the screen's width lie one after the
+        // other in both, one copy for them all.
+        const long left = srcX + (r.left - dest.left);
+        const std::uint32_t* rows = b.width == s.width ? words : ScreenWideRows(b, words, left, s.width);
+        const std::uint32_t* from = rows + static_cast<std::size_t>(srcY + (r.top - dest.top)) * s.width;
         std::copy(from, from + static_cast<std::size_t>(r.bottom - r.top) * s.width,
                   s.pixels.data() + static_cast<std::size_t>(r.top) * s.width);
         continue;
