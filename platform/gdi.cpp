@@ -257,6 +257,7 @@ void WidenShortBlends(const std::uint32_t* words, int width, std::uint32_t key, 
       const bool hasNext = i + 1 < spans.size() && spans[i + 1].start == end;
       const bool hasPrevious = i > first && spans[i - 1].start + spans[i - 1].length == span.start;
       if (drawable(end)) {
+        // One pixel more on the right, taken from the span there, if any.
         ++span.length;
         if (!hasNext) continue;
         Span& next = spans[i + 1];
@@ -269,6 +270,7 @@ void WidenShortBlends(const std::uint32_t* words, int width, std::uint32_t key, 
           ++next.start;
         }
       } else if (drawable(span.start - 1) && !(hasPrevious && spans[i - 1].blend)) {
+        // At the row's end or before a key pixel: one more on the left.
         --span.start;
         ++span.length;
         if (hasPrevious && --spans[i - 1].length == 0) {
