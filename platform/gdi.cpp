@@ -379,7 +379,9 @@ void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& 
 // is then copied to whole screen rows in one copy. Row by row, short rows
 // took about twice as long (the single-resolution screens, whose pixels
 // stay in the processor's cache). One cut is kept per bitmap, the last
-// asked for (the screen's size changes seldom).
+// asked for (the screen's size changes seldom), and made only when the
+// same columns are asked for again: the first paint, at start-up, does not
+// wait for it. Null while there is none.
 const std::uint32_t* ScreenWideRows(const resources::Bitmap& b, const std::uint32_t* words, long left, LONG width) {
   struct Cut {
     long left = -1;
@@ -389,8 +391,10 @@ const std::uint32_t* ScreenWideRows(const resources::Bitmap& b, const std::uint3
   static std::unordered_map<const resources::Bitmap*, Cut> cuts;
   Cut& cut = cuts[&b];
   if (cut.left != left || cut.width != width) {
-    cut.left = left;
-    cut.width = width;
+    cut = Cut{left, width, {}};
+    return nullptr;
+  }
+  if (cut.rows.empty()) {
     cut.rows.resize(static_cast<std::size_t>(width) * b.height);
     for (int y = 0; y < b.height; ++y) {
       const std::uint32_t* row = words + static_cast<std::size_t>(y) * b.width + left;
@@ -436,11 +440,12 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       // Only the part that has source pixels.
       r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
       if (IsRectEmpty(r)) continue;
-      if (mode == Transfer::Copy && opaque && r.left == 0 && r.right == s.width) {
+      const bool wholeRows = mode == Transfer::Copy && opaque && r.left == 0 && r.right == s.width;
+      if (const std::uint32_t* rows = !wholeRows       ? nullptr
+                                      : b.width == s.width ? words
+                                                           : ScreenWideRows(b, words, srcX - dest.left, s.width)) {
         // Whole screen rows: rows of the screen's width lie one after the
         // other in both, one copy for them all.
-        const long left = srcX + (r.left - dest.left);
-        const std::uint32_t* rows = b.width == s.width ? words : ScreenWideRows(b, words, left, s.width);
         const std::uint32_t* from = rows + static_cast<std::size_t>(srcY + (r.top - dest.top)) * s.width;
         std::copy(from, from + static_cast<std::size_t>(r.bottom - r.top) * s.width,
                   s.pixels.data() + static_cast<std::size_t>(r.top) * s.width);

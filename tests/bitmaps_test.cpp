@@ -352,8 +352,8 @@ TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
 
 TEST(BitmapDrawingTest, APictureWiderThanTheScreenFillsWholeRowsFromTheColumnsAsked) {
   // Whole screen rows of the 800 x 800 background from various columns, on
-  // screens whose width changes in between: what is kept of the columns
-  // must follow both.
+  // screens whose width changes in between, each drawn twice (the second
+  // time from what was kept of the columns, which must follow both).
   struct Case {
     int width, height, srcX, srcY;
   };
@@ -362,23 +362,25 @@ TEST(BitmapDrawingTest, APictureWiderThanTheScreenFillsWholeRowsFromTheColumnsAs
   ASSERT_NE(background, nullptr);
   for (const Case& c : cases) {
     HWND window = PortraitWindow(c.width, c.height, core::DisplayMode::kPortrait);
-    FillScreen(window);
-    PaintWith(window, [&](HDC dc) {
-      HBITMAP bitmap = LoadBitmapW(nullptr, background->id);
-      HDC memory = CreateCompatibleDC(dc);
-      HGDIOBJ previous = SelectObject(memory, bitmap);
-      BitBlt(dc, 0, 10, c.width, c.height - 20, memory, c.srcX, c.srcY, SRCCOPY);
-      SelectObject(memory, previous);
-      DeleteObject(bitmap);
-      DeleteDC(memory);
-    });
-    int alpha;
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) {
-        const bool drawn = y >= 10 && y < c.height - 10;
-        const std::uint32_t wanted = drawn ? BitmapPixel(*background, c.srcX + x, c.srcY + y - 10, alpha) : kMarker;
-        ASSERT_EQ(Pixel(x, y), wanted) << c.width << " x " << c.height << " from column " << c.srcX << ", at " << x
-                                       << ", " << y;
-      }
+    for (int round = 0; round < 2; ++round) {
+      FillScreen(window);
+      PaintWith(window, [&](HDC dc) {
+        HBITMAP bitmap = LoadBitmapW(nullptr, background->id);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(dc, 0, 10, c.width, c.height - 20, memory, c.srcX, c.srcY, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+      });
+      int alpha;
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+          const bool drawn = y >= 10 && y < c.height - 10;
+          const std::uint32_t wanted = drawn ? BitmapPixel(*background, c.srcX + x, c.srcY + y - 10, alpha) : kMarker;
+          ASSERT_EQ(Pixel(x, y), wanted) << c.width << " x " << c.height << " from column " << c.srcX << ", round "
+                                         << round << ", at " << x << ", " << y;
+        }
+    }
   }
 }
