@@ -30,12 +30,11 @@ std::u16string_view ComposeDetails(int group, int test) {
 }
 
 void PaintDetailsPage(platform::HDC dc) {
-  draw::DrawPageFrame(dc, u"Conclusion Details:");
   core::textBox.TextBoxSource.clear();
   const int group = core::machine.SubState;
   if (group >= 1 && group <= core::kGroupCount)
     draw::SetTextBoxText(ComposeDetails(group, core::stores.CurrentTest));
-  draw::TextPage(dc, 8, 10, 34, 220);
+  draw::DrawTextPage(dc, u"Conclusion Details:");
 }
 
 }  // namespace conclusions

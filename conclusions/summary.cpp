@@ -288,10 +288,9 @@ std::u16string_view ComposeCurrentSummary() {
 }
 
 void PaintSummaryPage(platform::HDC dc) {
-  draw::DrawPageFrame(dc, u"PROFILE SUMMARY:");
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(ComposeCurrentSummary());
-  draw::TextPage(dc, 8, 10, 34, 220);
+  draw::DrawTextPage(dc, u"PROFILE SUMMARY:");
 }
 
 }  // namespace conclusions

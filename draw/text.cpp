@@ -163,15 +163,17 @@ void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int 
 // A line of the text box as wrapped: it fits its band (it was wrapped to a
 // narrower width, and a lone word too long for any line stays alone either
 // way), so it is drawn as it stands instead of being laid out word by word
-// again.
-void DrawWrappedLine(HDC dc, std::u16string_view line, RECT band) {
+// again; on a band known to be white, without a look at what is under it.
+void DrawWrappedLine(HDC dc, std::u16string_view line, RECT band, bool onWhite) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kBlack);
   SetBkColor(dc, kWhite);
-  DrawTextW(dc, line.data(), static_cast<int>(line.size()), &band, DT_LEFT);
+  DrawTextW(dc, line.data(), static_cast<int>(line.size()), &band, DT_LEFT | (onWhite ? DT_ONBKCOLOR : 0));
 }
 
-void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement) {
+// The box's lines are drawn on what lies under them, or, onWhite, on the
+// white that the caller has just painted under them all.
+void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement, bool onWhite) {
   const int H = visibleLines * 20;
   const int X = left + width - 14;
   textBox.left = left;
@@ -194,12 +196,15 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   const int S = textBox.ScrollLine;
   for (int i = 1; i <= visibleLines; ++i) {
     // Only the lines the paint can reach are drawn (a scroll repaints one).
+    // The glyphs of the box's font reach neither the separator near the
+    // band's bottom nor beyond the band; the separator is drawn after the
+    // text, so that the text lies on the white alone.
     const RECT band = core::ToDevice(RECT{left, top + 20 * (i - 1), X, top + 20 * i}, placement);
     if (!RectVisible(dc, &band)) continue;
-    DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
     const int index = i + S - 1;
     const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
-    DrawWrappedLine(dc, line, core::ToDevice(RECT{left, top + 20 * (i - 1), X, top + 20 * (i - 1) + H}, placement));
+    DrawWrappedLine(dc, line, band, onWhite);
+    DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
   }
   SelectObject(dc, oldFont);
 }
@@ -266,14 +271,15 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   // the paint can reach there is nothing to fill or lay out.
   if (!RectVisible(dc, &r)) return;
   // An opaque text's background is filled here, over its whole rectangle:
-  // the text itself is then drawn transparently, on what is already its
+  // the text itself is then drawn transparently, on what is known to be its
   // background, instead of filling each line's extent a second time.
   if (!transparent) FillLogicalRect(dc, background, left, top, right, bottom, placement);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
   const UINT align = alignment == kAlignCentre ? DT_CENTER : alignment == kAlignRight ? DT_RIGHT : DT_LEFT;
-  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK);
+  const UINT filled = transparent ? 0 : DT_ONBKCOLOR;
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | filled);
 }
 
 void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
@@ -294,11 +300,17 @@ void SetTextBoxText(std::u16string_view text) {
 }
 
 void TextPage(HDC dc, int visibleLines, int left, int top, int width) {
-  WrappedBox(dc, visibleLines, left, top, width, Placement::Page);
+  WrappedBox(dc, visibleLines, left, top, width, Placement::Page, false);
 }
 
-void GameTextBox(HDC dc, int visibleLines, int left, int top, int width) {
-  WrappedBox(dc, visibleLines, left, top, width, Placement::Screen);
+void GameTextBox(HDC dc, int visibleLines, int left, int top, int width, bool onWhite) {
+  WrappedBox(dc, visibleLines, left, top, width, Placement::Screen, onWhite);
+}
+
+void DrawTextPage(HDC dc, std::u16string_view title) {
+  // The frame is white inside, all under the text box.
+  DrawPageFrame(dc, title);
+  WrappedBox(dc, 8, 10, 34, 220, Placement::Page, true);
 }
 
 RECT TextBoxExtent(int visibleLines, int left, int top, int width) {

@@ -35,10 +35,15 @@ void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLO
 // space (the text itself and a space after it).
 void SetTextBoxText(std::u16string_view text);
 void TextPage(HDC dc, int visibleLines, int left, int top, int width);
-void GameTextBox(HDC dc, int visibleLines, int left, int top, int width);
+// onWhite: the caller has just painted white all under the box's lines
+// (left of its scroll bar), and nothing else there.
+void GameTextBox(HDC dc, int visibleLines, int left, int top, int width, bool onWhite = false);
 // The logical rectangle a text box of these arguments draws in: its lines,
 // its scroll bar and the arrows' pictures.
 platform::RECT TextBoxExtent(int visibleLines, int left, int top, int width);
+// The page of a long text: its frame with the title, and a text box of 8
+// lines showing the text set by SetTextBoxText.
+void DrawTextPage(HDC dc, std::u16string_view title);
 
 // Scroll input of the text box: a tap (logical units) on its arrows, or
 // the up and down keys.

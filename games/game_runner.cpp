@@ -111,7 +111,7 @@ void DrawResultPage(HDC dc, void (*compose)()) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
   core::stores.GameTextBuffer.Clear();
   compose();
-  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), 44);
+  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), 44, true);
   core::stores.GameTextBuffer.Clear();
 }
 
@@ -120,10 +120,10 @@ constexpr int kGameTextBoxLeft = 10;
 int GameTextBoxWidth() { return 220 + 2 * CentreShift(); }
 }  // namespace
 
-void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top) {
+void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top, bool onWhite) {
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(text);
-  draw::GameTextBox(dc, visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth());
+  draw::GameTextBox(dc, visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth(), onWhite);
 }
 
 RECT InGameTextBoxExtent(int visibleLines, int top) {

@@ -70,7 +70,8 @@ void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool
 // The result page: "User Profile:" and the text compose() appends to GameTextBuffer.
 void DrawResultPage(platform::HDC dc, void (*compose)());
 // Shows the text in the game text box at (10, top), as wide as the layout.
-void ShowInGameTextBox(platform::HDC dc, std::u16string_view text, int visibleLines, int top);
+// onWhite: the game frame was drawn just before, white under the box.
+void ShowInGameTextBox(platform::HDC dc, std::u16string_view text, int visibleLines, int top, bool onWhite = false);
 // What that text box draws in (logical units).
 platform::RECT InGameTextBoxExtent(int visibleLines, int top);
 // The result pages' visible lines: 11 on screens 320 units high, else 9.

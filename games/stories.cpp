@@ -283,7 +283,7 @@ void PaintPictureStory(HDC dc) {
     return;
   }
   draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
-  if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop);
+  if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop, true);
   DrawRadioButtons(dc);
   for (const Caption& c : story->captions)
     DrawGameText(dc, c.text, kRed, {kCaptionLeft, c.y - offset, c.right, c.y - offset + 20});

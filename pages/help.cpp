@@ -26,11 +26,10 @@ void ComposeHelpText() {
 }
 
 void PaintHelp(HDC dc) {
-  draw::DrawPageFrame(dc, u"Help:");
   core::textBox.TextBoxSource.clear();
   ComposeHelpText();
   draw::SetTextBoxText(core::PageTextBuffer.View());
-  draw::TextPage(dc, 8, 10, 34, 220);
+  draw::DrawTextPage(dc, u"Help:");
 }
 
 }  // namespace pages

@@ -82,10 +82,7 @@ GdiObject& Stock(int index) {
   }
 }
 
-std::uint32_t ToPixel(COLORREF c) {
-  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
-}
+using detail::ToPixel;
 
 bool IsHollowPen(const GdiObject* pen) { return !pen || pen->penStyle == PS_NULL; }
 
@@ -622,72 +619,9 @@ void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& boun
   }
 }
 
-bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour) {
-  const Framebuffer& s = GetCore().screen;
-  bool found = false;
-  for (const RECT& clip : dc->clip.Rects()) {
-    const RECT r = IntersectRect(area, clip);
-    if (IsRectEmpty(r)) continue;
-    if (!found) colour = s.pixels[static_cast<std::size_t>(r.top) * s.width + r.left];
-    found = true;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
-      std::uint32_t differs = 0;
-      for (LONG x = r.left; x < r.right; ++x) differs |= row[x] ^ colour;
-      if (differs) return false;
-    }
-  }
-  return found;
-}
-
-namespace {
-
-// Calls visit(shown, source, count) for each row of the part of area within
-// bound and the clip: the screen's pixels and the matching ones of a buffer
-// laid out in rows of the area's width. Stops when visit returns false.
-template <typename Visit>
-bool EachVisibleRow(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound, Visit visit) {
-  Framebuffer& s = GetCore().screen;
-  const LONG width = area.right - area.left;
-  const RECT bounded = IntersectRect(area, bound);
-  for (const RECT& clip : dc->clip.Rects()) {
-    const RECT r = IntersectRect(bounded, clip);
-    if (IsRectEmpty(r)) continue;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* source = pixels + static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
-      std::uint32_t* shown = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
-      if (!visit(shown, source, static_cast<std::size_t>(r.right - r.left))) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
-  return EachVisibleRow(dc, area, pixels, bound, [](const std::uint32_t* shown, const std::uint32_t* expected,
-                                                    std::size_t count) {
-    return std::equal(expected, expected + count, shown);
-  });
-}
-
-bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels) {
-  const Framebuffer& s = GetCore().screen;
-  if (IsRectEmpty(area) || area.left < 0 || area.top < 0 || area.right > s.width || area.bottom > s.height)
-    return false;
-  pixels.clear();
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
-    pixels.insert(pixels.end(), row + area.left, row + area.right);
-  }
-  return true;
-}
-
-void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound) {
-  EachVisibleRow(dc, area, pixels, bound, [](std::uint32_t* shown, const std::uint32_t* from, std::size_t count) {
-    std::copy(from, from + count, shown);
-    return true;
-  });
+std::uint32_t ToPixel(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
 }
 
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc, ToScreen(*dc, r), colour); }

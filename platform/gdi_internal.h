@@ -79,18 +79,8 @@ constexpr RECT kUnbounded{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 // Blends a glyph in colour at client (x, y), clipped to bound (screen
 // coordinates) and to the context's clip.
 void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& bound, COLORREF colour);
-// Whether the screen pixels of the area (screen coordinates) that the clip
-// leaves are all of one colour, and which: false when none are left.
-bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour);
-// Whether the screen shows the pixels, laid out in rows of the area's width
-// (screen coordinates), within the bound and the clip.
-bool ScreenShows(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);
-// The screen's pixels of the area, row by row; false when the area does not
-// lie wholly on the screen.
-bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels);
-// Copies pixels laid out in rows of the area's width (screen coordinates)
-// to the screen, within the bound and the clip.
-void CopyToScreen(HDC dc, const RECT& area, const std::uint32_t* pixels, const RECT& bound);
+// The screen pixel (0x00RRGGBB) of a colour.
+std::uint32_t ToPixel(COLORREF c);
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour);
 // Blends count bitmap words (0xTTRRGGBB, TT = 255 - alpha) over the pixels
 // at under: each channel (word * alpha + under * (255 - alpha) + 127) / 255.

@@ -207,6 +207,7 @@ struct Strip {
 struct Strips {
   std::unordered_map<std::size_t, Strip> byKey;
   std::size_t pixels = 0;  // held by all of them
+  std::size_t dropped = 0;  // how often all of them were dropped
 };
 
 // About 2 MB of pixels; when they are all taken the strips are dropped
@@ -250,12 +251,123 @@ const Strip* KeptStrip(const Strips& strips, std::size_t key, const IndexedFace&
   return strip.face == &face && strip.ink == ink && strip.text == text ? &strip : nullptr;
 }
 
-// Whether the screen under the part of area within bound still shows what
-// the strip was drawn on.
-bool DrawnOnThis(HDC dc, const Strip& strip, const RECT& area, const RECT& bound) {
-  if (!strip.background.empty()) return detail::ScreenShows(dc, area, strip.background.data(), bound);
-  std::uint32_t under = 0;
-  return detail::PlainUnder(dc, IntersectRect(area, bound), under) && under == strip.under;
+// The comparisons run in eight independent lanes, which the compiler turns
+// into vector code without a chain of dependent steps per pixel.
+constexpr std::size_t kLanes = 16;
+
+// Whether count pixels are all of one colour.
+bool AllOf(const std::uint32_t* pixels, std::size_t count, std::uint32_t colour) {
+  std::array<std::uint32_t, kLanes> lanes{};
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] |= pixels[i + k] ^ colour;
+  std::uint32_t differs = 0;
+  for (; i < count; ++i) differs |= pixels[i] ^ colour;
+  for (std::uint32_t lane : lanes) differs |= lane;
+  return differs == 0;
+}
+
+// Whether count pixels are those of another row.
+bool SameAs(const std::uint32_t* pixels, const std::uint32_t* other, std::size_t count) {
+  std::array<std::uint32_t, kLanes> lanes{};
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] |= pixels[i + k] ^ other[i + k];
+  std::uint32_t differs = 0;
+  for (; i < count; ++i) differs |= pixels[i] ^ other[i];
+  for (std::uint32_t lane : lanes) differs |= lane;
+  return differs == 0;
+}
+
+// Whether the screen pixels of the area (screen coordinates) that the clip
+// leaves are all of one colour, and which: false when none are left.
+bool PlainUnder(HDC dc, const RECT& area, std::uint32_t& colour) {
+  const Framebuffer& s = detail::GetCore().screen;
+  bool found = false;
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(area, clip);
+    if (IsRectEmpty(r)) continue;
+    if (!found) colour = s.pixels[static_cast<std::size_t>(r.top) * s.width + r.left];
+    found = true;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
+      if (!AllOf(row, static_cast<std::size_t>(r.right - r.left), colour)) return false;
+    }
+  }
+  return found;
+}
+
+// The screen's pixels of the area, row by row; false when the area does not
+// lie wholly on the screen.
+bool ReadScreen(const RECT& area, std::vector<std::uint32_t>& pixels) {
+  const Framebuffer& s = detail::GetCore().screen;
+  if (IsRectEmpty(area) || area.left < 0 || area.top < 0 || area.right > s.width || area.bottom > s.height)
+    return false;
+  pixels.clear();
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y) * s.width;
+    pixels.insert(pixels.end(), row + area.left, row + area.right);
+  }
+  return true;
+}
+
+// Calls visit(shown, at, count) for each row of the part of area (screen
+// coordinates) within bound and the clip: the screen's pixels, and where
+// they start in a buffer laid out in rows of the area's width. Stops when
+// visit returns false.
+template <typename Visit>
+bool EachVisibleRow(HDC dc, const RECT& area, const RECT& bound, Visit visit) {
+  Framebuffer& s = detail::GetCore().screen;
+  const LONG width = area.right - area.left;
+  const RECT bounded = IntersectRect(area, bound);
+  for (const RECT& clip : dc->clip.Rects()) {
+    const RECT r = IntersectRect(bounded, clip);
+    if (IsRectEmpty(r)) continue;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y - area.top) * width + (r.left - area.left);
+      std::uint32_t* shown = s.pixels.data() + static_cast<std::size_t>(y) * s.width + r.left;
+      if (!visit(shown, at, static_cast<std::size_t>(r.right - r.left))) return false;
+    }
+  }
+  return true;
+}
+
+// Whether count pixels of the screen show what the strip was drawn on,
+// from pixel at of its box.
+bool ShowsUnder(const Strip& strip, const std::uint32_t* shown, std::size_t at, std::size_t count) {
+  return strip.background.empty() ? AllOf(shown, count, strip.under)
+                                  : SameAs(shown, strip.background.data() + at, count);
+}
+
+// Copies the strip to the part of area (screen coordinates) within bound
+// and the clip while the screen shows what it was drawn on, each row
+// checked just before it is copied, in one pass. At the first row that
+// shows something else it puts back the rows already copied (they showed
+// the strip's background) and answers false.
+bool CopyWhereDrawnOn(HDC dc, const Strip& strip, const RECT& area, const RECT& bound) {
+  std::size_t copied = 0;
+  const bool whole = EachVisibleRow(dc, area, bound, [&](std::uint32_t* shown, std::size_t at, std::size_t count) {
+    if (!ShowsUnder(strip, shown, at, count)) return false;
+    std::copy_n(strip.pixels.data() + at, count, shown);
+    ++copied;
+    return true;
+  });
+  if (whole) return true;
+  EachVisibleRow(dc, area, bound, [&](std::uint32_t* shown, std::size_t at, std::size_t count) {
+    if (copied == 0) return false;
+    if (strip.background.empty()) std::fill_n(shown, count, strip.under);
+    else std::copy_n(strip.background.data() + at, count, shown);
+    --copied;
+    return true;
+  });
+  return false;
+}
+
+void CopyToScreen(HDC dc, const Strip& strip, const RECT& area, const RECT& bound) {
+  EachVisibleRow(dc, area, bound, [&](std::uint32_t* shown, std::size_t at, std::size_t count) {
+    std::copy_n(strip.pixels.data() + at, count, shown);
+    return true;
+  });
 }
 
 // Makes the strip of the line on a background (a plain one when background
@@ -269,6 +381,7 @@ const Strip& MakeStrip(Strips& strips, std::size_t key, const IndexedFace& face,
   if (strips.pixels - replaced + size > kStripPixels) {
     strips.byKey.clear();
     strips.pixels = 0;
+    ++strips.dropped;
   }
   Strip& strip = strips.byKey[key];
   strips.pixels = strips.pixels - strip.Held() + size;
@@ -282,36 +395,136 @@ const Strip& MakeStrip(Strips& strips, std::size_t key, const IndexedFace& face,
   return strip;
 }
 
-// Draws a line of glyphs with its pen starting at client (x, top), clipped
-// to bound (screen coordinates) as well as to the context's clip: copied
-// from its strip when the screen shows what the strip was drawn on, made
-// into a strip first when not, blended glyph by glyph when the line cannot
-// be kept.
-void DrawRun(HDC dc, const IndexedFace& face, std::u16string_view run, LONG x, LONG top, const RECT& bound) {
-  if (dc->memory || run.empty()) return;
+Strips& KeptStrips() {
   static Strips strips;
-  const COLORREF ink = dc->textColour;
-  const std::size_t key = StripKey(face, ink, run);
-  const Strip* strip = KeptStrip(strips, key, face, ink, run);
+  return strips;
+}
+
+// A line of a text where it is drawn: its pen's start (client coordinates),
+// the strip's key and inked box there (screen coordinates), and the strip
+// kept for it when it was placed.
+struct PlacedRun {
+  std::u16string_view run;
+  LONG x, top;
+  std::size_t key;
+  RECT area;
+  const Strip* strip;
+  std::size_t dropped;  // the strips' count of drops then
+};
+
+PlacedRun Place(HDC dc, const IndexedFace& face, std::u16string_view run, LONG x, LONG top) {
+  const std::size_t key = StripKey(face, dc->textColour, run);
+  const Strip* strip = KeptStrip(KeptStrips(), key, face, dc->textColour, run);
   const RECT box = strip ? strip->box : InkedBox(face, run);
-  const RECT area = OffsetRect(box, x + dc->origin.x, top + dc->origin.y);
-  const RECT visible = OffsetRect(IntersectRect(area, bound), -dc->origin.x, -dc->origin.y);
-  if (IsRectEmpty(visible) || !RectVisible(dc, &visible)) return;
-  if (StripSize(box) > kLongestStrip) {
-    DrawGlyphs(dc, face, run, x, top, bound);
+  return {run, x, top, key, OffsetRect(box, x + dc->origin.x, top + dc->origin.y), strip, KeptStrips().dropped};
+}
+
+// The strip kept for a placed line: the one found when it was placed
+// unless all were dropped since (a strip made since for another line of
+// the same text is found again only then, made again otherwise).
+const Strip* KeptStripOf(const IndexedFace& face, COLORREF ink, const PlacedRun& placed) {
+  const Strips& strips = KeptStrips();
+  if (placed.dropped == strips.dropped) return placed.strip;
+  return KeptStrip(strips, placed.key, face, ink, placed.run);
+}
+
+// Whether the part of the line within bound is to be drawn at all, and
+// whether it can be kept as a strip.
+bool Reached(HDC dc, const PlacedRun& placed, const RECT& bound) {
+  if (placed.run.empty()) return false;
+  const RECT visible = OffsetRect(IntersectRect(placed.area, bound), -dc->origin.x, -dc->origin.y);
+  return !IsRectEmpty(visible) && RectVisible(dc, &visible);
+}
+
+bool Keepable(const PlacedRun& placed) { return StripSize(placed.area) <= kLongestStrip; }
+
+// Draws a line of glyphs placed in client coordinates, clipped to bound
+// (screen coordinates) as well as to the context's clip: copied from its
+// strip when the screen shows what the strip was drawn on, made into a
+// strip first when not, blended glyph by glyph when the line cannot be kept.
+void DrawRun(HDC dc, const IndexedFace& face, const PlacedRun& placed, const RECT& bound) {
+  if (!Reached(dc, placed, bound)) return;
+  if (!Keepable(placed)) {
+    DrawGlyphs(dc, face, placed.run, placed.x, placed.top, bound);
     return;
   }
-  if (!strip || !DrawnOnThis(dc, *strip, area, bound)) {
-    std::uint32_t under = 0;
-    std::vector<std::uint32_t> background;
-    if (detail::PlainUnder(dc, IntersectRect(area, bound), under) || detail::ReadScreen(area, background)) {
-      strip = &MakeStrip(strips, key, face, ink, run, box, under, std::move(background));
-    } else {
-      DrawGlyphs(dc, face, run, x, top, bound);
-      return;
-    }
+  Strips& strips = KeptStrips();
+  const COLORREF ink = dc->textColour;
+  const Strip* strip = KeptStripOf(face, ink, placed);
+  if (strip && CopyWhereDrawnOn(dc, *strip, placed.area, bound)) return;
+  std::uint32_t under = 0;
+  std::vector<std::uint32_t> background;
+  const RECT& area = placed.area;
+  if (!PlainUnder(dc, IntersectRect(area, bound), under) && !ReadScreen(area, background)) {
+    DrawGlyphs(dc, face, placed.run, placed.x, placed.top, bound);
+    return;
   }
-  detail::CopyToScreen(dc, area, strip->pixels.data(), bound);
+  const RECT box = OffsetRect(area, -(placed.x + dc->origin.x), -(placed.top + dc->origin.y));
+  CopyToScreen(dc, MakeStrip(strips, placed.key, face, ink, placed.run, box, under, std::move(background)), area,
+               bound);
+}
+
+// Draws a line known to lie on the plain colour within bound: its strip on
+// that colour copied without a look at the screen.
+void DrawRunOnPlain(HDC dc, const IndexedFace& face, const PlacedRun& placed, const RECT& bound,
+                    std::uint32_t under) {
+  Strips& strips = KeptStrips();
+  const COLORREF ink = dc->textColour;
+  const Strip* strip = KeptStripOf(face, ink, placed);
+  if (!strip || !strip->background.empty() || strip->under != under) {
+    const RECT box = OffsetRect(placed.area, -(placed.x + dc->origin.x), -(placed.top + dc->origin.y));
+    strip = &MakeStrip(strips, placed.key, face, ink, placed.run, box, under, {});
+  }
+  CopyToScreen(dc, *strip, placed.area, bound);
+}
+
+// The pen's start of a laid-out line in its rectangle.
+LONG PenStart(const RECT& rect, const Line& line, UINT format) {
+  if (format & DT_CENTER) return rect.left + (rect.right - rect.left - line.width) / 2;
+  if (format & DT_RIGHT) return rect.right - line.width;
+  return rect.left;
+}
+
+// Kept between calls, so that drawing a text allocates nothing once they
+// have grown (drawing never nests).
+std::vector<Line>& LaidOut() {
+  static std::vector<Line> lines;
+  return lines;
+}
+std::vector<PlacedRun>& Placed() {
+  static std::vector<PlacedRun> placed;
+  return placed;
+}
+
+void PlaceLines(HDC dc, const IndexedFace& face, std::u16string_view text, const RECT& rect, UINT format,
+                int lineHeight) {
+  std::vector<PlacedRun>& placed = Placed();
+  placed.clear();
+  LONG top = rect.top;
+  for (const Line& line : LaidOut()) {
+    placed.push_back(Place(dc, face, text.substr(line.start, line.length), PenStart(rect, line, format), top));
+    top += lineHeight;
+  }
+}
+
+// Draws the placed lines on the rectangle (client coordinates), which shows
+// the background colour: a line whose strip meets no earlier line's is
+// copied without a look at the screen; one that meets an earlier one is
+// drawn over what that one left, as any line is.
+void DrawOnBackground(HDC dc, const IndexedFace& face, const RECT& rect) {
+  const RECT bound = OffsetRect(rect, dc->origin.x, dc->origin.y);
+  const std::uint32_t under = detail::ToPixel(dc->bkColour);
+  const std::vector<PlacedRun>& placed = Placed();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!Reached(dc, placed[i], bound)) continue;
+    const RECT visible = IntersectRect(placed[i].area, bound);
+    const bool alone = std::none_of(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(i),
+                                    [&](const PlacedRun& earlier) {
+                                      return !IsRectEmpty(IntersectRect(earlier.area, visible));
+                                    });
+    if (alone && Keepable(placed[i])) DrawRunOnPlain(dc, face, placed[i], bound, under);
+    else DrawRun(dc, face, placed[i], bound);
+  }
 }
 
 }  // namespace
@@ -332,28 +545,28 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
     Log().entries.push_back({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
   const IndexedFace& face = FaceFor(dc->font);
   const int lineHeight = face.face->ascent + face.face->descent;
-  // Kept between calls, so that drawing a text allocates nothing once it
-  // has grown (drawing never nests).
-  static std::vector<Line> lines;
-  LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, lines);
+  LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, LaidOut());
+  const int height = static_cast<int>(LaidOut().size()) * lineHeight;
+  if (dc->memory) return height;
+  PlaceLines(dc, face, run, *rect, format, lineHeight);
 
   // The rectangle clips each glyph and background as it is drawn, instead
   // of being added to the context's clip for the call.
   const bool clipped = !(format & DT_NOCLIP);
+  if (clipped && (format & DT_ONBKCOLOR)) {
+    DrawOnBackground(dc, face, *rect);
+    return height;
+  }
   const RECT bound = clipped ? OffsetRect(*rect, dc->origin.x, dc->origin.y) : detail::kUnbounded;
-  LONG top = rect->top;
-  for (const Line& line : lines) {
-    LONG x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - line.width;
+  for (std::size_t i = 0; i < Placed().size(); ++i) {
+    const PlacedRun& placed = Placed()[i];
     if (dc->bkMode == OPAQUE) {
-      const RECT background{x, top, x + line.width, top + lineHeight};
+      const RECT background{placed.x, placed.top, placed.x + LaidOut()[i].width, placed.top + lineHeight};
       detail::FillClientRect(dc, clipped ? IntersectRect(background, *rect) : background, dc->bkColour);
     }
-    DrawRun(dc, face, run.substr(line.start, line.length), x, top, bound);
-    top += lineHeight;
+    DrawRun(dc, face, placed, bound);
   }
-  return static_cast<int>(lines.size()) * lineHeight;
+  return height;
 }
 
 BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExtent, int* fit, int* dx,

@@ -169,6 +169,10 @@ constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
 constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_NOCLIP = 0x0100;
+// Our own: the rectangle already shows the background colour (SetBkColor),
+// filled by the caller just before, so that the text is drawn on it without
+// a look at what lies under its lines. Ignored with DT_NOCLIP.
+constexpr UINT DT_ONBKCOLOR = 0x40000000;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 
