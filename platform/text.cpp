@@ -251,8 +251,8 @@ const Strip* KeptStrip(const Strips& strips, std::size_t key, const IndexedFace&
   return strip.face == &face && strip.ink == ink && strip.text == text ? &strip : nullptr;
 }
 
-// The comparisons run in eight independent lanes, which the compiler turns
-// into vector code without a chain of dependent steps per pixel.
+// The comparison runs in independent lanes, which the compiler turns into
+// vector code without a chain of dependent steps per pixel.
 constexpr std::size_t kLanes = 16;
 
 // Whether count pixels are all of one colour.
@@ -263,18 +263,6 @@ bool AllOf(const std::uint32_t* pixels, std::size_t count, std::uint32_t colour)
     for (std::size_t k = 0; k < kLanes; ++k) lanes[k] |= pixels[i + k] ^ colour;
   std::uint32_t differs = 0;
   for (; i < count; ++i) differs |= pixels[i] ^ colour;
-  for (std::uint32_t lane : lanes) differs |= lane;
-  return differs == 0;
-}
-
-// Whether count pixels are those of another row.
-bool SameAs(const std::uint32_t* pixels, const std::uint32_t* other, std::size_t count) {
-  std::array<std::uint32_t, kLanes> lanes{};
-  std::size_t i = 0;
-  for (; i + kLanes <= count; i += kLanes)
-    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] |= pixels[i + k] ^ other[i + k];
-  std::uint32_t differs = 0;
-  for (; i < count; ++i) differs |= pixels[i] ^ other[i];
   for (std::uint32_t lane : lanes) differs |= lane;
   return differs == 0;
 }
@@ -335,8 +323,10 @@ bool EachVisibleRow(HDC dc, const RECT& area, const RECT& bound, Visit visit) {
 // Whether count pixels of the screen show what the strip was drawn on,
 // from pixel at of its box.
 bool ShowsUnder(const Strip& strip, const std::uint32_t* shown, std::size_t at, std::size_t count) {
+  // Rows of pixels are compared by the library's comparison of memory, the
+  // fastest there is.
   return strip.background.empty() ? AllOf(shown, count, strip.under)
-                                  : SameAs(shown, strip.background.data() + at, count);
+                                  : std::equal(shown, shown + count, strip.background.data() + at);
 }
 
 // Copies the strip to the part of area (screen coordinates) within bound
