@@ -100,11 +100,12 @@ void AbandonConfirmed() {
 }
 
 void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
-  draw::DrawTextBox(dc, SlotText(slot), RGB(0, 0, 0), RGB(255, 255, 0), box.left, box.top, box.right, box.bottom, false,
-                    draw::kAlignLeft, Placement::Screen);
-  if (selected)
-    draw::DrawTextBox(dc, SlotText(slot), RGB(255, 255, 255), RGB(0, 0, 255), box.left, box.top, box.right, box.bottom,
-                      false, draw::kAlignLeft, Placement::Screen);
+  // Black on yellow, or white on blue when selected: the box is opaque all
+  // over either way.
+  const COLORREF ink = selected ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  const COLORREF paper = selected ? RGB(0, 0, 255) : RGB(255, 255, 0);
+  draw::DrawTextBox(dc, SlotText(slot), ink, paper, box.left, box.top, box.right, box.bottom, false, draw::kAlignLeft,
+                    Placement::Screen);
 }
 
 void DrawResultPage(HDC dc, void (*compose)()) {

@@ -418,8 +418,8 @@ const Strip* KeptStripOf(const IndexedFace& face, COLORREF ink, const PlacedRun&
   return KeptStrip(strips, placed.key, face, ink, placed.run);
 }
 
-// Whether the part of the line within bound is to be drawn at all, and
-// whether it can be kept as a strip.
+// Whether any of the line is to be drawn: a part of it within bound that
+// the clip leaves.
 bool Reached(HDC dc, const PlacedRun& placed, const RECT& bound) {
   if (placed.run.empty()) return false;
   const RECT visible = OffsetRect(IntersectRect(placed.area, bound), -dc->origin.x, -dc->origin.y);
@@ -454,8 +454,9 @@ void DrawRun(HDC dc, const IndexedFace& face, const PlacedRun& placed, const REC
                bound);
 }
 
-// Draws a line known to lie on the plain colour within bound: its strip on
-// that colour copied without a look at the screen.
+// Draws a line known to lie on the plain colour within bound (a keepable
+// line the paint reaches): its strip on that colour copied without a look
+// at the screen.
 void DrawRunOnPlain(HDC dc, const IndexedFace& face, const PlacedRun& placed, const RECT& bound,
                     std::uint32_t under) {
   Strips& strips = KeptStrips();
