@@ -75,6 +75,16 @@ void DrawBitmapPieces(HDC dc, int id, std::span<const BitmapPiece> pieces, Place
   });
 }
 
+void DrawPlainColumnsDown(HDC dc, int id, std::span<const RECT> device) {
+  RECT reach{};
+  for (const RECT& r : device) reach = UnionRect(reach, r);
+  WithBitmap(dc, id, reach, [&](HDC memory) {
+    for (const RECT& r : device)
+      if (RectVisible(dc, &r))
+        StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, r.right - r.left, 1, SRCCOPY);
+  });
+}
+
 void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
                            Placement placement) {
   const POINT at = core::ToDevice(POINT{x, y}, placement);

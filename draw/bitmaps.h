@@ -50,6 +50,11 @@ struct BitmapPiece {
 // Pieces of one bitmap drawn opaque, the bitmap loaded once for them all.
 void DrawBitmapPieces(HDC dc, int id, std::span<const BitmapPiece> pieces, Placement placement);
 
+// A bitmap whose rows are all alike (plain columns), its first row stretched
+// down each of the device rectangles from its left edge: one transfer
+// however tall the rectangle, instead of one per piece of the bitmap's height.
+void DrawPlainColumnsDown(HDC dc, int id, std::span<const platform::RECT> device);
+
 // A single bitmap at its own size.
 void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement);
 // The member of a pair for the current DisplayMode, at its own size.

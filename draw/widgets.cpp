@@ -112,19 +112,46 @@ std::vector<BitmapPiece> FrameSide(int x, int H) {
   return pieces;
 }
 
+// The device rectangles a side's pieces cover, pieces of one width that
+// meet or overlap down the side taken together.
+std::vector<RECT> FrameSideSpans(int x, int H, Placement placement) {
+  std::vector<RECT> spans;
+  for (const BitmapPiece& piece : FrameSide(x, H)) {
+    const POINT at = core::ToDevice(piece.at, placement);
+    const RECT r{at.x, at.y, at.x + piece.width, at.y + piece.height};
+    RECT* last = spans.empty() ? nullptr : &spans.back();
+    if (last && last->left == r.left && last->right == r.right && r.top <= last->bottom && r.bottom >= last->top) {
+      last->top = std::min(last->top, r.top);
+      last->bottom = std::max(last->bottom, r.bottom);
+    } else {
+      spans.push_back(r);
+    }
+  }
+  return spans;
+}
+
+// Both sides of a frame H units high. The side pieces are plain columns
+// (an outline, maroon, an inner line), so each run of pieces is drawn as
+// one piece's first row stretched down it, in one transfer.
+void DrawFrameSides(HDC dc, int H, Placement placement) {
+  const bool doubled = core::Doubled();
+  DrawPlainColumnsDown(dc, doubled ? bitmaps::kFrameLeft.largeId : bitmaps::kFrameLeft.smallId,
+                       FrameSideSpans(0, H, placement));
+  DrawPlainColumnsDown(dc, doubled ? bitmaps::kFrameRight.largeId : bitmaps::kFrameRight.smallId,
+                       FrameSideSpans(236, H, placement));
+}
+
 void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, std::span<const RECT> covered) {
   // White inside the frame's pictures only: they are opaque and cover the
   // rest (4 units at the sides, 26 at the top, 10 at the bottom).
   FillLogicalRectAround(dc, kWhite, {4, 26, 236, H - 10}, covered, placement);
   if (!core::Doubled()) {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
-    DrawBitmapPieces(dc, bitmaps::kFrameLeft.smallId, FrameSide(0, H), placement);
-    DrawBitmapPieces(dc, bitmaps::kFrameRight.smallId, FrameSide(236, H), placement);
+    DrawFrameSides(dc, H, placement);
     DrawBitmapOpaque(dc, bitmaps::kFrameBottom.smallId, 240, 10, 0, H - 10, placement);
   } else {
     DrawBitmapOpaque(dc, bitmaps::kFrameTop.largeId, 480, 52, 0, 0, placement);
-    DrawBitmapPieces(dc, bitmaps::kFrameLeft.largeId, FrameSide(0, H), placement);
-    DrawBitmapPieces(dc, bitmaps::kFrameRight.largeId, FrameSide(236, H), placement);
+    DrawFrameSides(dc, H, placement);
     DrawBitmapOpaque(dc, bitmaps::kFrameBottom.largeId, 480, 20, 0, H - 10, placement);
   }
   DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);

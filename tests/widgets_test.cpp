@@ -1,7 +1,9 @@
-// The composite widgets: button borders and the game frame's buttons.
+// The composite widgets: button borders, the frames' sides and the game frame's buttons.
 #include <gtest/gtest.h>
 
 #include "draw/widgets.h"
+#include "draw/bitmaps.h"
+#include "core/stores.h"
 #include "core/machine.h"
 #include "shell/app.h"
 #include "core/display.h"
@@ -69,5 +71,47 @@ TEST(WidgetsTest, GameFrameShowsOnlyTheButtonsThatLeadSomewhere) {
     EXPECT_TRUE(drawn(draw::buttons.ButtonPos1)) << "home, page " << c.page;
     EXPECT_EQ(drawn(draw::buttons.ButtonPos2), c.next) << "next, page " << c.page << " of " << c.pages;
     EXPECT_EQ(drawn(draw::buttons.ButtonPos3), c.previous) << "previous, page " << c.page;
+  }
+}
+
+// The frame's sides are drawn as one row of their side pieces stretched down:
+// every row of each side, from under the top picture to the bottom one,
+// must show its piece's columns, at both sizes and at heights whose last
+// piece overlaps the one before by different amounts.
+TEST(WidgetsTest, FrameSidesShowTheSidePiecesColumnsAllTheWayDown) {
+  constexpr std::uint32_t kUnused = 0x010203;
+  for (const int width : {240, 480}) {
+    const int s = width / 240;
+    const int pieceWidth = 4 * s, pieceHeight = 30 * s;
+    // The pieces themselves, drawn at the top left of a cleared screen.
+    std::vector<std::uint32_t> left, right;
+    PaintInMode(width, width * 4 / 3, [&](HDC dc) {
+      draw::FillLogicalRect(dc, kUnused, 0, 0, 240, 320);
+      draw::DrawBitmapOpaque(dc, s == 1 ? draw::bitmaps::kFrameLeft.smallId : draw::bitmaps::kFrameLeft.largeId,
+                             pieceWidth, pieceHeight, 0, 0, draw::Placement::Screen);
+      draw::DrawBitmapOpaque(dc, s == 1 ? draw::bitmaps::kFrameRight.smallId : draw::bitmaps::kFrameRight.largeId,
+                             pieceWidth, pieceHeight, 20, 0, draw::Placement::Screen);
+    });
+    for (int y = 0; y < pieceHeight; ++y)
+      for (int x = 0; x < pieceWidth; ++x) {
+        left.push_back(Pixel(x, y));
+        right.push_back(Pixel(20 * s + x, y));
+      }
+    for (const int H : {96, 150, 210, 227, 251}) {
+      core::frames.PanelFrameHeight = H;
+      PaintInMode(width, width * 4 / 3, [&](HDC dc) {
+        draw::FillLogicalRect(dc, kUnused, 0, 0, 240, 320);
+        draw::DrawPanelFrame(dc, u"Frame");
+      });
+      int checked = 0;
+      for (int y = 26 * s; y < (H - 10) * s; ++y)
+        for (int x = 0; x < pieceWidth; ++x) {
+          const std::size_t piece = static_cast<std::size_t>((y - 26 * s) % pieceHeight) * pieceWidth + x;
+          ASSERT_EQ(Pixel(x, y), left[piece]) << width << " H " << H << " at " << x << "," << y;
+          ASSERT_EQ(Pixel(236 * s + x, y), right[piece]) << width << " H " << H << " at " << x << "," << y;
+          ++checked;
+        }
+      EXPECT_GT(checked, 0);
+    }
   }
 }
