@@ -30,6 +30,12 @@ bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
 void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, x, y, Placement::Screen); }
 
+// How far apart header strips are laid across the screen, in units. The
+// strip's pattern repeats every 240 pixels, so strips stand on multiples of
+// 240 units; on single-resolution screens a strip (480 pixels) spans two of
+// them, and one strip draws what two did.
+int HeaderStripStep() { return std::max(240, bitmaps::kHeaderStrip.width / core::Scale() / 240 * 240); }
+
 // The header strips, the rule and the grey line under them cover the top
 // band of a header screen whole.
 constexpr int kHeaderBandBottom = 31;
@@ -59,7 +65,7 @@ void DrawHeaderStrips(HDC dc, bool secondRowInMode7) {
     stripsLeft = -240;
     stripsRight = std::max<int>(stripsRight, core::ScreenExtent().right);
   }
-  for (int x = stripsLeft; x < stripsRight; x += 240) {
+  for (int x = stripsLeft; x < stripsRight; x += HeaderStripStep()) {
     DrawHeaderStrip(dc, x, -1);
     if (secondRow) DrawHeaderStrip(dc, x, 15);
   }
