@@ -45,14 +45,16 @@ constexpr int kHeaderBandBottom = 31;
 // pixels that the paint fills opaque later).
 void FillHeaderPage(HDC dc, std::span<const RECT> covered) {
   const int top = kHeaderBandBottom;
-  if (core::IsLandscape(core::Mode())) FillLogicalRectAround(dc, kWhite, {0, top, 320, 240}, covered);
-  else if (LargeSquare()) FillLogicalRectAround(dc, kWhite, {0, top, 320, 320}, covered);
-  else FillLogicalRectAround(dc, kWhite, {0, top, 240, 320}, covered);
+  RECT page{0, top, 240, 320};
+  if (core::IsLandscape(core::Mode())) page = {0, top, 320, 240};
+  else if (LargeSquare()) page = {0, top, 320, 320};
+  // The margins of a wider screen lie beside the page, at its height.
   if (WiderScreen()) {
     const RECT extent = core::ScreenExtent();
-    FillLogicalRectAround(dc, kWhite, {extent.left, top, 0, 240}, covered);
-    FillLogicalRectAround(dc, kWhite, {320, top, extent.right, 240}, covered);
+    page.left = extent.left;
+    page.right = extent.right;
   }
+  FillLogicalRectAround(dc, kWhite, page, covered);
 }
 
 // The header strips across the whole width and the rule under them.
@@ -72,7 +74,10 @@ void DrawHeaderStrips(HDC dc, bool secondRowInMode7) {
   if (secondRow && LargeSquare()) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
   if (core::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
   else DrawLine(dc, kBlack, 0, 28, 320, 28);
-  FillLogicalRect(dc, kHeaderGrey, 0, 29, 320, 31);
+  // The grey line reaches into the margins of wider screens.
+  const bool wider = WiderScreen();
+  const RECT extent = core::ScreenExtent();
+  FillLogicalRect(dc, kHeaderGrey, wider ? extent.left : 0, 29, wider ? extent.right : 320, 31);
 }
 
 void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
@@ -86,13 +91,6 @@ void DrawTitleTab(HDC dc, int right) {
   DrawLine(dc, kBlack, 8, 1, right, 1);
   FillLogicalRect(dc, kHeaderGrey, 8, 2, right, 4);
   FillLogicalRect(dc, kWhite, 8, 4, right, 32);
-}
-
-void DrawWiderSideBars(HDC dc) {
-  if (!WiderScreen()) return;
-  const RECT extent = core::ScreenExtent();
-  FillLogicalRect(dc, kHeaderGrey, extent.left, 29, 0, 31);
-  FillLogicalRect(dc, kHeaderGrey, 320, 29, extent.right, 31);
 }
 
 void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
@@ -269,7 +267,6 @@ void DrawFramedHeaderBand(HDC dc, int tabRight) {
   if (!Reaches(dc, RECT{extent.left, std::min<LONG>(extent.top, -1), extent.right, 32})) return;
   DrawHeaderStrips(dc, false);
   DrawTitleTab(dc, tabRight);
-  DrawWiderSideBars(dc);
 }
 
 void FillTallerBands(HDC dc) {
@@ -297,7 +294,6 @@ void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title) {
   DrawHeaderBackground(dc, true);
   DrawTitleTab(dc, tabWidth + 6);
   DrawTitle(dc, title, 15, 400, kBlack, 12, 9, 100, 23, kAlignLeft, Placement::Screen);
-  DrawWiderSideBars(dc);
 }
 
 void DrawPageFrame(HDC dc, std::u16string_view title) { DrawFrame(dc, title, frames.PageHeight, Placement::Page, {}); }
