@@ -374,12 +374,16 @@ void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& 
 // The columns [left, left + width) of every row of an opaque bitmap wider
 // than that, one row after the other: a background wider than the screen
 // is then copied to whole screen rows in one copy. Row by row, short rows
-// took about twice as long (the single-resolution screens, whose pixels
-// stay in the processor's cache). One cut is kept per bitmap, the last
-// asked for (the screen's size changes seldom), and made only when the
-// same columns are asked for again: the first paint, at start-up, does not
-// wait for it. Null while there is none.
+// took about twice as long (the single-resolution screens, at most 400
+// pixels wide, whose pixels stay in the processor's cache); rows of the
+// doubled screens gained 5 to 10 %, less than making their cut (1.5 to
+// 2 MB for the home screen's background) cost the start-up. One cut is
+// kept per bitmap, the last asked for (the screen's size changes seldom),
+// and made only when the same columns are asked for again. Null while
+// there is none.
 const std::uint32_t* ScreenWideRows(const resources::Bitmap& b, const std::uint32_t* words, long left, LONG width) {
+  constexpr LONG kLongestShortRow = 400;
+  if (width > kLongestShortRow) return nullptr;
   struct Cut {
     long left = -1;
     LONG width = 0;

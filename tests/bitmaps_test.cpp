@@ -353,11 +353,13 @@ TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
 TEST(BitmapDrawingTest, APictureWiderThanTheScreenFillsWholeRowsFromTheColumnsAsked) {
   // Whole screen rows of the 800 x 800 background from various columns, on
   // screens whose width changes in between, each drawn twice (the second
-  // time from what was kept of the columns, which must follow both).
+  // time from what was kept of the columns, which must follow both; a
+  // screen wider than 400 pixels keeps no columns).
   struct Case {
     int width, height, srcX, srcY;
   };
-  const Case cases[] = {{240, 320, 0, 0}, {320, 240, 0, 7}, {240, 320, 37, 5}, {240, 320, 0, 0}, {400, 240, 400, 0}};
+  const Case cases[] = {{240, 320, 0, 0}, {320, 240, 0, 7}, {240, 320, 37, 5}, {240, 320, 0, 0}, {400, 240, 400, 0},
+                         {480, 640, 80, 3}, {240, 320, 37, 5}};
   const resources::Bitmap* background = resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
   for (const Case& c : cases) {
