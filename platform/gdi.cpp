@@ -376,7 +376,7 @@ void TransferRow(std::uint32_t* row, LONG x0, LONG x1, const resources::Bitmap& 
 // is then copied to whole screen rows in one copy. Row by row, short rows
 // took about twice as long (the single-resolution screens, at most 400
 // pixels wide, whose pixels stay in the processor's cache); rows of the
-// doubled screens gained 5 to 10 %, less than making their cut (1.5 to
+// doubled screens gained 3 to 13 %, less than making their cut (1.5 to
 // 2 MB for the home screen's background) cost the start-up. One cut is
 // kept per bitmap, the last asked for (the screen's size changes seldom),
 // and made only when the same columns are asked for again. Null while
