@@ -61,20 +61,6 @@ void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Place
              [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
 }
 
-void DrawBitmapPieces(HDC dc, int id, std::span<const BitmapPiece> pieces, Placement placement) {
-  RECT reach{};
-  std::vector<RECT> device;
-  for (const BitmapPiece& piece : pieces) {
-    const POINT at = core::ToDevice(piece.at, placement);
-    device.push_back(RECT{at.x, at.y, at.x + piece.width, at.y + piece.height});
-    reach = UnionRect(reach, device.back());
-  }
-  WithBitmap(dc, id, reach, [&](HDC memory) {
-    for (const RECT& r : device)
-      if (RectVisible(dc, &r)) BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
-  });
-}
-
 void DrawPlainColumnsDown(HDC dc, int id, std::span<const RECT> device) {
   RECT reach{};
   for (const RECT& r : device) reach = UnionRect(reach, r);

@@ -47,8 +47,6 @@ struct BitmapPiece {
   int width;
   int height;
 };
-// Pieces of one bitmap drawn opaque, the bitmap loaded once for them all.
-void DrawBitmapPieces(HDC dc, int id, std::span<const BitmapPiece> pieces, Placement placement);
 
 // A bitmap whose rows are all alike (plain columns), its first row stretched
 // down each of the device rectangles from its left edge: one transfer

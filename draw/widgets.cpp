@@ -149,15 +149,9 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, st
   // White inside the frame's pictures only: they are opaque and cover the
   // rest (4 units at the sides, 26 at the top, 10 at the bottom).
   FillLogicalRectAround(dc, kWhite, {4, 26, 236, H - 10}, covered, placement);
-  if (!core::Doubled()) {
-    DrawBitmapOpaque(dc, bitmaps::kFrameTop.smallId, 240, 26, 0, 0, placement);
-    DrawFrameSides(dc, H, placement);
-    DrawBitmapOpaque(dc, bitmaps::kFrameBottom.smallId, 240, 10, 0, H - 10, placement);
-  } else {
-    DrawBitmapOpaque(dc, bitmaps::kFrameTop.largeId, 480, 52, 0, 0, placement);
-    DrawFrameSides(dc, H, placement);
-    DrawBitmapOpaque(dc, bitmaps::kFrameBottom.largeId, 480, 20, 0, H - 10, placement);
-  }
+  DrawPairOpaque(dc, bitmaps::kFrameTop, 0, 0, placement);
+  DrawFrameSides(dc, H, placement);
+  DrawPairOpaque(dc, bitmaps::kFrameBottom, 0, H - 10, placement);
   DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
 }
 

@@ -415,9 +415,7 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
   const LONG destH = dest.bottom - dest.top;
   const bool unscaled = destW == srcW && destH == srcH;
   const std::uint32_t keyPixel = ToPixel(key);
-  if (!std::any_of(dc.clip.Rects().begin(), dc.clip.Rects().end(),
-                   [&](const RECT& clip) { return !IsRectEmpty(IntersectRect(dest, clip)); }))
-    return;
+  if (!dc.clip.Meets(dest)) return;
   // Looked up once for the whole transfer.
   const std::uint32_t* words = resources::BitmapWords(b);
   const bool opaque = resources::BitmapOpaque(b);
@@ -943,10 +941,7 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
 
 BOOL RectVisible(HDC dc, const RECT* rect) {
   if (!dc || !rect) return FALSE;
-  const RECT r = ToScreen(*dc, *rect);
-  for (const RECT& clip : dc->clip.Rects())
-    if (!IsRectEmpty(IntersectRect(r, clip))) return TRUE;
-  return FALSE;
+  return dc->clip.Meets(ToScreen(*dc, *rect));
 }
 
 int SetBkMode(HDC dc, int mode) {

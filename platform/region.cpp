@@ -51,6 +51,12 @@ bool Region::Contains(POINT p) const {
   return false;
 }
 
+bool Region::Meets(const RECT& r) const {
+  for (const RECT& held : rects_)
+    if (!IsRectEmpty(IntersectRect(held, r))) return true;
+  return false;
+}
+
 void Region::IntersectWith(const RECT& clip) {
   // In place: the pieces kept move down over those dropped.
   std::size_t kept = 0;

@@ -17,6 +17,8 @@ class Region {
   bool Empty() const { return rects_.empty(); }
   RECT Bounds() const;
   bool Contains(POINT p) const;
+  // Whether any pixel of r is in the region.
+  bool Meets(const RECT& r) const;
   // Keeps only the pixels inside r.
   void IntersectWith(const RECT& r);
   void Offset(LONG dx, LONG dy);

@@ -191,9 +191,7 @@ void MoveOnScreen(const ScreenMove& move) {
   MovePixels(core.screen, move);
   // Where something painted is still to be shown, the back-end's picture
   // does not hold what the move moved: the destination is shown anew.
-  const bool pending = std::any_of(core.changed.Rects().begin(), core.changed.Rects().end(),
-                                   [&](const RECT& r) { return !IsRectEmpty(IntersectRect(r, move.area)); });
-  if (pending) MarkChanged(MovedTo(move));
+  if (core.changed.Meets(move.area)) MarkChanged(MovedTo(move));
   else core.moves.push_back(move);
 }
 
@@ -491,8 +489,7 @@ BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags)
   if (!IsLive(window) || !scroll) return FALSE;
   const RECT area = IntersectRect(*scroll, ClientRect(*window));
   if (IsRectEmpty(area)) return FALSE;
-  const bool waiting = std::any_of(window->update.Rects().begin(), window->update.Rects().end(),
-                                   [&](const RECT& r) { return !IsRectEmpty(IntersectRect(r, area)); });
+  const bool waiting = window->update.Meets(area);
   // Only what the screen shows can move: what would come in from beyond
   // its edges is uncovered like the rest.
   const LONG ox = window->rect.left, oy = window->rect.top;
