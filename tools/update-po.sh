@@ -21,13 +21,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The sources in a fixed order, so the template does not change by itself.
-git ls-files '*.cpp' '*.h' | grep -Ev '^(tests|tools|bench)/' | LC_ALL=C sort > "$work/sources"
+find app platform core draw profiles questionnaires conclusions birthday games pages shell \
+  -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --sort-by-file \
   --keyword=Tr --keyword=Tr:1c,2 --keyword=TrPlural:1,2 --keyword=TrNoop \
   --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
   --files-from="$work/sources" --output="$work/sources.pot"
-# shellcheck disable=SC2046
-(cd content && git ls-files '*.txt' | LC_ALL=C sort) > "$work/content"
+(cd content && find . -name '*.txt' | sed 's|^\./||' | LC_ALL=C sort) > "$work/content"
 "$embedtext" --template "$work/content.pot" content $(cat "$work/content")
 
 {
