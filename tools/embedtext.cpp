@@ -218,7 +218,8 @@ void WriteTables(const char* path, const std::vector<Language>& languages, const
 }
 
 // The content's messages in template form: each distinct line of a file
-// once, with the file as its context and the first line it is on.
+// once, with the file as its context (no line numbers, so that an edit of
+// one line does not move the others' entries).
 void WriteTemplate(const char* path, const std::vector<ContentFile>& files) {
   std::FILE* out = std::fopen(path, "w");
   if (!out) Die(std::string("cannot write ") + path);
@@ -228,8 +229,8 @@ void WriteTemplate(const char* path, const std::vector<ContentFile>& files) {
     const std::vector<std::string> lines = Lines(f.text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty() || !seen.insert(lines[i]).second) continue;
-      std::fprintf(out, "#: content/%s:%zu\nmsgctxt %s\nmsgid %s\nmsgstr \"\"\n\n", f.name.c_str(), i + 1,
-                   tools::po::Quote(f.name).c_str(), tools::po::Quote(lines[i]).c_str());
+      std::fprintf(out, "msgctxt %s\nmsgid %s\nmsgstr \"\"\n\n", tools::po::Quote(f.name).c_str(),
+                   tools::po::Quote(lines[i]).c_str());
     }
   }
   if (std::fclose(out) != 0) Die("cannot finish the output");

@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 # The sources in a fixed order, so the template does not change by itself.
 find app platform core draw profiles questionnaires conclusions birthday games pages shell \
   -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
-xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --sort-by-file \
+xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-location=file --sort-by-file \
   --keyword=Tr --keyword=Tr:1c,2 --keyword=TrPlural:1,2 --keyword=TrNoop \
   --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
   --files-from="$work/sources" --output="$work/sources.pot"
