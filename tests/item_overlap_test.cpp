@@ -138,7 +138,6 @@ struct Accepted {
   int testA, questionA, testB, questionB;
 };
 constexpr Accepted kAccepted[] = {
-    {2, 3, 17, 21},   // free time alone / free time spent relaxing
     {5, 5, 23, 7},    // saying "I love you" / saying what one wants in bed
     {23, 18, 24, 32}, // regretting one's past / a partner's past
 };
