@@ -139,7 +139,6 @@ struct Accepted {
 };
 constexpr Accepted kAccepted[] = {
     {5, 5, 23, 7},    // saying "I love you" / saying what one wants in bed
-    {23, 18, 24, 32}, // regretting one's past / a partner's past
 };
 
 std::string Where(const Item& item) {
