@@ -91,10 +91,16 @@ async function answer(request, response) {
     response.writeHead(405, { ...HEADERS, Allow: "GET, HEAD" }).end();
     return;
   }
-  if (request.method === "GET" && transfers >= MOST_TRANSFERS) {
-    response.writeHead(503, { ...HEADERS, "Content-Type": "text/plain; charset=utf-8", "Retry-After": "1" })
-      .end("Busy: too many files are being sent at once\n");
-    return;
+  if (request.method === "GET") {
+    if (transfers >= MOST_TRANSFERS) {
+      response.writeHead(503, { ...HEADERS, "Content-Type": "text/plain; charset=utf-8", "Retry-After": "1" })
+        .end("Busy: too many files are being sent at once\n");
+      return;
+    }
+    // Counted from the request on: the client may be gone before its file
+    // is open, and "close" comes once either way.
+    ++transfers;
+    response.once("close", () => --transfers);
   }
   const path = pathOf(request.url);
   const file = await fileOf(path);
@@ -111,8 +117,6 @@ async function answer(request, response) {
   }
   // The stream reads only as fast as the client takes; it closes the file
   // when done, and the pipeline ends both sides when either fails.
-  ++transfers;
-  response.once("close", () => --transfers);
   pipeline(file.handle.createReadStream(), response, () => {});
 }
 
