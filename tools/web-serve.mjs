@@ -67,14 +67,15 @@ function pathOf(url) {
 
 // The open file to send for a path, with its size and type, or null: only
 // a regular file whose real path, links followed, lies inside the site
-// folder. Size and bytes come from the one opened file.
+// folder. Size and bytes come from the one opened file; opening does not
+// wait (for a pipe's writer, say) before the file is known to be regular.
 async function fileOf(path) {
   if (!path) return null;
   let handle;
   try {
     const file = await realpath(path);
     if (!file.startsWith(root + sep) || !TYPES[extname(file)]) return null;
-    handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW);
+    handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
     const info = await handle.stat();
     if (info.isFile()) return { handle, size: info.size, type: TYPES[extname(file)] };
   } catch {
