@@ -28,8 +28,9 @@ const HEADERS = { "Content-Security-Policy": POLICY, "X-Content-Type-Options": "
 // The service worker may control the site's folder and nothing above it.
 const WORKER_HEADERS = { "Service-Worker-Allowed": "/" };
 // Files sent at the same time: a browser opens about six connections to a
-// site, a few tabs a few times that; more are told to come back.
-const MOST_TRANSFERS = 16;
+// site, whatever its tabs, so this is room for several browsers; more are
+// told to come back.
+const MOST_TRANSFERS = 32;
 // A connection on which nothing moves for this long is closed.
 const IDLE_MS = 30000;
 // Tried when PORT is 0 and the port chosen for 127.0.0.1 is taken on ::1.

@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { startServer } from "./web_server.mjs";
 
 // The server's bound on files sent at once, and clients beyond it.
-const TRANSFERS = 16;
+const TRANSFERS = 32;
 const BEYOND = 2;
 const FILE_BYTES = 64 << 20;
 const TAIL = "the file's last bytes";
