@@ -9,12 +9,11 @@
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { startServer } from "./web_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [siteArg, outArg] = process.argv.slice(2);
@@ -31,6 +30,19 @@ const LANDSCAPE = {  // 400x240: the landscape layout moved right by 40
   testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8], helpArea: [150, 222],
   profilesRow: [200, 120], back: [100, 220],
 };
+
+function startServer() {
+  const server = spawn(process.execPath, [join(here, "../../tools/web-serve.mjs"), site, "0"],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((done, fail) => {
+    server.on("error", fail);
+    server.stdout.once("data", (line) => {
+      const url = /http:\/\/\S+/.exec(String(line))?.[0];
+      if (url) done({ server, url: url.replace("localhost", "127.0.0.1") });
+      else fail(new Error(`server said: ${line}`));
+    });
+  });
+}
 
 function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
@@ -1014,9 +1026,7 @@ function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
 
-const server = startServer(site);
-server.child.stderr.pipe(process.stderr);
-const url = (await server.url).replace("localhost", "127.0.0.1");
+const { server, url } = await startServer();
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["--no-sandbox"] });
 const results = { siteBytes: siteBytes() };
 let failed = false;
@@ -1035,7 +1045,7 @@ try {
   console.error(`browser test: FAILED\n${error.stack}`);
 } finally {
   await browser.close();
-  server.child.kill();
+  server.kill();
   writeFileSync(join(out, "results.json"), `${JSON.stringify(results, null, 2)}\n`);
   console.log(JSON.stringify(results));
 }
