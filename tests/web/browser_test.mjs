@@ -1,8 +1,7 @@
 // Mindmirror's site in Debian's headless Chromium, driven by Playwright:
 // portrait and landscape phones, touch and mouse, typing on the program's
-// keyboard and a physical one, saved state across reloads, every kind of
-// unreadable store kept aside (and the program sound after each), one tab
-// at a time, rotation and resizes, crisp pixels at
+// keyboard and a physical one, saved state across reloads and in a full or
+// spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
 // phone and desktop viewports, a scrolled page as a full paint shows it,
 // offline start from the service worker, and
 // the data menu (backup, restore, export, picture) by keyboard.
