@@ -438,14 +438,19 @@ def free_display_number():
     raise Failure("no free display number")
 
 
-def check_no_display(session, display_name):
+def check_no_display(session, display_name, runtime=True):
+    """Without a display the program says so in one line of its own, also
+    where there is no XDG_RUNTIME_DIR for the libraries to complain about."""
     home = session.new_home("no-display")
+    env = session.desktop_environment(home, display_name)
+    if not runtime:
+        del env["XDG_RUNTIME_DIR"]
     try:
-        run = subprocess.run(session.desktop_command(), env=session.desktop_environment(home, display_name),
-                             capture_output=True, text=True, timeout=TIMEOUT)
+        run = subprocess.run(session.desktop_command(), env=env, capture_output=True, text=True, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         raise Failure(f"still running {TIMEOUT} s later, without a window")
-    if run.returncode != 1 or "--headless" not in run.stderr:
+    lines = run.stderr.strip().splitlines()
+    if run.returncode != 1 or len(lines) != 1 or not lines[0].startswith("mindmirror: ") or "--headless" not in lines[0]:
         raise Failure(f"exit status {run.returncode}, standard error: {run.stderr.strip()!r}")
     left = [os.path.relpath(os.path.join(folder, f), home) for folder, _, files in os.walk(home) for f in files]
     if left:
@@ -475,6 +480,9 @@ def main():
           for n in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)],
         ("no display: DISPLAY unset", lambda s: check_no_display(s, None)),
         ("no display: DISPLAY without a server", lambda s: check_no_display(s, f":{free_display_number()}")),
+        ("no display and no XDG_RUNTIME_DIR", lambda s: check_no_display(s, None, runtime=False)),
+        ("no server and no XDG_RUNTIME_DIR",
+         lambda s: check_no_display(s, f":{free_display_number()}", runtime=False)),
     ]
     failed = 0
     try:
