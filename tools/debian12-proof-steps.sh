@@ -61,7 +61,7 @@ echo "== $who: ./web.sh"
 web=$!
 # What a browser asks for first, by the name the script prints.
 fetch="node -e \"fetch('http://localhost:8080/').then(r => r.text()).then(t => process.exit(t.includes('mindmirror.js') ? 0 : 1), () => process.exit(1))\""
-if wait_for "$web" "command -v node && $fetch" && sh -c "node -e \"fetch('http://localhost:8080/mindmirror.wasm').then(r => process.exit(r.ok && r.headers.get('content-type') === 'application/wasm' ? 0 : 1), () => process.exit(1))\""; then
+if wait_for "$web" "grep -q '^Serving ' '$logs/web.txt'" && sh -c "$fetch" && sh -c "node -e \"fetch('http://localhost:8080/mindmirror.wasm').then(r => process.exit(r.ok && r.headers.get('content-type') === 'application/wasm' ? 0 : 1), () => process.exit(1))\""; then
   tail -n 3 "$logs/web.txt"
   result "./web.sh passed: http://localhost:8080/ served the page and mindmirror.wasm"
 else
