@@ -11,7 +11,10 @@
 set -eu
 cd "$(dirname "$0")"
 . tools/packages.sh
-tools/setup.sh $ALL_TEST_PACKAGES
+if ! tools/setup.sh $ALL_TEST_PACKAGES; then
+  echo "test.sh: FAILED: nothing was run, the Debian packages above are missing"
+  exit 1
+fi
 jobs=$(nproc)
 
 passed=""
