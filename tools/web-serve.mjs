@@ -28,8 +28,9 @@ const HEADERS = { "Content-Security-Policy": POLICY, "X-Content-Type-Options": "
 // The service worker may control the site's folder and nothing above it.
 const WORKER_HEADERS = { "Service-Worker-Allowed": "/" };
 // Files sent at the same time: a browser opens about six connections to a
-// site, a few tabs a few times that; more are told to come back.
-const MOST_TRANSFERS = 16;
+// site, whatever its tabs, so this is room for several browsers; more are
+// told to come back.
+const MOST_TRANSFERS = 32;
 // A connection on which nothing moves for this long is closed.
 const IDLE_MS = 30000;
 // Tried when PORT is 0 and the port chosen for 127.0.0.1 is taken on ::1.
@@ -67,14 +68,15 @@ function pathOf(url) {
 
 // The open file to send for a path, with its size and type, or null: only
 // a regular file whose real path, links followed, lies inside the site
-// folder. Size and bytes come from the one opened file.
+// folder. Size and bytes come from the one opened file; opening does not
+// wait (for a pipe's writer, say) before the file is known to be regular.
 async function fileOf(path) {
   if (!path) return null;
   let handle;
   try {
     const file = await realpath(path);
     if (!file.startsWith(root + sep) || !TYPES[extname(file)]) return null;
-    handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW);
+    handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
     const info = await handle.stat();
     if (info.isFile()) return { handle, size: info.size, type: TYPES[extname(file)] };
   } catch {
@@ -91,10 +93,16 @@ async function answer(request, response) {
     response.writeHead(405, { ...HEADERS, Allow: "GET, HEAD" }).end();
     return;
   }
-  if (request.method === "GET" && transfers >= MOST_TRANSFERS) {
-    response.writeHead(503, { ...HEADERS, "Content-Type": "text/plain; charset=utf-8", "Retry-After": "1" })
-      .end("Busy: too many files are being sent at once\n");
-    return;
+  if (request.method === "GET") {
+    if (transfers >= MOST_TRANSFERS) {
+      response.writeHead(503, { ...HEADERS, "Content-Type": "text/plain; charset=utf-8", "Retry-After": "1" })
+        .end("Busy: too many files are being sent at once\n");
+      return;
+    }
+    // Counted from the request on: the client may be gone before its file
+    // is open, and "close" comes once either way.
+    ++transfers;
+    response.once("close", () => --transfers);
   }
   const path = pathOf(request.url);
   const file = await fileOf(path);
@@ -111,8 +119,6 @@ async function answer(request, response) {
   }
   // The stream reads only as fast as the client takes; it closes the file
   // when done, and the pipeline ends both sides when either fails.
-  ++transfers;
-  response.once("close", () => --transfers);
   pipeline(file.handle.createReadStream(), response, () => {});
 }
 

@@ -1,7 +1,8 @@
 // The local web server with clients that ask for a large file and then
 // read nothing: all of them together cost the server less memory than one
 // copy of the file, those beyond its bound are told it is busy, and once
-// they are gone the whole file is served again.
+// they are gone the whole file is served again, as it is after clients
+// that hang up as soon as they have asked.
 //   node tests/web/serve_slow_test.mjs
 import assert from "node:assert/strict";
 import { closeSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeSync, writeFileSync } from "node:fs";
@@ -11,7 +12,7 @@ import { join } from "node:path";
 import { startServer } from "./web_server.mjs";
 
 // The server's bound on files sent at once, and clients beyond it.
-const TRANSFERS = 16;
+const TRANSFERS = 32;
 const BEYOND = 2;
 const FILE_BYTES = 64 << 20;
 const TAIL = "the file's last bytes";
@@ -43,9 +44,29 @@ function slowClient(port, path) {
   });
 }
 
+// A client that sends its request and hangs up at once.
+function hangUp(port, path) {
+  const socket = connect(port, "127.0.0.1", () => {
+    socket.write(`GET ${path} HTTP/1.1\r\nHost: localhost\r\n\r\n`);
+    socket.destroy();
+  });
+  socket.on("error", () => {});
+}
+
 // The whole answer to a GET, read as fast as it comes.
 function readAll(url) {
   return fetch(url).then(async (response) => ({ status: response.status, body: Buffer.from(await response.arrayBuffer()) }));
+}
+
+// The answer once the server has freed the places of clients that are
+// gone, as it learns they are.
+async function servedAgain(url) {
+  let answer = await readAll(url);
+  for (let tries = 0; answer.status === 503 && tries < 200; ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    answer = await readAll(url);
+  }
+  return answer;
 }
 
 const server = startServer(site);
@@ -54,7 +75,9 @@ let failed = false;
 try {
   const url = await server.url;
   const port = Number(new URL(url).port);
-  assert.equal((await readAll(`${url}/`)).status, 200, "the server answers");
+  // Clients gone before their file is open take no place for good.
+  for (let i = 0; i < 200; ++i) hangUp(port, "/big.wasm");
+  assert.equal((await servedAgain(`${url}/`)).status, 200, "served after clients that hung up at once");
   const before = memory(server.child.pid, "VmHWM");
   for (let i = 0; i < TRANSFERS + BEYOND; ++i) clients.push(await slowClient(port, "/big.wasm"));
   const grown = memory(server.child.pid, "VmHWM") - before;
@@ -65,12 +88,7 @@ try {
     "the clients within the bound are being sent the file, the others are told the server is busy");
 
   for (const client of clients) client.socket.destroy();
-  // The server frees their places as it learns they are gone.
-  let again = await readAll(`${url}/big.wasm`);
-  for (let tries = 0; again.status === 503 && tries < 200; ++tries) {
-    await new Promise((resolve) => setTimeout(resolve, 10));
-    again = await readAll(`${url}/big.wasm`);
-  }
+  const again = await servedAgain(`${url}/big.wasm`);
   assert.equal(again.status, 200, "served again once the slow clients are gone");
   assert.equal(again.body.length, FILE_BYTES);
   assert.equal(String(again.body.subarray(FILE_BYTES - TAIL.length)), TAIL, "to its last byte");

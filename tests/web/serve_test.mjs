@@ -4,6 +4,7 @@
 // server; a port another program holds is said plainly.
 //   node tests/web/serve_test.mjs
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { createServer } from "node:net";
@@ -25,6 +26,7 @@ symlinkSync(join(outside, "secret.html"), join(site, "secret.html"));
 symlinkSync(outside, join(site, "away"));
 symlinkSync("/etc/passwd", join(site, "passwd.html"));
 symlinkSync(join(site, "inner", "page.html"), join(site, "linked.html"));
+execFileSync("mkfifo", [join(site, "fifo.html")]);
 
 // A GET of the URL, its host name resolving to the given address (as the
 // machine's resolver may, /etc/hosts listing ::1 or 127.0.0.1 for
@@ -37,14 +39,16 @@ function get(url, address) {
     else done(null, address, family);
   };
   return new Promise((done, fail) => {
-    request(url, { agent: false, ...(address && { lookup }) }, (response) => {
+    const asked = request(url, { agent: false, ...(address && { lookup }) }, (response) => {
       let body = "";
       response.setEncoding("utf8");
       response.on("data", (text) => {
         body += text;
       });
       response.on("end", () => done({ status: response.statusCode, headers: response.headers, body }));
-    }).on("error", fail).end();
+    });
+    asked.setTimeout(5000, () => asked.destroy(new Error(`no answer to ${url}`)));
+    asked.on("error", fail).end();
   });
 }
 
@@ -59,6 +63,7 @@ const CASES = [
   ["/../outside/secret.html", 404],
   ["/%2e%2e/outside/secret.html", 404],
   ["/folder.html", 404],                // not a regular file
+  ["/fifo.html", 404],                  // nor is a pipe, which no one writes to
 ];
 // What `localhost` may resolve to.
 const LOOPBACK = ["127.0.0.1", "::1"];
