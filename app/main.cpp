@@ -77,7 +77,10 @@ int UsageError(const std::string& message) {
 int Finish(int code, bool headless) {
   if (const int signal = platform::TerminationSignal()) return 128 + signal;
   if (platform::FoundRunningInstance()) {
-    std::cerr << kAlreadyRunning << '\n';
+    const std::string problem = platform::RunningInstanceProblem();
+    if (problem.empty()) std::cerr << kAlreadyRunning << '\n';
+    else std::cerr << "Mindmirror is already running on this saved state, but " << problem
+                   << "; its window was not brought to the front.\n";
     return headless ? kExitAlreadyRunning : 0;
   }
   return code;

@@ -212,7 +212,7 @@ TEST(StartupTest, AKilledInstanceDoesNotBlockTheNextStart) {
     killed.Kill();  // SIGKILL: nothing is cleaned up
   }
   ASSERT_EQ(leftBehind(".sock"), 1) << "the socket of the killed instance is still there";
-  ASSERT_EQ(leftBehind(".lock"), 1);
+  ASSERT_TRUE(FileExists(home.path() + "/mindmirror/instance.lock")) << "and its lock file";
 
   Session next("240x320", home.path());
   next.Send("state");
