@@ -73,20 +73,36 @@ std::vector<int> FillQueue(const std::string& socketPath) {
   return waiting;
 }
 
-// Starts a headless run that is left running; its process id.
-pid_t StartHeadless(const std::string& home, const std::string& runtime) {
+// Starts a headless run that is left running, with its script at
+// scriptPath (none when empty) and its standard output on output (or
+// /dev/null); its process id.
+pid_t StartHeadless(const std::string& home, const std::string& runtime, const std::string& scriptPath = "",
+                    int output = -1) {
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(output >= 0 ? output : null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    execl(MINDMIRROR_BINARY, MINDMIRROR_BINARY, "--headless", "--screen", "240x320", static_cast<char*>(nullptr));
+    if (scriptPath.empty())
+      execl(MINDMIRROR_BINARY, MINDMIRROR_BINARY, "--headless", "--screen", "240x320", static_cast<char*>(nullptr));
+    else
+      execl(MINDMIRROR_BINARY, MINDMIRROR_BINARY, "--headless", "--screen", "240x320", "--script", scriptPath.c_str(),
+            static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
+}
+
+// Whether the program runs in the process and waits in the kernel there
+// (in a function whose name ends so: kernels differ in their prefixes).
+bool WaitsIn(pid_t pid, const std::string& kernelFunction) {
+  std::error_code ignored;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  return std::filesystem::read_symlink(proc + "/exe", ignored) == std::filesystem::canonical(MINDMIRROR_BINARY, ignored) &&
+         ReadFile(proc + "/wchan").ends_with(kernelFunction);
 }
 
 // Whether the program runs in the process and has a socket open (it is
@@ -221,6 +237,84 @@ TEST(SignalTest, TerminationSignalsSaveAndEndWith128PlusTheSignal) {
     EXPECT_EQ(session.Finish(), 128 + signal) << strsignal(signal);
     EXPECT_EQ(StoredProfile(home.path()), 3) << strsignal(signal) << ": saved before ending";
   }
+}
+
+// A termination signal ends the program at once wherever its script's input
+// and output wait: a FIFO script whose writer never comes, and a standard
+// output that nobody reads.
+TEST(SignalTest, SignalsEndTheProgramWhileItsScriptWaits) {
+  const struct {
+    const char* name;
+    bool fifoScript;  // else a pipe on standard output that fills up
+  } cases[] = {{"opening a FIFO script", true}, {"writing to a full pipe", false}};
+  for (const auto& c : cases) {
+    TempFolder home;
+    const std::string run = home.path() + "/run";
+    mkdir(run.c_str(), 0700);
+    const std::string script = home.path() + "/script";
+    int output[2] = {-1, -1};
+    if (c.fifoScript) {
+      mkfifo(script.c_str(), 0600);
+    } else {
+      std::ofstream lines(script);
+      for (int n = 0; n < 20000; ++n) lines << "state\n";
+      ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    }
+    const pid_t program = StartHeadless(home.path(), run, script, output[1]);
+    bool waiting = false;
+    for (int n = 0; n < 1000 && !waiting; ++n) {
+      waiting = WaitsIn(program, c.fifoScript ? "wait_for_partner" : "pipe_write");
+      if (!waiting) usleep(10000);
+    }
+    ASSERT_TRUE(waiting) << c.name;
+    kill(program, SIGTERM);
+    const int status = WaitStatus(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << c.name << ": status " << status;
+    for (const int fd : output)
+      if (fd >= 0) close(fd);
+  }
+}
+
+// A script that is a folder or a device is refused before the saved state
+// is touched, as a missing one is; a screenshot goes only to a regular
+// file (or a new one): a FIFO, a device or a folder is refused.
+TEST(ScriptTest, WhatIsNotAFileIsRefusedAsScriptOrScreenshot) {
+  TempFolder files;
+  const std::string fifo = files.path() + "/shot.png";
+  mkfifo(fifo.c_str(), 0600);
+  const std::string folder = files.path() + "/folder";
+  mkdir(folder.c_str(), 0700);
+  const struct {
+    const char* name;
+    std::string script;  // a path, or the script's lines after "lines:"
+    std::string said;
+  } cases[] = {
+      {"a folder as the script", folder, "cannot read the script '" + folder + "': it is a folder"},
+      {"a device as the script", "/dev/zero", "cannot read the script '/dev/zero': it is a device"},
+      {"a missing script", files.path() + "/none", "cannot read the script '" + files.path() + "/none'"},
+      {"a screenshot to a FIFO", "lines:shot " + fifo, "cannot write the screenshot (it is not a regular file)"},
+      {"a screenshot to a device", "lines:shot /dev/null", "cannot write the screenshot (it is not a regular file)"},
+      {"a screenshot to a folder", "lines:shot " + folder, "cannot write the screenshot"},
+  };
+  for (const auto& c : cases) {
+    TempFolder home;
+    std::string script = c.script;
+    if (script.starts_with("lines:")) {
+      script = home.path() + "/script";
+      std::ofstream(script) << c.script.substr(6) << "\nstate\n";
+    }
+    const RunResult r = RunProgram({"--headless", "--screen", "240x320", "--script", script},
+                                   {"XDG_CONFIG_HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path()});
+    EXPECT_EQ(r.exitCode, 2) << c.name;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_TRUE(States(r).empty()) << c.name;
+    if (!c.script.starts_with("lines:")) {
+      EXPECT_FALSE(FileExists(home.path() + "/mindmirror")) << c.name;
+    }
+  }
+  struct stat info;
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is left as it was";
 }
 
 TEST(DisplayTest, WithoutADisplayTheDesktopStartFailsNamingHeadless) {
