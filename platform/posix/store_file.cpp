@@ -106,13 +106,13 @@ OpenedFolder OpenFolder(int start, const std::string& path, bool create) {
   for (const std::string& name : Components(path)) parts.push_back({name, false});
   const bool absolute = !path.empty() && path[0] == '/';
   Fd at(absolute ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : openat(start, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  std::string walked = absolute ? "" : path.empty() ? "." : ParentOf(path);
+  std::string walked = absolute ? "" : ".";  // the path so far, for messages
   int links = 0;
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   while (at && !parts.empty()) {
     const Part part = parts.front();
     parts.pop_front();
-    const std::string shown = walked == "/" ? "/" + part.name : walked + "/" + part.name;
+    const std::string shown = walked + "/" + part.name;
     Fd next(openat(at.get(), part.name.c_str(), kFlags));
     if (!next && errno == ENOENT && create && !part.fromLink) {
       if (mkdirat(at.get(), part.name.c_str(), 0700) == 0) {
