@@ -80,7 +80,11 @@ constexpr char kLockName[] = "instance.lock";
 constexpr int kAnswerMilliseconds = 2000;
 // How often it knocks again while the running one's queue is full.
 constexpr int kKnockMilliseconds = 50;
-constexpr char kNoAnswer[] = "it did not answer within 2 seconds (a message box of it may be waiting to be closed)";
+
+std::string NoAnswer() {
+  return "it did not answer within " + std::to_string(kAnswerMilliseconds / 1000) +
+         " seconds (a message box of it may be waiting to be closed)";
+}
 
 // Whether the folder (made when missing) is a real folder of this user's,
 // closed to everyone else; why not, when it is not.
@@ -187,7 +191,7 @@ int ConnectToRunning(const sockaddr_un& address, std::string& problem) {
       break;
     }
     if (waited >= kAnswerMilliseconds) {
-      problem = kNoAnswer;
+      problem = NoAnswer();
       break;
     }
     WaitFor(-1, 0, kKnockMilliseconds);
@@ -275,7 +279,7 @@ std::string AskRunningInstance(const std::string& request) {
   std::string reply;
   if (SendLine(fd, request)) reply = ReadLine(fd, kAnswerMilliseconds);
   close(fd);
-  if (reply.empty() && s.remoteProblem.empty() && !TerminationSignal()) s.remoteProblem = kNoAnswer;
+  if (reply.empty() && s.remoteProblem.empty() && !TerminationSignal()) s.remoteProblem = NoAnswer();
   return reply;
 }
 
