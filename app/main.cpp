@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/language.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/resources.h"
@@ -52,6 +54,9 @@ constexpr const char* kUsage =
     "  --restore FILE   replace the saved state by the backup FILE (a registry.reg)\n"
     "                   and exit; the previous state is kept as\n"
     "                   registry.reg.before-restore-<date>-<time>\n"
+    "  --language CODE  the language of the program: en (English), or one of the\n"
+    "                   translations it lists when CODE is unknown (default: from\n"
+    "                   the locale, LANGUAGE, LC_ALL, LC_MESSAGES and LANG)\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "Options with a value also take it as --screen=WxH, --scale=N, --script=FILE.\n"
@@ -158,6 +163,30 @@ std::jthread StartDecodingGlyphs() {
   return decoding;
 }
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The languages for a message: "en (English), de (Deutsch), ...".
+std::string LanguageList() {
+  std::string list;
+  for (const std::string_view code : content::LanguageCodes()) {
+    if (!list.empty()) list += ", ";
+    list += std::string(code) + " (" + std::string(content::LanguageName(code)) + ")";
+  }
+  return list;
+}
+
+// Speaks the language asked for, else the locale's; false for a language
+// the program does not speak.
+bool ChooseLanguage(const std::string& asked) {
+  if (asked.empty())
+    return content::UseLanguage(content::LanguageFromLocale(
+        {Environment("LANGUAGE"), Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")}));
+  return content::UseLanguage(content::MatchLanguage(asked));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +202,9 @@ int main(int argc, char** argv) {
     case shell::Action::Restore: return shell::RestoreBackup(line.options);
     case shell::Action::Run: break;
   }
+  if (!ChooseLanguage(line.options.language))
+    return UsageError("there is no translation for '" + line.options.language + "'; the languages are " +
+                      LanguageList());
   platform::CatchTerminationSignals();
   const std::jthread glyphs = StartDecodingGlyphs();
   return line.options.headless ? RunHeadless(line.options) : RunDesktop(line.options);

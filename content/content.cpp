@@ -2,48 +2,62 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "content/language.h"
+#include "content/tables_internal.h"
 #include "platform/resources.h"
 
 namespace content {
 
 namespace {
 
-struct Table {
-  std::u16string texts;
-  std::vector<ContentFile> files;
-  // The texts by name (the first of a name, as a search in order finds it):
-  // a paint looks texts up by name, some of them on every repaint.
-  std::unordered_map<std::string_view, std::u16string_view> byName;
-};
+std::unique_ptr<Table> Decode(const EmbeddedLanguage& embedded) {
+  static_assert(std::endian::native == std::endian::little, "the texts are embedded as little-endian units");
+  const std::vector<unsigned char> bytes = platform::resources::Inflate(
+      {embedded.deflated, embedded.deflatedSize, embedded.units * sizeof(char16_t)}, "text tables");
+  auto t = std::make_unique<Table>();
+  t->language = &embedded;
+  t->texts.resize(embedded.units);
+  std::memcpy(t->texts.data(), bytes.data(), bytes.size());
+  const std::u16string_view all = t->texts;
+  for (const EmbeddedFile& f : embedded.files) t->files.push_back({f.name, all.substr(f.offset, f.length)});
+  for (const ContentFile& f : t->files) t->byName.emplace(f.name, f.text);
+  for (const EmbeddedString& s : embedded.strings)
+    t->strings.emplace(all.substr(s.keyOffset, s.keyLength), all.substr(s.textOffset, s.textLength));
+  return t;
+}
 
-const Table& Decoded() {
-  static const Table table = [] {
-    static_assert(std::endian::native == std::endian::little, "the texts are embedded as little-endian units");
-    const EmbeddedTexts embedded = Embedded();
-    const std::vector<unsigned char> bytes = platform::resources::Inflate(
-        {embedded.deflated, embedded.deflatedSize, embedded.units * sizeof(char16_t)}, "text tables");
-    Table t;
-    t.texts.resize(embedded.units);
-    std::memcpy(t.texts.data(), bytes.data(), bytes.size());
-    const std::u16string_view all = t.texts;
-    for (const EmbeddedFile& f : embedded.files) t.files.push_back({f.name, all.substr(f.offset, f.length)});
-    for (const ContentFile& f : t.files) t.byName.emplace(f.name, f.text);
-    return t;
-  }();
-  return table;
+std::size_t& CurrentIndex() {
+  static std::size_t index = 0;
+  return index;
 }
 
 }  // namespace
 
-std::span<const ContentFile> AllFiles() { return Decoded().files; }
+const Table& LanguageTable(std::size_t index) {
+  // Each language is inflated when it is first used and kept for the run.
+  static std::vector<std::unique_ptr<Table>> tables(EmbeddedLanguages().size());
+  if (!tables[index]) tables[index] = Decode(EmbeddedLanguages()[index]);
+  return *tables[index];
+}
+
+const Table& CurrentTable() { return LanguageTable(CurrentIndex()); }
+
+bool UseLanguageIndex(std::size_t index) {
+  if (index >= EmbeddedLanguages().size()) return false;
+  CurrentIndex() = index;
+  return true;
+}
+
+std::span<const ContentFile> AllFiles() { return CurrentTable().files; }
 
 std::u16string_view Text(std::string_view name) {
-  const auto& byName = Decoded().byName;
+  const auto& byName = CurrentTable().byName;
   const auto found = byName.find(name);
   return found == byName.end() ? std::u16string_view() : found->second;
 }

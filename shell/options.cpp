@@ -32,7 +32,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     }
     const bool takesValue = name == "--screen" || name == "--scale" || name == "--script" || name == "--export" ||
-                            name == "--export-format" || name == "--restore";
+                            name == "--export-format" || name == "--restore" || name == "--language";
     const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "-V" || name == "--headless";
     if (!takesValue && !flag) return Error("unknown option '" + args[i] + "'");
     if (flag && hasValue) return Error("option '" + name + "' takes no value");
@@ -67,6 +67,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!hasValue || (value != "json" && value != "csv")) return Error("--export-format needs json or csv");
       o.csv = value == "csv";
       formatGiven = true;
+    } else if (name == "--language") {
+      if (!hasValue || value.empty()) return Error("--language needs a language code such as de");
+      o.language = value;
     } else {
       if (!hasValue || value.empty()) return Error("--restore needs a file name");
       o.restoreFrom = value;

@@ -18,6 +18,7 @@ struct Options {
   std::string exportTo;  // for Action::Export; "-": standard output
   bool csv = false;      // the export as CSV rather than JSON
   std::string restoreFrom;  // for Action::Restore: the backup
+  std::string language;     // --language: the language asked for; empty: the locale's
 };
 
 // Export and Restore run without a window.

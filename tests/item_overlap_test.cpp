@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "content/content.h"
 #include "platform/utf.h"
-#include "core/stores.h"
+#include "tests/item_bank.h"
 
 namespace {
 
@@ -86,17 +84,8 @@ struct Item {
 
 std::vector<Item> AllItems() {
   std::vector<Item> items;
-  for (int test = 1; test <= core::kTestCount; ++test) {
-    char name[32];
-    std::snprintf(name, sizeof name, "questions/%02d.txt", test);
-    std::u16string_view text = content::Text(name);
-    for (int q = 1; !text.empty(); ++q) {
-      const std::size_t end = text.find(u'\n');
-      const std::u16string_view line = text.substr(0, end);
-      items.push_back({test, q, std::u16string(line), ContentWords(line)});
-      text.remove_prefix(end == std::u16string_view::npos ? text.size() : end + 1);
-    }
-  }
+  for (testing_support::BankItem& item : testing_support::BankItems())
+    items.push_back({item.test, item.question, item.text, ContentWords(item.text)});
   return items;
 }
 
@@ -138,16 +127,10 @@ struct Accepted {
   int testA, questionA, testB, questionB;
 };
 constexpr Accepted kAccepted[] = {
-    {2, 3, 17, 21},   // free time alone / free time spent relaxing
     {5, 5, 23, 7},    // saying "I love you" / saying what one wants in bed
-    {23, 18, 24, 32}, // regretting one's past / a partner's past
 };
 
-std::string Where(const Item& item) {
-  char where[16];
-  std::snprintf(where, sizeof where, "%02d.%02d", item.test, item.question);
-  return where;
-}
+std::string Where(const Item& item) { return testing_support::Where(item.test, item.question); }
 
 }  // namespace
 

@@ -1,19 +1,32 @@
 // embedtext: embeds the program's text tables (plain UTF-8 files under
-// content/), looked up by their path below content/: their UTF-16 texts one
-// after another, deflated (tools/deflate.h) as one zlib stream that the
-// program inflates on first use, and where each file's text lies in them.
+// content/), looked up by their path below content/, in English and in each
+// language a PO file translates them to. A language's table holds its
+// files' UTF-16 texts one after another and its interface strings, deflated
+// (tools/deflate.h) as one zlib stream that the program inflates when the
+// language is first used, and where each text lies in them.
 //
-//   embedtext OUT.cpp CONTENT_FOLDER NAME...
-// A NAME is a path relative to CONTENT_FOLDER, e.g. questions/01.txt.
+//   embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...
+//   embedtext --template OUT.pot CONTENT_FOLDER NAME...
+// A NAME is a path relative to CONTENT_FOLDER, e.g. questions/01.txt. A
+// content file is translated line by line: each line that is not empty is
+// one message, its context the file's NAME. The other messages of a PO file
+// are the interface strings. --template writes the content's messages as
+// the part of the translators' template that the sources do not give.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/utf.h"
 #include "tools/deflate.h"
 #include "tools/literal.h"
+#include "tools/po.h"
 
 namespace {
 
@@ -35,39 +48,224 @@ std::string ReadFile(const std::string& path) {
   return unix;
 }
 
-}  // namespace
+std::u16string Utf16(const std::string& text, const std::string& where) {
+  std::u16string units = platform::FromUtf8(text);
+  if (units.find(u'\xFFFD') != std::u16string::npos) Die(where + " is not valid UTF-8");
+  return units;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3) Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME...");
-  std::FILE* out = std::fopen(argv[1], "w");
-  if (!out) Die(std::string("cannot write ") + argv[1]);
-  std::u16string all;
-  std::string entries;
-  for (int i = 3; i < argc; ++i) {
-    const std::u16string text = platform::FromUtf8(ReadFile(std::string(argv[2]) + "/" + argv[i]));
-    if (text.find(u'\xFFFD') != std::u16string::npos) Die(std::string(argv[i]) + " is not valid UTF-8");
-    entries += "    {\"" + std::string(argv[i]) + "\", " + std::to_string(all.size()) + ", " +
-               std::to_string(text.size()) + "},\n";
-    all += text;
+struct ContentFile {
+  std::string name;
+  std::string text;  // UTF-8, line ends as \n
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
-  // Little-endian units, as the program's targets store them.
+  return lines;
+}
+
+// One language's texts: the files in the same order as the English ones,
+// then the interface strings (key: the context, U+0004 and the message, as
+// gettext joins them; text: the plural forms separated by U+0000).
+struct Language {
+  std::string code;
+  std::string name;         // the language's own name
+  std::string pluralForms;  // the expression after "plural=", e.g. "n != 1"
+  int pluralCount = 2;
+  std::vector<std::string> files;
+  std::vector<std::pair<std::string, std::string>> strings;
+};
+
+Language English(const std::vector<ContentFile>& files) {
+  Language english{"en", "English", "n != 1", 2, {}, {}};
+  for (const ContentFile& f : files) english.files.push_back(f.text);
+  return english;
+}
+
+// The header's "nplurals=N; plural=EXPR;" as its two parts.
+void ReadPluralForms(const std::string& field, const std::string& where, Language& into) {
+  const std::size_t n = field.find("nplurals=");
+  const std::size_t p = field.find("plural=", n == std::string::npos ? 0 : n + 9);
+  if (n == std::string::npos || p == std::string::npos) Die(where + " has no Plural-Forms header");
+  into.pluralCount = std::atoi(field.c_str() + n + 9);
+  std::string expression = field.substr(p + 7);
+  while (!expression.empty() && (expression.back() == ';' || expression.back() == ' ')) expression.pop_back();
+  if (into.pluralCount < 1 || into.pluralCount > 6 || expression.empty()) Die(where + " has a bad Plural-Forms header");
+  into.pluralForms = expression;
+}
+
+Language Translated(const std::string& code, const std::string& path, const std::vector<ContentFile>& files) {
+  std::string fault;
+  const std::optional<tools::po::Catalogue> catalogue = tools::po::Parse(ReadFile(path), &fault);
+  if (!catalogue) Die(path + ": " + fault);
+  Language language;
+  language.code = code;
+  language.name = catalogue->Field("X-Language-Name");
+  if (language.name.empty()) Die(path + " has no X-Language-Name header");
+  ReadPluralForms(catalogue->Field("Plural-Forms"), path, language);
+
+  std::set<std::string> contentNames;
+  for (const ContentFile& f : files) contentNames.insert(f.name);
+  std::map<std::pair<std::string, std::string>, std::string> contentLines;
+  for (const tools::po::Entry& e : catalogue->entries) {
+    if (e.obsolete || e.fuzzy || e.id.empty() || e.translations.empty()) continue;
+    bool translated = false;
+    for (const std::string& t : e.translations) translated = translated || !t.empty();
+    if (!translated) continue;
+    if (contentNames.count(e.context)) {
+      contentLines[tools::po::KeyOf(e)] = e.translations[0];
+      continue;
+    }
+    std::string key = e.context.empty() ? e.id : e.context + '\x04' + e.id;
+    std::string text;
+    for (std::size_t i = 0; i < e.translations.size(); ++i) {
+      if (i) text += '\0';
+      text += e.translations[i];
+    }
+    language.strings.emplace_back(std::move(key), std::move(text));
+  }
+  // A line without a translation stays English; the tests name every one.
+  for (const ContentFile& f : files) {
+    std::string text;
+    const std::vector<std::string> lines = Lines(f.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i) text += '\n';
+      const auto found = contentLines.find({f.name, lines[i]});
+      text += lines[i].empty() || found == contentLines.end() ? lines[i] : found->second;
+    }
+    language.files.push_back(std::move(text));
+  }
+  std::sort(language.strings.begin(), language.strings.end());
+  return language;
+}
+
+// Little-endian units, as the program's targets store them.
+std::string Bytes(const std::u16string& units) {
   std::string bytes;
-  for (char16_t unit : all) {
+  for (char16_t unit : units) {
     bytes += static_cast<char>(unit & 0xFF);
     bytes += static_cast<char>(unit >> 8);
   }
-  const std::optional<std::string> deflated = tools::Deflate(bytes);
+  return bytes;
+}
+
+std::string CString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void WriteLanguage(std::FILE* out, std::size_t index, const Language& language,
+                   const std::vector<ContentFile>& files) {
+  std::u16string all;
+  std::string fileEntries;
+  std::string stringEntries;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::u16string text = Utf16(language.files[i], language.code + " " + files[i].name);
+    fileEntries += "    {\"" + files[i].name + "\", " + std::to_string(all.size()) + ", " +
+                   std::to_string(text.size()) + "},\n";
+    all += text;
+  }
+  for (const auto& [key, text] : language.strings) {
+    const std::u16string k = Utf16(key, language.code + " string");
+    const std::u16string t = Utf16(text, language.code + " string");
+    stringEntries += "    {" + std::to_string(all.size()) + ", " + std::to_string(k.size()) + ", ";
+    all += k;
+    stringEntries += std::to_string(all.size()) + ", " + std::to_string(t.size()) + "},\n";
+    all += t;
+  }
+  const std::optional<std::string> deflated = tools::Deflate(Bytes(all));
   if (!deflated) Die("cannot compress the texts");
-  std::fprintf(out,
-               "// Generated by tools/embedtext from the text files under content/; do not edit.\n"
-               "#include \"content/content.h\"\n\nnamespace content {\n\nnamespace {\n\n"
-               "constexpr EmbeddedFile kFiles[] = {\n%s};\n\nconst unsigned char kDeflated[] =\n",
-               entries.c_str());
+  std::fprintf(out, "constexpr EmbeddedFile kFiles%zu[] = {\n%s};\n", index, fileEntries.c_str());
+  if (!language.strings.empty())
+    std::fprintf(out, "constexpr EmbeddedString kStrings%zu[] = {\n%s};\n", index, stringEntries.c_str());
+  std::fprintf(out, "const unsigned char kDeflated%zu[] =\n", index);
   tools::WriteByteLiteral(out, *deflated);
+  std::fprintf(out, ";\nconstexpr std::size_t kDeflatedSize%zu = %zu;\nconstexpr std::size_t kUnits%zu = %zu;\n\n", index,
+               deflated->size(), index, all.size());
+}
+
+void WriteTables(const char* path, const std::vector<Language>& languages, const std::vector<ContentFile>& files) {
+  std::FILE* out = std::fopen(path, "w");
+  if (!out) Die(std::string("cannot write ") + path);
   std::fprintf(out,
-               ";\n\n}  // namespace\n\nEmbeddedTexts Embedded() { return {kFiles, kDeflated, %zu, %zu}; }\n\n"
-               "}  // namespace content\n",
-               deflated->size(), all.size());
+               "// Generated by tools/embedtext from the text files under content/ and their translations "
+               "in po/; do not edit.\n"
+               "#include \"content/content.h\"\n\nnamespace content {\n\nnamespace {\n\n");
+  for (std::size_t i = 0; i < languages.size(); ++i) WriteLanguage(out, i, languages[i], files);
+  std::fprintf(out, "constexpr EmbeddedLanguage kLanguages[] = {\n");
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const Language& l = languages[i];
+    const std::string strings = l.strings.empty() ? "{}" : "kStrings" + std::to_string(i);
+    std::fprintf(out, "    {%s, %s, %s, %d, kFiles%zu, %s, kDeflated%zu, kDeflatedSize%zu, kUnits%zu},\n",
+                 CString(l.code).c_str(), CString(l.name).c_str(), CString(l.pluralForms).c_str(), l.pluralCount, i,
+                 strings.c_str(), i, i, i);
+  }
+  std::fprintf(out,
+               "};\n\n}  // namespace\n\nstd::span<const EmbeddedLanguage> EmbeddedLanguages() { return kLanguages; }\n\n"
+               "}  // namespace content\n");
   if (std::fclose(out) != 0) Die("cannot finish the output");
+}
+
+// The content's messages in template form: each distinct line of a file
+// once, with the file as its context (no line numbers, so that an edit of
+// one line does not move the others' entries).
+void WriteTemplate(const char* path, const std::vector<ContentFile>& files) {
+  std::FILE* out = std::fopen(path, "w");
+  if (!out) Die(std::string("cannot write ") + path);
+  std::fputs("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n", out);
+  for (const ContentFile& f : files) {
+    std::set<std::string> seen;
+    const std::vector<std::string> lines = Lines(f.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty() || !seen.insert(lines[i]).second) continue;
+      std::fprintf(out, "msgctxt %s\nmsgid %s\nmsgstr \"\"\n\n", tools::po::Quote(f.name).c_str(),
+                   tools::po::Quote(lines[i]).c_str());
+    }
+  }
+  if (std::fclose(out) != 0) Die("cannot finish the output");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool templateMode = argc > 1 && std::string(argv[1]) == "--template";
+  const int first = templateMode ? 2 : 1;
+  if (argc < first + 2)
+    Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...\n"
+        "       embedtext --template OUT.pot CONTENT_FOLDER NAME...");
+  const char* output = argv[first];
+  const std::string folder = argv[first + 1];
+  std::vector<ContentFile> files;
+  std::vector<std::pair<std::string, std::string>> translations;
+  for (int i = first + 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--translation" && i + 1 < argc) {
+      const std::string spec = argv[++i];
+      const std::size_t equals = spec.find('=');
+      if (equals == std::string::npos || equals == 0) Die("--translation needs CODE=FILE.po");
+      translations.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+      continue;
+    }
+    files.push_back({arg, ReadFile(folder + "/" + arg)});
+    Utf16(files.back().text, arg);
+  }
+  if (templateMode) {
+    WriteTemplate(output, files);
+    return 0;
+  }
+  std::vector<Language> languages{English(files)};
+  for (const auto& [code, path] : translations) languages.push_back(Translated(code, path, files));
+  WriteTables(output, languages, files);
   return 0;
 }

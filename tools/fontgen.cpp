@@ -36,12 +36,13 @@ struct FaceOut {
   std::size_t first, count;
 };
 
-// The characters in the table: printable ASCII, Latin-1 and the common
+// The characters in the table: printable ASCII, Latin-1, Cyrillic and the common
 // typographic punctuation.
 std::vector<unsigned> Repertoire() {
   std::vector<unsigned> codes;
   for (unsigned c = 0x20; c < 0x7F; ++c) codes.push_back(c);
   for (unsigned c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
+  for (unsigned c = 0x400; c <= 0x45F; ++c) codes.push_back(c);
   for (unsigned c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu})
     codes.push_back(c);
   return codes;

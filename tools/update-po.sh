@@ -1,0 +1,68 @@
+#!/bin/sh
+# Makes the translators' template po/mindmirror.pot anew from the program's
+# interface strings (the Tr, TrPlural and TrNoop marks in the sources) and
+# the text tables under content/ (each line a message, its file the
+# context), and brings every translation po/*.po up to it with msgmerge:
+# new messages come in untranslated, changed ones marked fuzzy.
+#
+#   tools/update-po.sh [EMBEDTEXT]    EMBEDTEXT: the build's embedtext
+#                                     (default build/test/embedtext)
+# With --check instead of updating, it only says whether the template in
+# po/ is what the sources and content give now (exit 1 when not).
+set -eu
+cd "$(dirname "$0")/.."
+check=false
+if [ "${1:-}" = --check ]; then
+  check=true
+  shift
+fi
+embedtext=${1:-build/test/embedtext}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The sources in a fixed order, so the template does not change by itself.
+find app platform core draw profiles questionnaires conclusions birthday games pages shell \
+  -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
+xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-location=file --sort-by-file \
+  --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop \
+  --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
+  --files-from="$work/sources" --output="$work/sources.pot"
+(cd content && find . -name '*.txt' | sed 's|^\./||' | LC_ALL=C sort) > "$work/content"
+"$embedtext" --template "$work/content.pot" content $(cat "$work/content")
+
+cat > "$work/header.pot" <<'EOF'
+# The translators' template of Mindmirror: its interface strings and texts.
+# Made by tools/update-po.sh; a translation starts as a copy of it, named
+# po/CODE.po after its language.
+msgid ""
+msgstr ""
+"Project-Id-Version: Mindmirror\n"
+"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+"Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+"Language-Team: LANGUAGE <LL@li.org>\n"
+"Language: \n"
+"MIME-Version: 1.0\n"
+"Content-Type: text/plain; charset=UTF-8\n"
+"Content-Transfer-Encoding: 8bit\n"
+"X-Language-Name: \n"
+"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n"
+EOF
+# The header comes from the first file.
+msgcat --no-wrap --use-first --output-file="$work/mindmirror.pot" \
+  "$work/header.pot" "$work/sources.pot" "$work/content.pot"
+
+if $check; then
+  if ! cmp -s "$work/mindmirror.pot" po/mindmirror.pot; then
+    echo "po/mindmirror.pot is out of date: run tools/update-po.sh" >&2
+    diff -u po/mindmirror.pot "$work/mindmirror.pot" | head -40 >&2 || true
+    exit 1
+  fi
+  exit 0
+fi
+mkdir -p po
+cp "$work/mindmirror.pot" po/mindmirror.pot
+for po in po/*.po; do
+  [ -e "$po" ] || continue
+  msgmerge --quiet --update --backup=none --no-wrap --previous "$po" po/mindmirror.pot
+done
+echo "po/mindmirror.pot: $(grep -c '^msgid ' po/mindmirror.pot) messages"
