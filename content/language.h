@@ -37,6 +37,10 @@ std::string_view MatchLanguage(std::string_view locale);
 bool UseLanguage(std::string_view code);
 std::string_view CurrentLanguage();
 
+// Marks a string of a table for the translators' template; the table's
+// reader translates it with Tr where it is shown.
+constexpr std::u16string_view TrNoop(std::u16string_view english) { return english; }
+
 // An interface string in the current language: the translation of english
 // (in the context, when one is given), or english itself.
 std::u16string_view Tr(std::u16string_view english);
