@@ -3,6 +3,7 @@
 // user), and the interface strings in it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ std::u16string_view Tr(std::string_view context, std::u16string_view english);
 // The form of a message with a number that the current language uses for n
 // (English: one for 1, other for the rest).
 std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other, long n);
+
+// A pattern with its placeholders filled in: each "%s" takes the next
+// argument, "%N$s" the Nth (so that a translation can put them in its own
+// order), "%%" is a percent sign. A placeholder without an argument stays.
+std::u16string Format(std::u16string_view pattern, std::initializer_list<std::u16string_view> arguments);
 
 // A text in lower or upper case, for the letters of the program's languages
 // (ASCII, Latin-1 and Cyrillic; others stay as they are, and so does ß).
