@@ -404,6 +404,15 @@ bool EndOnSignal(MSG& msg) {
   return true;
 }
 
+// The oldest idle message, once the screen has been shown.
+bool TakeIdleMessage(MSG& msg) {
+  detail::WindowManager& m = Manager();
+  if (m.idle.empty()) return false;
+  msg = m.idle.front();
+  m.idle.erase(m.idle.begin());
+  return true;
+}
+
 }  // namespace
 
 BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
@@ -412,6 +421,7 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
     if (EndOnSignal(*msg)) return FALSE;
     if (TakePendingMessage(*msg)) return msg->message == WM_QUIT ? FALSE : TRUE;
     Present();
+    if (TakeIdleMessage(*msg)) return TRUE;
     Backend* backend = detail::GetCore().backend;
     if (!backend) {
       m.ended = true;
@@ -423,15 +433,18 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
 
 bool DispatchPendingMessages() {
   MSG msg;
-  while (TakePendingMessage(msg)) {
-    if (msg.message == WM_QUIT) {
-      Present();
-      return false;
+  for (;;) {
+    while (TakePendingMessage(msg)) {
+      if (msg.message == WM_QUIT) {
+        Present();
+        return false;
+      }
+      DispatchMessageW(&msg);
     }
+    Present();
+    if (!TakeIdleMessage(msg)) return true;
     DispatchMessageW(&msg);
   }
-  Present();
-  return true;
 }
 
 bool DeliverEvent(const InputEvent& event) {
@@ -454,6 +467,17 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsLive(window)) return FALSE;
   Manager().queue.push_back(MSG{window, message, wParam, lParam});
+  return TRUE;
+}
+
+BOOL PostIdleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsLive(window)) return FALSE;
+  const MSG msg{window, message, wParam, lParam};
+  std::vector<MSG>& idle = Manager().idle;
+  const bool waiting = std::any_of(idle.begin(), idle.end(), [&](const MSG& m) {
+    return m.hwnd == msg.hwnd && m.message == msg.message && m.wParam == msg.wParam && m.lParam == msg.lParam;
+  });
+  if (!waiting) idle.push_back(msg);
   return TRUE;
 }
 
