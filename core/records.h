@@ -107,7 +107,8 @@ StoredState ReadStoredState(std::string_view bytes);
 enum class RestoreResult { Restored, NotRegistry, Partial, NotWritten };
 RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& keptAs);
 
-// Writes both records to the registry.
+// Writes both records to the registry, unless the store is known to hold
+// them as they are (as read by LoadState or written by the last save).
 void SaveState();
 // Gives profile n (1-3) the reset defaults and clears its scores.
 void ResetProfile(int n);
