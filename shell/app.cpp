@@ -19,6 +19,8 @@ using namespace core;
 
 namespace {
 
+constexpr UINT kSaveStateMessage = WM_APP;
+
 constexpr DWORD kFullScreenFlags = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;  // 0x2A
 
 // Hides the shell's bars over the window and grows it by CaptionAdjust.
@@ -104,6 +106,10 @@ void OnPenUp(HWND window, LPARAM lParam) { PenUpAt(window, LOWORD(lParam), HIWOR
 
 }  // namespace
 
+void SaveAfterFrame() {
+  if (!PostIdleMessage(app.MainWindow, kSaveStateMessage, 0, 0)) core::SaveState();
+}
+
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return 0;
@@ -114,6 +120,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       core::SaveState();
       PostQuitMessage(0);
       return 0;
+    case kSaveStateMessage: core::SaveState(); return 0;
     case WM_ACTIVATE: OnActivate(window, wParam); return 0;
     case WM_PAINT: PaintDispatcher(window); return 0;
     case WM_WININICHANGE: ApplySettingsChangeResets(); return 0;

@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
+#include "shell/app.h"
 #include "shell/screens.h"
 
 namespace shell {
@@ -109,7 +110,7 @@ void Act(MenuAction action) {
 void PaintHome(HDC dc) {
   if (machine.SubState == 0) {
     draw::FillLogicalRect(dc, RGB(0, 0, 0), -40, -40, 400, 400);
-    core::SaveState();
+    SaveAfterFrame();
     machine.SubState = 1;
   }
   const HomeLayout layout = Layout();

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "draw/text.h"
 #include "platform/api.h"
 #include "core/machine.h"
+#include "core/records.h"
+#include "platform/backend.h"
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
 #include "tests/program_state.h"
 #include "tests/platform_fixture.h"
+#include "tests/support.h"
 
 using namespace platform;
 using core::machine;
@@ -73,6 +79,53 @@ TEST(WindowProcTest, ActivationRepaintsWhatLiesUnderAPage) {
   EXPECT_FALSE(core::app.ReassertFullScreen);
   UpdateWindow(help.window);
   EXPECT_EQ(machine.RepaintUnderneath, 0) << "the next paint drew the screen under the page";
+}
+
+namespace {
+
+// Notes at every present whether the store's file was there yet.
+class PresentRecorder : public Backend {
+ public:
+  explicit PresentRecorder(std::string store) : store_(std::move(store)) {}
+  std::vector<bool> storedAtPresent;
+  InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
+  void Present(const Framebuffer&, std::span<const ScreenMove>, std::span<const RECT>) override {
+    storedAtPresent.push_back(testing_support::FileExists(store_));
+  }
+  int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
+  void RaiseWindow() override {}
+
+ private:
+  std::string store_;
+};
+
+}  // namespace
+
+// The home screen's entry is shown first and saved after: a save rewrites
+// the whole store, which must not hold the frame up.
+TEST(WindowProcTest, AHomeEntryIsShownBeforeItIsSaved) {
+  testing_support::TempFolder home;
+  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  const std::string store = home.path() + "/mindmirror/registry.reg";
+  HWND window = testing_support::TestWindow(240, 320);
+  testing_support::ResetProgramState();
+  core::app.MainWindow = window;
+  core::ClassifyAtStartup(240, 320);
+  testing_support::SetHandler(
+      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+  core::LoadState();  // nothing stored yet: the first entry saves
+  PresentRecorder recorder(store);
+  InstallBackend(&recorder, 240, 320);
+  machine.ScreenId = core::ScreenId::kProfiles;
+  machine.SubState = 0;
+  core::SwitchScreen(core::ScreenId::kHome);
+  EXPECT_FALSE(testing_support::FileExists(store)) << "nothing is saved inside the paint";
+  DispatchPendingMessages();
+  EXPECT_EQ(recorder.storedAtPresent, std::vector<bool>{false}) << "the frame was shown before the save";
+  EXPECT_TRUE(testing_support::FileExists(store)) << "and the records saved once it was";
+  testing_support::TestWindow(240, 320);
+  testing_support::SetHandler(nullptr);
+  testing_support::ResetProgramState();
 }
 
 TEST(WideTextTest, FormatsAndReadsNumbers) {
