@@ -1,9 +1,12 @@
 #include "platform/sdl2/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -53,6 +56,18 @@ constexpr Frame kAssumedFrame{48, 8, 8, 8};
 SdlBackend::SdlBackend(int scale) : requestedScale_(scale), frame_(kAssumedFrame) {}
 
 SdlBackend::~SdlBackend() {
+  if (watcher_.joinable()) {
+    {
+      const std::lock_guard lock(watchLock_);
+      watchEnds_ = true;
+    }
+    watchAsked_.notify_one();
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &byte, 1);
+    watcher_.join();
+  }
+  for (int fd : stopPipe_)
+    if (fd >= 0) close(fd);
   DestroyTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -80,7 +95,46 @@ bool SdlBackend::Start() {
                  "no running display); run with --headless where there is no display\n";
     return false;
   }
+  wakeEvent_ = SDL_RegisterEvents(1);
   return true;
+}
+
+void SdlBackend::Watch() {
+  for (;;) {
+    int fd;
+    {
+      std::unique_lock lock(watchLock_);
+      watchAsked_.wait(lock, [&] { return watchWanted_ || watchEnds_; });
+      if (watchEnds_) return;
+      fd = watchedFd_;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    const int n = poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (fds[1].revents & POLLIN)) return;
+    if (!(fds[0].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+    {
+      const std::lock_guard lock(watchLock_);
+      watchWanted_ = false;
+    }
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
+  }
+}
+
+void SdlBackend::WatchDescriptor(int watchFd) {
+  if (watchFd < 0 || wakeEvent_ == static_cast<std::uint32_t>(-1)) return;
+  if (!watcher_.joinable()) {
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) return;
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  {
+    const std::lock_guard lock(watchLock_);
+    watchedFd_ = watchFd;
+    watchWanted_ = true;
+  }
+  watchAsked_.notify_one();
 }
 
 Area SdlBackend::UsableArea() const {
@@ -246,8 +300,11 @@ InputEvent SdlBackend::WaitEvent(int watchFd) {
       return InputEvent{.kind = EventKind::Character, .key = c};
     }
     if (Readable(watchFd)) return InputEvent{.kind = EventKind::Wakeup};
+    WatchDescriptor(watchFd);
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    if (!SDL_WaitEvent(&e)) continue;
+    // A wake-up the descriptor no longer calls for was served already.
+    if (e.type == wakeEvent_) continue;
     switch (e.type) {
       case SDL_QUIT: return InputEvent{.kind = EventKind::Close};
       case SDL_MOUSEBUTTONDOWN:
