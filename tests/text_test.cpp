@@ -10,7 +10,10 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "platform/backend.h"
+#include "platform/utf.h"
 #include "tests/platform_fixture.h"
+#include "tests/screen_cases.h"
 
 using namespace platform;
 using testing_support::Pixel;
@@ -162,6 +165,41 @@ std::u16string Lines(int n) {
 }
 
 }  // namespace
+
+// A scripted run's log of drawn texts keeps the latest ones only, however
+// long the run; they are those of many more full paints than a script
+// makes between two looks at it.
+TEST(DrawTextTest, TheTextLogKeepsTheLatestTexts) {
+  HWND window = TestWindow(240, 320);
+  EnableTextLog(true);
+  const int drawn = 3 * static_cast<int>(kTextLogLength) + 5;
+  WithTahoma(window, [&](HDC dc) {
+    for (int n = 0; n < drawn; ++n) {
+      RECT r{0, 0, 240, 20};
+      const std::u16string number = u"#" + FromUtf8(std::to_string(n));
+      DrawTextW(dc, number.c_str(), -1, &r, DT_LEFT);
+    }
+  });
+  std::vector<DrawnText> log = TakeTextLog();
+  ASSERT_EQ(log.size(), kTextLogLength);
+  EXPECT_EQ(log.front().text, u"#" + FromUtf8(std::to_string(drawn - static_cast<int>(kTextLogLength))));
+  EXPECT_EQ(log.back().text, u"#" + FromUtf8(std::to_string(drawn - 1)));
+  EXPECT_TRUE(TakeTextLog().empty()) << "a take empties the log";
+
+  std::size_t most = 0;
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
+    HWND program = testing_support::PrepareProgram(480, 800);
+    c.show();
+    testing_support::FullPaint(program);
+    if (c.act) c.act(program);
+    TakeTextLog();
+    testing_support::FullPaint(program);
+    most = std::max(most, TakeTextLog().size());
+  }
+  EnableTextLog(false);
+  EXPECT_GT(most, 10u) << "the screens were painted";
+  EXPECT_LT(most * 100, kTextLogLength) << "the log holds a hundred paints of the busiest screen";
+}
 
 TEST(TextPageTest, WrapsWordsIntoLines) {
   struct Case {
