@@ -85,9 +85,6 @@ class Backend {
 // starts. The back-end must outlive the program's run.
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
-// Writes the pixels of the rectangle (within the screen) as RGBA bytes into
-// rgba, which holds the whole screen row by row, 4 bytes a pixel.
-void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba);
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();

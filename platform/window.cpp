@@ -1,7 +1,6 @@
 // The window manager and message loop: one program window covering the
 // device screen, a message queue, update regions and synchronous painting.
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "platform/internal.h"
+#include "platform/pixels.h"
 
 namespace platform {
 
@@ -71,7 +71,7 @@ void ResizeScreen(int width, int height) {
   Framebuffer& s = detail::GetCore().screen;
   s.width = width;
   s.height = height;
-  s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  s.pixels.assign(static_cast<std::size_t>(width) * height, pixels::kBlack);
   detail::GetCore().moves.clear();
   detail::GetCore().changed.Clear();
   detail::GetCore().changed.Add(RECT{0, 0, width, height});
@@ -203,22 +203,6 @@ void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
 }
 
 Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
-
-void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba) {
-  // Whole words, R G B A in memory order (little-endian), so that the loop
-  // vectorises.
-  static_assert(std::endian::native == std::endian::little);
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
-    const std::uint32_t* __restrict in = screen.pixels.data() + start;
-    const std::size_t count = static_cast<std::size_t>(r.right - r.left);
-    std::uint32_t* __restrict words = reinterpret_cast<std::uint32_t*>(rgba + start * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t pixel = in[i];
-      words[i] = 0xFF000000u | ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
-    }
-  }
-}
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/pixels.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
 
@@ -46,6 +47,9 @@ bool DriverAskedFor(const char* name) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return asked && name && std::strstr(asked, name) != nullptr;
 }
+
+// The device screen's pixels, as SDL names their layout.
+constexpr Uint32 kScreenFormat = pixels::kCanvasOrder ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB888;
 
 // What the window manager's frame takes until the window is up and the
 // frame can be measured: a title bar and thin borders.
@@ -216,7 +220,7 @@ bool SdlBackend::MakeTextures(int width, int height) {
   SDL_RendererInfo info;
   const bool accelerated = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
   auto make = [&](int access) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kScreenFormat, access, width, height);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
