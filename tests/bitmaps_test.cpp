@@ -51,10 +51,11 @@ std::map<int, CatalogueSize> Catalogue() {
 }
 
 
+// A bitmap pixel's colour as 0xRRGGBB, and its alpha.
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
   const std::uint32_t word = resources::BitmapWords(b)[static_cast<std::size_t>(y) * b.width + x];
-  alpha = 255 - static_cast<int>(word >> 24);
-  return word & 0xFFFFFF;
+  alpha = static_cast<int>(platform::pixels::AlphaOf(word));
+  return platform::pixels::Rgb(word);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
     const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
     const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
     const unsigned char* p = rgba.get() + last * 4;
-    EXPECT_EQ(pixels[last], (std::uint32_t{255u - p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2])
+    EXPECT_EQ(pixels[last], platform::pixels::Word(p[0], p[1], p[2], p[3]))
         << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
   }
   const unsigned char* coverage = resources::GlyphCoverage();
@@ -329,19 +330,21 @@ TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
       words.clear();
       under.clear();
       for (std::uint32_t bg = 0; bg < 256; ++bg) {
-        words.push_back(((255 - alpha) << 24) | (fg << 16) | (bg << 8) | (255 - fg));
-        under.push_back((bg << 16) | (fg << 8) | (bg ^ 0x5A));
+        words.push_back(platform::pixels::Word(fg, bg, 255 - fg, alpha));
+        under.push_back(platform::pixels::Make(bg, fg, bg ^ 0x5A));
       }
       const std::vector<std::uint32_t> before = under;
       for (std::size_t start = 0, length = 1 + (alpha + fg) % 19; start < under.size();
            start += length, length = length % 19 + 1)
         detail::BlendRun(under.data() + start, words.data() + start, std::min(length, under.size() - start));
       for (std::size_t i = 0; i < under.size(); ++i) {
-        std::uint32_t wanted = 0;
+        std::uint32_t blended = 0;
         for (int shift : {0, 8, 16}) {
-          const std::uint32_t f = (words[i] >> shift) & 0xFF, b = (before[i] >> shift) & 0xFF;
-          wanted |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
+          const std::uint32_t f = (platform::pixels::Rgb(words[i]) >> shift) & 0xFF;
+          const std::uint32_t b = (platform::pixels::Rgb(before[i]) >> shift) & 0xFF;
+          blended |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
         }
+        const std::uint32_t wanted = platform::pixels::Make(blended >> 16, (blended >> 8) & 0xFF, blended & 0xFF);
         ASSERT_EQ(under[i], wanted) << "alpha " << alpha << ", word " << std::hex << words[i] << " over " << before[i];
         ++checked;
       }

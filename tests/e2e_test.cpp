@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/pixels.h"
 #include "platform/registry_file.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
@@ -479,7 +480,7 @@ TEST(StartupTest, TheWindowCoversTheWholeScreen) {
   auto expected = [&](int x, int y) {
     const std::uint32_t p = platform::resources::BitmapWords(*background)[static_cast<std::size_t>(y) * background->width + x];
     char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    std::snprintf(rgb, sizeof rgb, "#%06X", platform::pixels::Rgb(p));
     return std::string(rgb);
   };
   const std::pair<int, int> sizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},

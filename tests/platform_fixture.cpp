@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/pixels.h"
 
 namespace testing_support {
 
@@ -71,7 +72,7 @@ void PaintWith(HWND window, const std::function<void(HDC)>& draw, const RECT* cl
 
 std::uint32_t Pixel(int x, int y) {
   const Framebuffer& s = DeviceScreen();
-  return s.pixels[static_cast<std::size_t>(y) * s.width + x];
+  return pixels::Rgb(s.pixels[static_cast<std::size_t>(y) * s.width + x]);
 }
 
 }  // namespace testing_support

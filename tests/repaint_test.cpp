@@ -22,6 +22,7 @@
 #include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
+#include "platform/pixels.h"
 #include "platform/resources.h"
 #include "shell/screens.h"
 #include "tests/layout_taps.h"
@@ -392,9 +393,9 @@ bool Shows(const draw::BitmapPair& pair, POINT at) {
   int opaque = 0;
   for (int y = 0; y < b->height; ++y) {
     for (int x = 0; x < b->width; ++x) {
-      // An opaque pixel's word is its colour (no transparency in the top byte).
+      // An opaque pixel's word is its colour as the screen shows it.
       const std::uint32_t colour = words[static_cast<std::size_t>(y) * b->width + x];
-      if (colour > 0xFFFFFF) continue;
+      if (!pixels::IsOpaque(colour)) continue;
       const LONG sx = origin.x + x, sy = origin.y + y;
       if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) return false;
       if (s.pixels[static_cast<std::size_t>(sy) * s.width + sx] != colour) return false;

@@ -1,0 +1,1024 @@
+// Mindmirror's site in Debian's headless Chromium, driven by Playwright:
+// portrait and landscape phones, touch and mouse, typing on the program's
+// keyboard and a physical one, saved state across reloads and in a full or
+// spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
+// phone and desktop viewports, a scrolled page as a full paint shows it,
+// offline start from the service worker, a first visit that transfers each
+// file once, a cold load with the processor slowed four times (recorded),
+// and the data menu (backup, restore, export, picture) by keyboard.
+//   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
+// Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { createServer, request as httpRequest } from "node:http";
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [siteArg, outArg] = process.argv.slice(2);
+const site = resolve(siteArg ?? join(here, "../../build/web/site"));
+const out = resolve(outArg ?? join(here, "../../build/web/browser-test"));
+mkdirSync(out, { recursive: true });
+
+// Device pixels of the steps below, checked against the program's state.
+const PORTRAIT = {  // 480x800: the doubled portrait layout moved down by 2 x 40
+  profilesRow: [120, 420], row2Edit: [360, 440], nameField: [300, 194], entryField: [240, 430],
+  shift: [28, 684], keyM: [380, 684], keyI: [356, 524], setupClose: [454, 100], back: [40, 680],
+};
+const LANDSCAPE = {  // 400x240: the landscape layout moved right by 40
+  testsRow: [140, 142], firstTest: [140, 55], yes: [110, 200], closeBox: [350, 8], helpArea: [150, 222],
+  profilesRow: [200, 120], back: [100, 220],
+};
+
+function startServer() {
+  const server = spawn(process.execPath, [join(here, "../../tools/web-serve.mjs"), site, "0"],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((done, fail) => {
+    server.on("error", fail);
+    server.stdout.once("data", (line) => {
+      const url = /http:\/\/\S+/.exec(String(line))?.[0];
+      if (url) done({ server, url: url.replace("localhost", "127.0.0.1") });
+      else fail(new Error(`server said: ${line}`));
+    });
+  });
+}
+
+function chromiumPath() {
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+}
+
+// Every page error or console error fails the run (CSP violations are both),
+// and so does every dialog unless the caller collects them.
+function watch(page, problems, dialogs = null) {
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(`console: ${message.text()}`);
+  });
+  page.on("dialog", (dialog) => {
+    if (dialogs) dialogs.push(dialog.message());
+    else problems.push(`dialog: ${dialog.message()}`);
+    dialog.dismiss();
+  });
+}
+
+// A new tab of the context on the site, watched for problems.
+async function openPage(context, url, problems, dialogs = null) {
+  const page = await context.newPage();
+  watch(page, problems, dialogs);
+  await page.goto(url);
+  return page;
+}
+
+async function waitState(page, state) {
+  await page.waitForFunction((wanted) => document.body.dataset.state === wanted, state, { timeout: 15000 });
+}
+
+const programState = (page) => page.evaluate(() => window.mindmirror.state());
+
+// The page position of a device pixel's centre.
+async function pagePoint(page, [x, y]) {
+  const box = await page.locator("#screen").boundingBox();
+  const [width, height] = await page.evaluate(() => window.mindmirror.device());
+  return [box.x + ((x + 0.5) * box.width) / width, box.y + ((y + 0.5) * box.height) / height];
+}
+
+async function touch(page, point) {
+  await page.touchscreen.tap(...(await pagePoint(page, point)));
+}
+
+async function click(page, point) {
+  await page.mouse.click(...(await pagePoint(page, point)));
+}
+
+async function expectState(page, expected, why) {
+  const state = await programState(page);
+  for (const [key, value] of Object.entries(expected)) assert.deepEqual(state[key], value, `${why}: ${key}`);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: join(out, `${name}.png`) });
+}
+
+// Whole device pixels per screen pixel, on whole device pixels: the page's
+// screenshot, in device pixels, is the canvas enlarged by a whole number
+// without a pixel amiss, on the plain surround.
+async function expectCrisp(page) {
+  const shown = await page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const box = c.getBoundingClientRect();
+    // The page's data menu button, whose corner lies beside the screen.
+    const menu = document.getElementById("data").getBoundingClientRect();
+    const device = (r, grow) => [Math.floor(r.left * devicePixelRatio) - grow, Math.floor(r.top * devicePixelRatio) - grow,
+      Math.ceil(r.right * devicePixelRatio) + grow, Math.ceil(r.bottom * devicePixelRatio) + grow];
+    return { left: Math.round(box.left * devicePixelRatio), top: Math.round(box.top * devicePixelRatio),
+      scale: Math.round((box.width * devicePixelRatio) / c.width), png: c.toDataURL(),
+      screenBox: device(box, 0), menuBox: device(menu, 1) };
+  });
+  const [s, m] = [shown.screenBox, shown.menuBox];
+  assert.ok(m[2] <= s[0] || m[0] >= s[2] || m[3] <= s[1] || m[1] >= s[3],
+    `the data menu button (${m}) lies beside the screen (${s})`);
+  const screenshot = (await page.screenshot()).toString("base64");
+  // Decoded in a blank tab: the site's policy allows no data: images.
+  const blank = await page.context().newPage();
+  const check = await blank.evaluate(async ({ screenshot, png, left, top, scale, menuBox }) => {
+    const decode = async (source) => {
+      const image = await createImageBitmap(await (await fetch(source)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const page = await decode(`data:image/png;base64,${screenshot}`);
+    const screen = await decode(png);
+    const colours = new Set();
+    let wrong = 0;
+    let first = null;
+    for (let y = 0; y < page.height; ++y) {
+      for (let x = 0; x < page.width; ++x) {
+        const sx = Math.floor((x - left) / scale);
+        const sy = Math.floor((y - top) / scale);
+        const inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
+        if (!inside && x >= menuBox[0] && x < menuBox[2] && y >= menuBox[1] && y < menuBox[3]) continue;
+        const at = (sy * screen.width + sx) * 4;
+        const want = inside ? [screen.data[at], screen.data[at + 1], screen.data[at + 2]] : [32, 32, 32];
+        const got = page.data.subarray((y * page.width + x) * 4, (y * page.width + x) * 4 + 3);
+        if (inside) colours.add(want.join());
+        if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) {
+          ++wrong;
+          first ??= `(${x}, ${y}) is ${[...got]}, not ${want}`;
+        }
+      }
+    }
+    return { wrong, first, colours: colours.size };
+  }, { screenshot, ...shown });
+  await blank.close();
+  assert.ok(shown.scale >= 1 && check.colours > 2, "a whole scale and a painted screen");
+  assert.equal(check.wrong, 0, `device pixels that differ from the enlarged canvas, first ${check.first}`);
+}
+
+// The manifest's icons are there at their stated sizes; the maskable one
+// fills its square to the corners, for a phone to cut to its own shape.
+async function expectManifestIcons(page) {
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    return Promise.all(manifest.icons.map(async ({ src, sizes, purpose }) => {
+      const image = await createImageBitmap(await (await fetch(src)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext("2d");
+      context.drawImage(image, 0, 0);
+      const corner = context.getImageData(0, 0, 1, 1).data[3];
+      return { src, sizes, purpose, size: `${image.width}x${image.height}`, corner };
+    }));
+  });
+  for (const icon of icons) assert.equal(icon.size, icon.sizes, icon.src);
+  const maskable = icons.filter((icon) => icon.purpose === "maskable");
+  assert.ok(maskable.length > 0 && maskable.every((icon) => icon.corner === 255), "an opaque maskable icon");
+}
+
+async function portraitPhone(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const started = Date.now();
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  results.portraitFirstPaintMs = await page.evaluate(
+    () => performance.getEntriesByName("mindmirror-first-paint")[0].startTime);
+  results.portraitLoadWallMs = Date.now() - started;
+  // 1080x2220 display pixels: 480x800 at 2 shows as large as 240x400 at 4, and finer.
+  await expectState(page, { screen: 0, mode: 3, extra: [0, 40] }, "a 360x740 phone shows the 480x800 screen");
+  await expectCrisp(page);
+  await shot(page, "portrait-home");
+  await expectManifestIcons(page);
+
+  // Home, Profiles, the second row's setup, its name on the keyboard.
+  const p = PORTRAIT;
+  await touch(page, p.profilesRow);
+  await expectState(page, { screen: 1 }, "Profiles");
+  await touch(page, p.row2Edit);
+  await touch(page, p.nameField);
+  await touch(page, p.nameField);
+  await expectState(page, { screen: 2, panel: 1 }, "the keyboard is open");
+  for (const key of [p.entryField, p.shift, p.keyM, p.keyI]) await touch(page, key);
+  await page.keyboard.type("ra");
+  await shot(page, "portrait-keyboard");
+  await page.keyboard.press("Enter");
+  await expectState(page, { panel: 0 }, "Return closes the keyboard");
+  await touch(page, p.setupClose);
+  await touch(page, p.back);
+  await expectState(page, { screen: 0 }, "back home");
+  const stored = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+  assert.match(stored, /^Windows Registry Editor Version 5\.00\r\n/, "the store holds the registry text");
+  assert.match(stored, /"Prefs"=hex:/);
+  assert.ok(!/[^\r]\n/.test(stored), "with the registry editor's CRLF line ends");
+
+  // The name survives a reload.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await waitState(page, "running");
+  await page.evaluate(() => window.mindmirror.logText(true));
+  await touch(page, p.profilesRow);
+  const texts = await page.evaluate(() => window.mindmirror.text().map((t) => t.text));
+  assert.ok(texts.includes("Mira"), `the saved name is shown after a reload, saw ${texts.join("|")}`);
+  await shot(page, "portrait-profiles-after-reload");
+  await touch(page, p.back);
+
+  // A second tab waits and says so; it takes over when the first closes.
+  const second = await openPage(context, url, problems);
+  await waitState(second, "other-tab");
+  await shot(second, "portrait-other-tab");
+  await page.close();
+  await waitState(second, "running");
+  await expectState(second, { screen: 0 }, "the waiting tab starts once the first is closed");
+
+  // Rotating the phone re-classifies the screen.
+  await second.setViewportSize({ width: 740, height: 360 });
+  await second.waitForFunction(() => window.mindmirror.device()[0] === 800, null, { timeout: 5000 });
+  await expectState(second, { screen: 0, mode: 4, extra: [40, 0] }, "rotated to 800x480");
+  await expectCrisp(second);
+  await shot(second, "rotated-home");
+
+  // Offline, the site starts from the service worker's cache.
+  await context.setOffline(true);
+  await second.reload();
+  await waitState(second, "running");
+  await expectState(second, { screen: 0 }, "offline start");
+  await context.setOffline(false);
+  await context.close();
+  return problems;
+}
+
+async function landscapePhone(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 2 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  results.landscapeFirstPaintMs = await page.evaluate(
+    () => performance.getEntriesByName("mindmirror-first-paint")[0].startTime);
+  await expectState(page, { screen: 0, mode: 2, extra: [40, 0] }, "a 740x360 phone shows the 400x240 screen");
+  await expectCrisp(page);
+  await shot(page, "landscape-home");
+
+  // A tap is painted before its handler returns: the screen read right
+  // after the synthetic pointer events is already the next one.
+  const tap = await pagePoint(page, LANDSCAPE.testsRow);
+  const handled = await page.evaluate(([x, y]) => {
+    const canvas = document.getElementById("screen");
+    const pixels = () => canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data.join();
+    const before = pixels();
+    const init = { clientX: x, clientY: y, pointerId: 7, isPrimary: true, button: 0, bubbles: true };
+    const start = performance.now();
+    canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+    canvas.dispatchEvent(new PointerEvent("pointerup", init));
+    const ms = performance.now() - start;
+    return { changed: pixels() !== before, screen: window.mindmirror.state().screen, ms };
+  }, tap);
+  assert.equal(handled.screen, 3, "the tap opened the test chooser");
+  assert.ok(handled.changed, "the chooser was painted inside the tap's handlers");
+  results.tapHandlerMs = handled.ms;
+
+  await click(page, LANDSCAPE.firstTest);
+  await expectState(page, { screen: 4, question: 1 }, "the first test's first question");
+  await shot(page, "landscape-question-1");
+  for (let n = 2; n <= 4; ++n) {
+    await click(page, LANDSCAPE.yes);
+    await expectState(page, { question: n }, `question ${n}`);
+  }
+  await shot(page, "landscape-question-4");
+  // Tap to paint on the question screen, and the mirror's update after it.
+  const timing = await page.evaluate(async ([x, y]) => {
+    const canvas = document.getElementById("screen");
+    const taps = [];
+    const mirror = [];
+    for (let i = 0; i < 15; ++i) {
+      const init = { clientX: x, clientY: y, pointerId: 8, isPrimary: true, button: 0, bubbles: true };
+      const start = performance.now();
+      canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+      canvas.dispatchEvent(new PointerEvent("pointerup", init));
+      taps.push(performance.now() - start);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      mirror.push(window.mindmirror.mirrorUpdateMs());
+    }
+    const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    return { tap: median(taps), mirror: median(mirror) };
+  }, await pagePoint(page, LANDSCAPE.yes));
+  results.questionTapMedianMs = timing.tap;
+  results.mirrorUpdateMedianMs = timing.mirror;
+  await context.close();
+  return problems;
+}
+
+// An unreadable store is kept aside and the program starts afresh, saying
+// so; the home screen's close box saves and ends the program, and a tap
+// starts it again.
+async function storeAndClose(browser, url) {
+  const problems = [];
+  const dialogs = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.setItem("mindmirror.registry", "not a registry");
+  });
+  const page = await openPage(context, url, problems, dialogs);
+  await waitState(page, "running");
+  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
+  const kept = await page.evaluate(() => Object.keys(localStorage)
+    .filter((key) => key.startsWith("mindmirror.registry.corrupt-")).map((key) => localStorage.getItem(key)));
+  assert.deepEqual(kept, ["not a registry"], "the unreadable text is kept aside");
+
+  await click(page, LANDSCAPE.closeBox);
+  await waitState(page, "ended");
+  await shot(page, "landscape-closed");
+  const saved = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+  assert.match(saved, /"GameStatus"=hex:/, "closing saved the state");
+  await page.mouse.click(10, 10);  // anywhere on the page
+  await waitState(page, "running");
+
+  // The arrow keys scroll a text page.
+  await click(page, LANDSCAPE.helpArea);
+  await expectState(page, { page: 5, scroll: 0 }, "Help");
+  for (const key of ["ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
+  await expectState(page, { scroll: 1 }, "down, down, up");
+  await context.close();
+  return problems;
+}
+
+// Seeded random taps, keys and typing, with the viewport changing between
+// phone and desktop shapes: the program must never stop on an error (an
+// abort in WebAssembly is a page error). Starts it again if a tap closed it.
+async function randomInput(browser, url, events) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const views = [[740, 360], [500, 500], [1280, 720], [800, 1280], [360, 740]];
+  for (let i = 0; i < events; ++i) {
+    if ((await page.evaluate(() => document.body.dataset.state)) === "ended") {
+      await page.mouse.click(1, 1);
+      await waitState(page, "running");
+    }
+    if (i % 100 === 99) {
+      const [width, height] = views[Math.floor(i / 100) % views.length];
+      await page.setViewportSize({ width, height });
+    }
+    const box = await page.locator("#screen").boundingBox();
+    const choice = random();
+    if (choice < 0.85) await page.mouse.click(box.x + random() * box.width, box.y + random() * box.height);
+    else if (choice < 0.95) await page.keyboard.press(["ArrowUp", "ArrowDown", "Backspace", "Enter"][Math.floor(random() * 4)]);
+    else await page.keyboard.type("ab1");
+  }
+  await context.close();
+  return problems;
+}
+
+// Phones and desktop windows: each shows its screen crisp.
+const VIEWPORTS = [
+  [360, 740, 3], [390, 844, 3], [412, 915, 2.625], [915, 412, 2.625], [740, 360, 2], [1280, 720, 1], [1100, 720, 1],
+];
+
+async function crispEverywhere(browser, url) {
+  const problems = [];
+  for (const [width, height, ratio] of VIEWPORTS) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await shot(page, `crisp-${width}x${height}`);
+    await expectCrisp(page).catch((error) => {
+      throw new Error(`${width}x${height} at ${ratio}: ${error.message}`);
+    });
+    await context.close();
+  }
+  return problems;
+}
+
+// Logical positions, by DisplayMode: the home screen's menu and the
+// Profiles table (their layout origins).
+const HOME_MENU = [null, [50, 168], [90, 112], [50, 168], [90, 112], [50, 112], [50, 112], [90, 168]];
+const PROFILES_TABLE = [null, [10, 140], [50, 100], [10, 140], [50, 100], [10, 100], [10, 100], [50, 140]];
+const JOURNEY_STEPS = {
+  profilesRow: (mode) => [HOME_MENU[mode][0] + 70, HOME_MENU[mode][1] + 8],
+  helpArea: (mode) => [HOME_MENU[mode][0] + 30, HOME_MENU[mode][1] + 110],
+  row2Edit: (mode) => [PROFILES_TABLE[mode][0] + 189, PROFILES_TABLE[mode][1] + 44],
+  row2Clear: (mode) => [PROFILES_TABLE[mode][0] + 189, PROFILES_TABLE[mode][1] + 59],
+  nameField: () => [150, 57],
+};
+
+// Taps a screen-placed logical position in the current display mode.
+async function tapLogical(page, step) {
+  const { mode, extra } = await programState(page);
+  const [x, y] = JOURNEY_STEPS[step](mode);
+  const s = [3, 4, 6].includes(mode) ? 2 : 1;
+  await click(page, [(x + extra[0]) * s, (y + extra[1]) * s]);
+}
+
+// Ways to the screens that a resize must keep: taps, then typed text and keys.
+const JOURNEYS = {
+  keyboard: { taps: ["profilesRow", "row2Edit", "nameField", "nameField"], type: "Mira", state: { screen: 2, panel: 1 } },
+  confirmation: { taps: ["profilesRow", "row2Clear"], state: { screen: 1, panel: 11 } },
+  page: { taps: ["helpArea"], keys: ["ArrowDown"], state: { screen: 0, page: 5, scroll: 1 } },
+};
+
+async function travel(page, journey) {
+  const j = JOURNEYS[journey];
+  for (const step of j.taps) await tapLogical(page, step);
+  if (j.type) await page.keyboard.type(j.type);
+  for (const key of j.keys ?? []) await page.keyboard.press(key);
+  await expectState(page, j.state, journey);
+}
+
+const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 32768) text += String.fromCharCode(...data.subarray(i, i + 32768));
+    return { size: [c.width, c.height], base64: btoa(text) };
+  });
+}
+
+// Every family of size change, with the keyboard, a panel or a page open:
+// the canvas afterwards is the canvas of a fresh load at the last viewport.
+// (A message that the keyboard's Return opens is not among them: a fresh
+// load leaves the keyboard's top drawn above it, which a resize repaints.)
+const RESIZES = [
+  { name: "desktop-narrowing", start: [1280, 720, 1], then: [[1100, 720]], journey: "keyboard" },
+  { name: "desktop-widening", start: [1100, 720, 1], then: [[1280, 720]], journey: "confirmation" },
+  { name: "desktop-reshaped", start: [1280, 720, 1], then: [[800, 1280], [500, 500], [1100, 720]], journey: "keyboard" },
+  { name: "phone-rotation", start: [360, 740, 3], then: [[740, 360]], journey: "confirmation", mobile: true },
+  { name: "phone-rotation-back", start: [740, 360, 3], then: [[360, 740]], journey: "keyboard", mobile: true },
+  { name: "split-screen", start: [360, 740, 3], then: [[360, 500]], journey: "keyboard", mobile: true },
+  { name: "split-screen-back", start: [360, 500, 3], then: [[360, 740]], journey: "page", mobile: true },
+];
+
+async function resizes(browser, url) {
+  const problems = [];
+  const load = async ({ start: [width, height, ratio], mobile }, viewport) => {
+    const context = await browser.newContext({ viewport: viewport ?? { width, height }, deviceScaleFactor: ratio,
+      isMobile: Boolean(mobile), hasTouch: Boolean(mobile) });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    return { context, page };
+  };
+  const failures = [];
+  for (const c of RESIZES) {
+    const resized = await load(c);
+    await travel(resized.page, c.journey);
+    const devices = [await resized.page.evaluate(() => window.mindmirror.device())];
+    for (const [width, height] of c.then) {
+      await resized.page.setViewportSize({ width, height });
+      await nextFrame(resized.page);
+      devices.push(await resized.page.evaluate(() => window.mindmirror.device()));
+    }
+    devices.slice(1).forEach((device, i) =>
+      assert.notDeepEqual(device, devices[i], `${c.name}: step ${i + 1} changes the device screen`));
+    const [width, height] = c.then.at(-1);
+    const fresh = await load(c, { width, height });
+    await travel(fresh.page, c.journey);
+    await shot(resized.page, `resize-${c.name}`);
+    await shot(fresh.page, `resize-${c.name}-fresh`);
+    const [after, wanted] = [await canvasPixels(resized.page), await canvasPixels(fresh.page)];
+    const [a, b] = [Buffer.from(after.base64, "base64"), Buffer.from(wanted.base64, "base64")];
+    let differ = 0;
+    for (let i = 0; i < Math.min(a.length, b.length); i += 4) differ += a.readUInt32BE(i) !== b.readUInt32BE(i);
+    const { mode, extra, panel, page } = await programState(fresh.page);
+    if (after.size.join() !== wanted.size.join() || differ > 0) {
+      failures.push(`${c.name} (${devices.map((d) => d.join("x")).join(" -> ")}): ${after.size.join("x")} against ` +
+        `${wanted.size.join("x")}, ${((100 * differ) / (b.length / 4)).toFixed(1)} % of the pixels differ`);
+    } else {
+      await expectState(resized.page, { mode, extra, panel, page }, c.name);
+      await expectCrisp(resized.page);
+    }
+    await resized.context.close();
+    await fresh.context.close();
+  }
+  assert.deepEqual(failures, [], "a resized screen is the screen of a fresh load");
+  return problems;
+}
+
+// A scroll moves the canvas's own pixels and puts only the uncovered line:
+// after scrolling down and up, Help's canvas is the one a full paint of the
+// same state gives (the device screen changed and changed back, which
+// paints and puts the whole screen anew), doubled and at one pixel per
+// pixel.
+async function scrollsAsFullPaint(browser, url) {
+  const problems = [];
+  const failures = [];
+  for (const [width, height, ratio] of [[360, 740, 3], [1280, 720, 1]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await tapLogical(page, "helpArea");
+    await expectState(page, { page: 5, scroll: 0 }, "Help");
+    const unscrolled = await canvasPixels(page);
+    for (const key of ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
+    await expectState(page, { scroll: 2 }, "down, down, down, up");
+    const scrolled = await canvasPixels(page);
+    assert.notEqual(scrolled.base64, unscrolled.base64, `${width}x${height}: the keys scrolled the canvas`);
+    const device = await page.evaluate(() => window.mindmirror.device());
+    await page.setViewportSize({ width: height, height: width });
+    await nextFrame(page);
+    assert.notDeepEqual(await page.evaluate(() => window.mindmirror.device()), device, "the device screen changed");
+    await page.setViewportSize({ width, height });
+    await nextFrame(page);
+    await expectState(page, { page: 5, scroll: 2 }, "Help, still scrolled");
+    const painted = await canvasPixels(page);
+    const [a, b] = [Buffer.from(scrolled.base64, "base64"), Buffer.from(painted.base64, "base64")];
+    let differ = 0;
+    for (let i = 0; i < Math.min(a.length, b.length); i += 4) differ += a.readUInt32BE(i) !== b.readUInt32BE(i);
+    if (scrolled.size.join() !== painted.size.join() || differ > 0) {
+      failures.push(`${device.join("x")}: ${scrolled.size.join("x")} against ${painted.size.join("x")}, ` +
+        `${differ} pixels differ`);
+    }
+    await shot(page, `scrolled-${device.join("x")}`);
+    await context.close();
+  }
+  assert.deepEqual(failures, [], "a scrolled canvas is the canvas of a full paint");
+  return problems;
+}
+
+// A stored text too large to copy beside itself: its start is kept aside
+// with a note of its length, and saving works again at once.
+async function storeTooLarge(browser, url) {
+  const problems = [];
+  const dialogs = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    let garbage = "";
+    for (let i = 0; garbage.length < 4 * 1024 * 1024; ++i) garbage += `garbage ${i} `.repeat(64);
+    localStorage.setItem("mindmirror.registry", garbage.slice(0, 4 * 1024 * 1024));
+  });
+  const page = await openPage(context, url, problems, dialogs);
+  await waitState(page, "running");
+  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
+  const items = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(
+    (key) => [key, localStorage.getItem(key)])));
+  const stored = await items();
+  const aside = Object.keys(stored).filter((key) => key.startsWith("mindmirror.registry.corrupt-"));
+  assert.equal(aside.length, 1, "one item kept aside");
+  const note = "[Mindmirror kept the first 65536 of the 4194304 characters of this unreadable saved state: " +
+    "the storage was full.]\n";
+  assert.ok(stored[aside[0]].startsWith(`${note}garbage 0 garbage 0`), "the start is kept with a note");
+  assert.equal(stored[aside[0]].length, note.length + 65536);
+  assert.match(stored["mindmirror.registry"], /"GameStatus"=hex:/, "the first paint saved");
+
+  // What was saved reads back: nothing more is kept aside.
+  await page.reload();
+  await waitState(page, "running");
+  assert.deepEqual(Object.keys(await items()).sort(), Object.keys(stored).sort(), "nothing more is kept aside");
+  assert.equal(dialogs.length, 1, "and nothing more is said");
+  await context.close();
+  return problems;
+}
+
+// A storage full to the last character: an unreadable text that cannot
+// even be kept aside is dropped after saying so, and the failed saves say
+// so once, not at every entry to the home screen.
+async function storageFull(browser, url) {
+  const problems = [];
+  const dialogs = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.setItem("mindmirror.registry", "not a registry");
+    let [low, high] = [0, 1 << 25];
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      try {
+        localStorage.setItem("filler", "x".repeat(middle));
+        low = middle;
+      } catch {
+        high = middle - 1;
+      }
+    }
+    localStorage.setItem("filler", "x".repeat(low));
+  });
+  const page = await openPage(context, url, problems, dialogs);
+  await waitState(page, "running");
+  assert.equal(dialogs.length, 3, `the drop, the failed start and the failed save are told: ${dialogs.join(" | ")}`);
+  assert.match(dialogs[0], /could not be read, and the storage is too full to keep it aside/);
+  assert.match(dialogs[1], /Cannot read values/);
+  assert.match(dialogs[2], /Cannot read values/);
+  const keys = await page.evaluate(() => Object.keys(localStorage));
+  assert.deepEqual(keys, ["filler"], "the unreadable text is gone");
+
+  for (let n = 0; n < 2; ++n) {
+    await click(page, LANDSCAPE.profilesRow);
+    await expectState(page, { screen: 1 }, "Profiles");
+    await click(page, LANDSCAPE.back);
+    await expectState(page, { screen: 0 }, "home again, saving again");
+  }
+  assert.equal(dialogs.length, 3, "no more messages while the storage stays full");
+  await context.close();
+  return problems;
+}
+
+// Three tabs, with Web Locks or over the broadcast channel: an ended program
+// gives its tab's turn to a waiting tab, and starting it again there waits
+// its turn like any other tab.
+async function threeTabs(browser, url, withLocks) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
+  if (!withLocks) {
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { value: undefined }));
+  }
+  const tabs = [];
+  for (const wanted of ["running", "other-tab", "other-tab"]) {
+    tabs.push(await openPage(context, url, problems));
+    await waitState(tabs.at(-1), wanted);
+  }
+  const states = () => Promise.all(tabs.map((tab) => tab.evaluate(() => document.body.dataset.state)));
+  // Waits until one of the tabs runs, then lets the others settle.
+  const runner = async (candidates) => {
+    const which = await Promise.any(candidates.map((tab) => waitState(tab, "running").then(() => tab)));
+    await new Promise((done) => setTimeout(done, 600));
+    return which;
+  };
+  const [first, second, third] = tabs;
+  await click(first, LANDSCAPE.closeBox);
+  await waitState(first, "ended");
+  const next = await runner([second, third]);
+  if (withLocks) assert.equal(next, second, "the tab that waited longest goes first");
+  await first.mouse.click(10, 10);  // start it again
+  await waitState(first, "other-tab");
+  assert.deepEqual((await states()).sort(), ["other-tab", "other-tab", "running"], "one tab runs");
+  await next.close();
+  tabs.splice(tabs.indexOf(next), 1);
+  const last = await runner(tabs);
+  if (withLocks) assert.equal(last, third, "the restarted tab waits behind the one that waited before it");
+  assert.deepEqual((await states()).sort(), ["other-tab", "running"], "one tab runs");
+  await context.close();
+  return problems;
+}
+
+// The registry text with profile 1 renamed: the name's UTF-16 units
+// written over the start of the "Prefs" bytes (after the two marker bytes).
+function renamedBackup(text, name) {
+  const prefs = /("Prefs"=hex:)((?:[0-9a-f]{2},?(?:\\\r?\n\s*)?)+)/.exec(text);
+  assert.ok(prefs, "the backup holds the profiles");
+  const bytes = prefs[2].replace(/\\\r?\n\s*/g, "").split(",");
+  [...name, "\0"].forEach((c, i) => {
+    bytes[2 + 2 * i] = c.charCodeAt(0).toString(16).padStart(2, "0");
+    bytes[3 + 2 * i] = "00";
+  });
+  return text.replace(prefs[0], `${prefs[1]}${bytes.join(",")}`);
+}
+
+// A registry file's text, UTF-16LE after its byte-order mark or UTF-8.
+function registryText(bytes) {
+  return bytes[0] === 0xff && bytes[1] === 0xfe ? bytes.subarray(2).toString("utf16le") : bytes.toString("utf8");
+}
+
+function utf16(text) {
+  return Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
+}
+
+// The data menu, by keyboard: reached with Tab, opened with Enter, moved
+// through with the arrows. Its downloads are inspected, a UTF-16 backup is
+// restored and shown, and an unreadable one changes nothing.
+async function dataMenu(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 }, acceptDownloads: true });
+  const page = await openPage(context, url, problems);
+  // Listening from the start: the browser's own picker would open (and
+  // block every later one) if a choice came before the listening began.
+  let picked = () => {};
+  page.on("filechooser", (chooser) => picked(chooser));
+  await waitState(page, "running");
+  const button = page.getByRole("button", { name: "Your data" });
+  const [screenBox, buttonBox] = [await page.locator("#screen").boundingBox(), await button.boundingBox()];
+  assert.ok(buttonBox.x >= screenBox.x + screenBox.width || buttonBox.x + buttonBox.width <= screenBox.x ||
+    buttonBox.y >= screenBox.y + screenBox.height || buttonBox.y + buttonBox.height <= screenBox.y,
+  "the menu button lies beside the device screen");
+
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  await page.locator("#screen").focus();
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "data-button", "Tab reaches the menu button");
+  // Opens the menu, moves down to the item and takes what it downloads.
+  const choose = async (item, downs) => {
+    await button.focus();
+    await page.keyboard.press("Enter");
+    assert.equal(await button.getAttribute("aria-expanded"), "true");
+    for (let i = 0; i < downs; ++i) await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), item);
+  };
+  const download = async (item, downs) => {
+    await choose(item, downs);
+    const [file] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+    return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+  };
+  await choose("Save a backup", 0);
+  await page.keyboard.press("Escape");
+  assert.equal(await focused(), "data-button", "Escape closes the menu and returns to its button");
+  assert.equal(await page.locator("#data-menu").isHidden(), true);
+
+  const backup = await download("Save a backup", 0);
+  assert.match(backup.name, /^mindmirror-backup-\d{4}-\d{2}-\d{2}\.reg$/);
+  const stored = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+  assert.equal(registryText(backup.bytes), stored, "the backup is the stored text");
+
+  const results = await download("Export results", 2);
+  assert.match(results.name, /^mindmirror-results-\d{4}-\d{2}-\d{2}\.csv$/);
+  const lines = results.bytes.toString("utf8").split("\r\n");
+  assert.equal(lines.length, 1 + 3 * 32 + 1, "a header, 96 rows and the last line end");
+  assert.match(lines[0], /^version,profile,current,name,/);
+  assert.match(lines[1], /^1,1,true,Nobody,,30,1,2009,Male,1,1\) Activity,A,/);
+
+  const picture = await download("Save a picture", 3);
+  assert.match(picture.name, /^mindmirror-screen-.*\.png$/);
+  assert.equal(picture.bytes.subarray(1, 4).toString(), "PNG");
+  assert.deepEqual([picture.bytes.readUInt32BE(16), picture.bytes.readUInt32BE(20)], [400, 240],
+    "the device screen at its own pixel size");
+
+  // Restores through the file picker; the message is the page's news.
+  const restore = async (file) => {
+    await choose("Restore a backup", 1);
+    const chooser = new Promise((done) => {
+      picked = done;
+    });
+    const [picker] = await Promise.all([chooser, page.keyboard.press("Enter")]);
+    await picker.setFiles(file);
+    await page.waitForFunction(() => !document.getElementById("data-message").hidden);
+    const message = await page.locator("#data-message").textContent();
+    await page.locator("#data-message").click();
+    return message;
+  };
+  const asides = () => page.evaluate(() => Object.keys(localStorage)
+    .filter((key) => key.startsWith("mindmirror.registry.before-restore-")));
+  await page.evaluate(() => window.mindmirror.logText(true));
+  const canvasPicture = () => page.evaluate(() => document.getElementById("screen").toDataURL());
+  const before = await canvasPicture();
+  const refused = await restore({ name: "broken.reg", mimeType: "text/plain", buffer: Buffer.from("no registry") });
+  assert.match(refused, /"broken\.reg" is not a Mindmirror backup.*Nothing was changed\./);
+  assert.equal(await page.evaluate(() => localStorage.getItem("mindmirror.registry")), stored, "nothing changed");
+  assert.deepEqual(await asides(), []);
+  assert.deepEqual(await page.evaluate(() => window.mindmirror.text()), [], "nothing repainted");
+  assert.equal(await canvasPicture(), before, "the screen as it was");
+
+  const restored = await restore({ name: "rita.reg", mimeType: "text/plain",
+    buffer: utf16(renamedBackup(stored, "Rita")) });
+  assert.match(restored, /The backup "rita\.reg" was restored\. The previous state is kept/);
+  const kept = await asides();
+  assert.equal(kept.length, 1);
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), kept[0]), stored, "the previous state");
+  await expectState(page, { screen: 0, profile: 1 }, "the home screen after a restore");
+  const drawn = (await page.evaluate(() => window.mindmirror.text())).map((t) => t.text);
+  assert.ok(drawn.includes("Rita"), `the home screen shows the restored name: ${drawn}`);
+  assert.notEqual(await canvasPicture(), before, "the restored home screen is on the page");
+  await shot(page, "data-menu-restored");
+  const after = await download("Save a backup", 0);
+  assert.match(registryText(after.bytes), /"Prefs"=hex:01,00,52,00,69,00,74,00,61,00,00,00/,
+    "the store holds the restored profiles");
+  await context.close();
+  return problems;
+}
+
+// --- Without a pen ------------------------------------------------------------
+
+// Waits until the locator's text is no longer `before`; returns the new one.
+async function changedText(locator, before) {
+  for (let i = 0; i < 200; ++i) {
+    const now = await locator.textContent();
+    if (now !== before) return now;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  throw new Error(`the text stayed "${before}"`);
+}
+
+// Every button in the accessibility tree has a name; and there are some.
+async function expectLabelledButtons(page, why) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  const buttons = nodes.filter((n) => !n.ignored && n.role?.value === "button");
+  assert.ok(buttons.length > 0, `${why}: buttons in the accessibility tree`);
+  const unnamed = buttons.filter((n) => !(n.name?.value ?? "").trim());
+  assert.equal(unnamed.length, 0, `${why}: every button has a name`);
+  await cdp.detach();
+}
+
+// A screen reader's run: the mirror's buttons by their names, activated as
+// a screen reader does (a click on the element), the verdict read from the
+// mirror's texts, the question heard from the live region.
+async function screenReaderRun(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const viewport = await page.evaluate(() => document.querySelector("meta[name=viewport]").content);
+  assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/, "the page lets the user zoom");
+  const status = page.getByRole("status", { name: "Mindmirror news" });
+  const heading = page.getByRole("heading", { level: 1 });
+  const button = (name) => page.getByRole("button", { name, exact: true });
+  await button("PERSONALITY TESTS").waitFor({ state: "attached" });
+  await expectLabelledButtons(page, "home");
+  assert.equal(await page.getByRole("img", { name: "Mindmirror screen" }).count(), 1, "the canvas is one picture");
+
+  await button("PERSONALITY TESTS").dispatchEvent("click");
+  await page.getByRole("button", { name: "1) Activity, Start" }).dispatchEvent("click");
+  let heard = await changedText(status, "");
+  const texts = page.getByRole("main", { name: "Mindmirror" }).getByRole("paragraph");
+  const question = (await texts.allTextContents()).find((t) => t.length > 10 && heard.endsWith(`. ${t}`));
+  assert.ok(question, `the live region read the question: heard "${heard}"`);
+  await expectLabelledButtons(page, "the question screen");
+  let answered = 0;
+  while (!(await heading.textContent()).startsWith("Conclusion:") && answered < 60) {
+    const before = heard;
+    await button("YES").dispatchEvent("click");
+    ++answered;
+    heard = await changedText(status, before);
+  }
+  const state = await programState(page);
+  assert.equal(state.screen, 5, `the result after ${answered} answers`);
+  const shown = await texts.allTextContents();
+  const after = shown.indexOf("You just completed the test:");
+  assert.ok(after >= 0, `the result's texts: ${shown.join("|")}`);
+  results.screenReaderVerdict = shown[after + 2];
+  await page.evaluate(() => window.mindmirror.logText(true));
+  await button("Back").dispatchEvent("click");
+  await button("Details").waitFor({ state: "detached" });
+  await context.close();
+  return problems;
+}
+
+// The same with the keyboard alone: Tab moves through the mirror's buttons
+// and the program's focus ring with them, Enter and Space press, Escape
+// closes; the ring shows on the canvas.
+async function keyboardRun(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  await page.getByRole("button", { name: "PERSONALITY TESTS" }).waitFor({ state: "attached" });
+  const canvasPixels = () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return c.getContext("2d").getImageData(0, 0, c.width, c.height).data.join();
+  });
+  const focused = () => page.evaluate(() => document.activeElement?.textContent ?? "");
+  // Tab until the focus is on the named target; the ring follows it.
+  const tabTo = async (name, key = "Tab") => {
+    for (let i = 0; i < 20 && (await focused()) !== name; ++i) await page.keyboard.press(key);
+    assert.equal(await focused(), name, `${key} reaches ${name}`);
+  };
+  const untouched = await canvasPixels();
+  await tabTo("PROFILE: Nobody");
+  assert.notEqual(await canvasPixels(), untouched, "the focus ring shows on the canvas");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "PERSONALITY TESTS");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 3 }, "Enter: the test chooser");
+  // The focus goes to the new screen's first target.
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity, Start");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 4, test: 1, question: 1 }, "Enter: the first test");
+  await page.waitForFunction(() => document.activeElement?.textContent === "YES");
+  let presses = 0;
+  while ((await programState(page)).screen === 4 && presses < 60) {
+    await page.keyboard.press(presses % 2 ? "Enter" : " ");
+    ++presses;
+  }
+  await expectState(page, { screen: 5, test: 1 }, `the result after ${presses} presses of Enter and Space`);
+  await page.waitForFunction(() => document.getElementById("mirror-title").textContent.startsWith("Conclusion:"));
+  assert.equal(await page.getByRole("heading", { level: 1 }).textContent(), "Conclusion: 1) Activity");
+  await page.keyboard.press("Escape");
+  await expectState(page, { screen: 3 }, "Escape: the result's close box");
+  await page.waitForFunction(() => document.activeElement?.textContent === "1) Activity, taken");
+  await tabTo("Home", "Shift+Tab");
+  await page.keyboard.press("Enter");
+  await expectState(page, { screen: 0 }, "Shift+Tab to Home, Enter");
+  await context.close();
+  return problems;
+}
+
+// Pinch zoom on a touch phone; a touch still lands on what it touches.
+async function pinchZoom(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.synthesizePinchGesture", { x: 180, y: 500, scaleFactor: 2, relativeSpeed: 800 });
+  const zoom = await page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.offsetLeft,
+    top: visualViewport.offsetTop }));
+  assert.ok(zoom.scale > 1.5, `pinched to ${zoom.scale}`);
+  // The profiles row of the 480x800 screen (Playwright gives its place
+  // from the zoomed view's corner), inside the zoomed view.
+  const [x, y] = await pagePoint(page, PORTRAIT.profilesRow);
+  assert.ok(x > 0 && x < 360 / zoom.scale && y > 0 && y < 740 / zoom.scale,
+    `the row (${x}, ${y}) is in view: ${JSON.stringify(zoom)}`);
+  await page.touchscreen.tap(x, y);
+  await expectState(page, { screen: 1 }, "a touch on the zoomed profile row");
+  await cdp.detach();
+  await context.close();
+  return problems;
+}
+
+// A server in front of the site's that counts the requests for each path.
+function countingProxy(url) {
+  const counts = new Map();
+  const proxy = createServer((request, response) => {
+    const path = new URL(request.url, url).pathname;
+    counts.set(path, (counts.get(path) ?? 0) + 1);
+    const forward = httpRequest(new URL(request.url, url), { method: request.method, headers: request.headers },
+      (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      });
+    forward.on("error", () => response.destroy());
+    request.pipe(forward);
+  });
+  return new Promise((done) => proxy.listen(0, "127.0.0.1", () =>
+    done({ proxy, counts, url: `http://127.0.0.1:${proxy.address().port}/` })));
+}
+
+// The files the service worker keeps, as paths of the site, and those of
+// them whose bytes no earlier one has (the worker fetches those).
+function workerPaths() {
+  const worker = readFileSync(join(site, "sw.js"), "utf8");
+  const entries = [...worker.matchAll(/\["([^"]+)", "([0-9a-f]{64})"\]/g)]
+    .map(([, file, digest]) => ({ path: file === "./" ? "/" : `/${file}`, digest }));
+  const distinct = entries.filter((e, n) => entries.findIndex((earlier) => earlier.digest === e.digest) === n);
+  return { paths: entries.map((e) => e.path), fetched: distinct.map((e) => e.path) };
+}
+
+// A first visit transfers each file once: the service worker keeps what
+// the page has just loaded, and takes from the server only what the page
+// did not load.
+async function firstVisit(browser, url) {
+  const problems = [];
+  const { proxy, counts, url: counted } = await countingProxy(url);
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+  const page = await openPage(context, counted, problems);
+  await waitState(page, "running");
+  const { paths, fetched } = workerPaths();
+  const kept = await page.evaluate(async (wanted) => {
+    await navigator.serviceWorker.ready;
+    const names = (await caches.keys()).filter((name) => name.startsWith("mindmirror-"));
+    const cache = names.length === 1 && (await caches.open(names[0]));
+    return cache ? (await cache.keys()).length === wanted : false;
+  }, paths.length);
+  assert.ok(kept, "the service worker keeps every file of the site");
+  assert.ok(paths.length > 5 && paths.includes("/mindmirror.wasm"), `the worker's files: ${paths.join(" ")}`);
+  for (const path of fetched) assert.ok(counts.has(path), `${path} was transferred`);
+  const twice = [...counts].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n} times`);
+  assert.deepEqual(twice, [], "no file of the first visit is transferred twice");
+  await context.close();
+  proxy.close();
+  return problems;
+}
+
+// A cold load with the processor slowed four times: the first contentful
+// paint and the program running with its mirror, recorded, not asserted.
+async function throttledColdLoad(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+  const page = await context.newPage();
+  watch(page, problems);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.goto(url);
+  await waitState(page, "running");
+  await page.waitForFunction(() => performance.getEntriesByName("mindmirror-mirror-ready").length > 0);
+  const times = await page.evaluate(() => ({
+    contentful: performance.getEntriesByName("first-contentful-paint")[0]?.startTime,
+    mirror: performance.getEntriesByName("mindmirror-mirror-ready")[0].startTime,
+  }));
+  results.throttled4xFirstContentfulPaintMs = Math.round(times.contentful);
+  results.throttled4xRunningWithMirrorMs = Math.round(times.mirror);
+  await cdp.detach();
+  await context.close();
+  return problems;
+}
+
+function siteBytes() {
+  return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
+}
+
+const { server, url } = await startServer();
+const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["--no-sandbox"] });
+const results = { siteBytes: siteBytes() };
+let failed = false;
+try {
+  const problems = [...(await firstVisit(browser, url)), ...(await throttledColdLoad(browser, url, results))];
+  assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
+  console.log("browser test: passed");
+} catch (error) {
+  failed = true;
+  console.error(`browser test: FAILED\n${error.stack}`);
+} finally {
+  await browser.close();
+  server.kill();
+  writeFileSync(join(out, "results.json"), `${JSON.stringify(results, null, 2)}\n`);
+  console.log(JSON.stringify(results));
+}
+process.exit(failed ? 1 : 0);
