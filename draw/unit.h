@@ -22,8 +22,10 @@ struct Unit {
   // A tap and its release at (x, y), logical units of the unit's placement.
   void (*penDown)(int x, int y) = nullptr;
   void (*penUp)(int x, int y) = nullptr;
-  // A key on the physical keyboard that no focus key took.
+  // A key on the physical keyboard that no focus key took, and a character
+  // typed there.
   void (*key)(platform::WPARAM virtualKey) = nullptr;
+  void (*character)(char16_t c) = nullptr;
   // A panel only: the answer its last pen-down or pen-up gave, taken once.
   PanelAnswer (*takeAnswer)() = nullptr;
   // The keyboard's Return on this screen: an empty text when the entry is
@@ -33,13 +35,19 @@ struct Unit {
   void (*panelAnswer)(PanelAnswer answer) = nullptr;
   // What it answers to, built from the data its pen handlers test.
   void (*targets)(Targets& into) = nullptr;
-  // Its title for the screen-reader mirror.
+  // Its title for the screen-reader mirror (empty: the topmost text drawn).
   std::u16string (*name)() = nullptr;
+  // What the mirror announces again whenever it changes: the question shown.
+  std::u16string_view (*announce)() = nullptr;
+  // Which step of the unit is shown (a game's page): on a new step the
+  // keyboard focus goes to its first target.
+  int (*step)() = nullptr;
   // The window shown again (or the focus ring taken off it): whatever the
   // unit draws once and then only updates is to be drawn anew.
   void (*activate)() = nullptr;
-  // The screen's size, mode or offset changed.
-  void (*sizeChanged)() = nullptr;
+  // The system's settings changed (moved false) or the window was moved or
+  // resized (moved true): the screen may have another size, mode or offset.
+  void (*sizeChanged)(bool moved) = nullptr;
   // Its own state back to what it is when the program starts.
   void (*reset)() = nullptr;
 };
