@@ -69,7 +69,7 @@ constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
     {60, 180, kPastLife, draw::bitmaps::kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
 }};
 
-bool PastLifeLayout() { return core::stores.CurrentTest == 1; }
+bool PastLifeLayout() { return core::stores.PastLifeLayout; }
 
 std::span<const AnalysisButton> Buttons() {
   if (PastLifeLayout()) return kPastLifeButtons;

@@ -10,6 +10,7 @@
 #include "core/display.h"
 #include "shell/screens.h"
 #include "shell/access.h"
+#include "games/runner.h"
 
 namespace shell {
 
@@ -163,7 +164,6 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  // The games keep their game number and page in the questionnaires' stores.
   return platform::JsonObject()
       .Add("screen", static_cast<long>(machine.ScreenId))
       .Add("page", static_cast<long>(machine.PageId))
@@ -174,6 +174,8 @@ std::string StateReport() {
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)
       .Add("question", core::stores.CurrentQuestion)
+      .Add("game", games::GameIndex())
+      .Add("gamepage", games::GamePage())
       .Add("edit", draw::entry.EditField)
       .Add("scroll", core::textBox.ScrollLine)
       .Add("scrollmax", core::textBox.ScrollMax)
