@@ -164,7 +164,7 @@ void ResultPenDown(int x, int y) {
   if (draw::Inside(x, y, kCloseBox)) {
     stores.CurrentQuestion = 0;
     if (stores.StatsView == 1) {
-      stores.QuestionFrameDrawn = 0;
+      question.QuestionFrameDrawn = 0;
       SwitchScreen(core::ScreenId::kStatistics);
     } else {
       stores.CurrentTest = 0;
@@ -194,7 +194,7 @@ void ResultPenUp(int x, int y) {
     return;
   }
   if (over == 3) {
-    stores.QuestionFrameDrawn = 0;
+    question.QuestionFrameDrawn = 0;
     if (stores.StatsView == 1) {
       stores.CurrentQuestion = 0;
       SwitchScreen(core::ScreenId::kStatistics);
@@ -227,6 +227,7 @@ const draw::Unit kResultScreen{
           return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") +
                  std::u16string(TestInfo(stores.CurrentTest).resultName);
         },
+    .reset = [] { result = ResultScreenState{}; },
 };
 
 }  // namespace questionnaires
