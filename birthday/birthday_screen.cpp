@@ -117,9 +117,9 @@ RECT FieldRect(const Field& f, Shifts s) { return {s.cs + f.left, 126 - s.v, s.c
 
 void InvalidateFields(Shifts s) {
   // The day's rectangle reaches to the month field.
-  core::InvalidateLogicalRect(s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v);
-  core::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
-  core::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
+  core::InvalidateLogicalRect({s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v});
+  core::InvalidateLogicalRect({s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v});
+  core::InvalidateLogicalRect({s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v});
 }
 
 RECT ButtonRect(const AnalysisButton& b, Shifts s) { return RECT{s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v}; }
@@ -127,12 +127,11 @@ RECT ButtonRect(const AnalysisButton& b, Shifts s) { return RECT{s.cs + b.left, 
 void DrawButtons(HDC dc, Shifts s) {
   for (const AnalysisButton& b : Buttons()) {
     DrawRoundBox(dc, ButtonRect(b, s), kButtonFill);
-    draw::DrawPairOpaque(dc, b.icon, s.cs + b.iconAt.x, b.iconAt.y - 2 * s.v, Placement::Screen);
+    draw::DrawPairOpaque(dc, b.icon, {s.cs + b.iconAt.x, b.iconAt.y - 2 * s.v}, Placement::Screen);
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(12, 400));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({12, 400}));
   for (const AnalysisButton& b : Buttons())
-    draw::DrawTextBox(dc, b.text, kCaptionBlue, kButtonFill, s.cs + b.caption.left, b.caption.top - 2 * s.v,
-                      s.cs + b.caption.right, b.caption.bottom - 2 * s.v, true, draw::kAlignCentre, Placement::Screen);
+    draw::DrawTextBox(dc, b.text, kCaptionBlue, kButtonFill, {s.cs + b.caption.left, b.caption.top - 2 * s.v, s.cs + b.caption.right, b.caption.bottom - 2 * s.v}, true, draw::kAlignCentre, Placement::Screen);
   SelectObject(dc, old);
 }
 
@@ -143,19 +142,18 @@ void DrawFields(HDC dc, Shifts s) {
     core::SetSlot(3, u"2009");
     entry.EditField = 1;
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
   for (int field = 1; field <= 3; ++field) {
     if (field == entry.EditField) continue;  // drawn in its own colours below
     const Field& f = kFields[field - 1];
     const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r,
                       false, draw::kAlignLeft, Placement::Screen);
   }
   if (entry.EditField >= 1 && entry.EditField <= 3) {
     const Field& f = kFields[entry.EditField - 1];
     const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r.left, r.top, r.right,
-                      r.bottom, false, draw::kAlignLeft, Placement::Screen);
+    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r, false, draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }
@@ -175,11 +173,11 @@ void PaintBirthday(HDC dc) {
   std::vector<RECT> boxes{RoundBoxCover(DateBox(s))};
   for (const AnalysisButton& b : Buttons()) boxes.push_back(RoundBoxCover(ButtonRect(b, s)));
   draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, boxes);
-  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
+  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, {s.cs + 10, 30}, draw::kTitleKey,
                             Placement::Screen);
   const POINT back = BackButton();
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, {s.cs + 17, 78 - s.v}, kBannerKey, Placement::Screen);
   DrawRoundBox(dc, DateBox(s), RGB(255, 255, 255));
   DrawButtons(dc, s);
   DrawFields(dc, s);
@@ -238,7 +236,7 @@ void PaintBirthdayPage(HDC dc) {
   const int kind = entry.EditField;
   if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
   else if (kind == kPastLife) draw::SetTextBoxText(ComposePastLife(analysisDate));
-  draw::TextPage(dc, 8, 10, 34, 220);
+  draw::TextPage(dc, 8, {10, 34}, 220);
 }
 
 void CloseDetailsPage() {

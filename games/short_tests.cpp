@@ -74,14 +74,14 @@ void PaintChoice(HDC dc) {
     if (animal) SetSlot(1, u"1");
   }
   const int offset = runner.FieldOffset = TallScreen() ? 25 : 0;
-  for (int k = 0; k < 7; ++k) DrawRadioButton(dc, 10, offset + 100 + 20 * k, entry.EditField == k + 1);
+  for (int k = 0; k < 7; ++k) DrawRadioButton(dc, {10, offset + 100 + 20 * k}, entry.EditField == k + 1);
   if (animal) {
-    DrawRadioButton(dc, 100, offset + 120, SlotText(1) == u"1");
-    DrawRadioButton(dc, 100, offset + 140, SlotText(1) == u"2");
+    DrawRadioButton(dc, {100, offset + 120}, SlotText(1) == u"1");
+    DrawRadioButton(dc, {100, offset + 140}, SlotText(1) == u"2");
   }
   const auto& captions = animal ? kAnimals : kColours;
   for (int k = 0; k < 7; ++k)
-    DrawGameText(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, 900);
+    DrawGameText(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, kGameHeavyFont);
   if (animal) {
     DrawGameText(dc, u"It is for myself.", kBlack, {120, offset + 120, 230, offset + 140});
     DrawGameText(dc, u"It is for another person close to me. (Think of one)", kBlack, {120, offset + 140, 230, offset + 300});
@@ -105,7 +105,7 @@ void ChoicePenDown(int x, int y) {
       if (!Inside(x, y, ChoiceArea(offset, k))) continue;
       if (entry.EditField != k + 1) {
         entry.EditField = k + 1;
-        for (int j = 0; j < 7; ++j) core::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
+        for (int j = 0; j < 7; ++j) core::InvalidateLogicalRect({10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j});
       }
       return;
     }
@@ -115,8 +115,8 @@ void ChoicePenDown(int x, int y) {
     const bool second = Inside(x, y, ForWhomArea(offset, 1));
     if (!first && !second) return;
     SetSlot(1, first ? u"1" : u"2");
-    core::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
-    core::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
+    core::InvalidateLogicalRect({100, offset + 120, 119, offset + 136});
+    core::InvalidateLogicalRect({100, offset + 140, 119, offset + 156});
   }
 }
 
@@ -174,7 +174,7 @@ void PaintFuneral(HDC dc) {
   }
   DrawAnswerField(dc, 1, FuneralAnswerBox(), entry.EditField == 1);
   DrawGameText(dc, u"This is a story about a girl:", kRed, {10, 40, 230, 60});
-  DrawGameText(dc, u"What was her motive?", kRed, TallScreen() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, 700, draw::kAlignLeft, 13);
+  DrawGameText(dc, u"What was her motive?", kRed, TallScreen() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, kGameSmallFont);
 }
 
 void FuneralPenDown(int x, int y) {
@@ -254,7 +254,7 @@ void AnimalOrderPenDown(int x, int y) {
       entry.EditField = k;
       for (int j = 1; j <= 3; ++j) {
         const RECT b = AnimalOrderBox(j);
-        core::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
+        core::InvalidateLogicalRect(b);
       }
     } else {
       draw::OpenKeyboard(u"Animal", SlotText(k));

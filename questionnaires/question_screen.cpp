@@ -54,7 +54,7 @@ QuestionLayout Layout() { return QuestionGeometry(core::display.DisplayMode); }
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, {height, weight}, colour, draw::kWhite, r, !opaque, alignment);
 }
 
 void DrawNumberBox(HDC dc) {
@@ -71,9 +71,9 @@ void DrawNumberBox(HDC dc) {
 
 void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   const int cs = g.centreShift;
-  if (core::IsPortrait(core::Mode())) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 236, 198);
-  else if (core::Mode() == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
-  else draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 80, 2 * (cs + 118), 178);
+  if (core::IsPortrait(core::Mode())) draw::FillLogicalRect(dc, RGB(255, 255, 100), {4, 110, 236, 198});
+  else if (core::Mode() == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, RGB(255, 255, 100), {4, 110, 316, 198});
+  else draw::FillLogicalRect(dc, RGB(255, 255, 100), {4, 80, 2 * (cs + 118), 178});
 
   const int slot = stores.CurrentTest;
   if (GroupOf(slot) == 0 || GroupOf(slot) != machine.SubState) return;
@@ -113,12 +113,12 @@ void DrawAnswerButtons(HDC dc, POINT o) {
   for (int i = 0; i < 3; ++i) {
     if (i == answer - 1) continue;
     const int x = o.x + kAnswerOffsets[i];
-    draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, x, o.y, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, {x, o.y}, Placement::Screen);
     Text(dc, kCaptions[i], 16, 700, draw::kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
   }
   if (answer < 1 || answer > 3) return;
   const int x = o.x + kAnswerOffsets[answer - 1];
-  draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, x, o.y, Placement::Screen);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, {x, o.y}, Placement::Screen);
   Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
 }
 
@@ -203,7 +203,7 @@ void PaintQuestion(HDC dc) {
     // arrows are drawn again on every paint: what lies under them is put
     // back first, or their anti-aliased edges would darken paint by paint.
     draw::DrawFramedHeaderBand(dc, kNumberBoxRight);
-    draw::FillLogicalRect(dc, draw::kWhite, g.header.left, g.header.top, g.header.right, g.header.bottom);
+    draw::FillLogicalRect(dc, draw::kWhite, g.header);
   }
   DrawNumberBox(dc);
   DrawQuestionAndHeader(dc, g);
