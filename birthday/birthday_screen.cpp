@@ -291,4 +291,20 @@ void AddBirthdayTargets(draw::Targets& into) {
   }
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.back), true);
 }
+const draw::Unit kBirthdayScreen{
+    .paint = PaintBirthday,
+    .penDown = BirthdayPenDown,
+    .entryDone = BirthdayEntry,
+    .targets = AddBirthdayTargets,
+    .name = [] { return std::u16string(u"Birthday"); },
+};
+
+const draw::Unit kBirthdayPage{
+    .paint = PaintBirthdayPage,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, CloseDetailsPage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Conclusion Details"); },
+};
+
 }  // namespace birthday

@@ -9,6 +9,7 @@
 #include "draw/palette.h"
 #include "draw/targets.h"
 #include "draw/text.h"
+#include "draw/unit.h"
 #include "draw/widgets.h"
 #include "platform/api.h"
 
@@ -49,6 +50,8 @@ void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
 // The abandon confirmation's "yes".
 void AbandonConfirmed();
+
+extern const draw::Unit kRunnerScreen;  // ScreenId 8
 
 // Shared pieces of the game pages.
 using draw::kBlack;

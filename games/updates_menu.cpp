@@ -112,4 +112,11 @@ void AddUpdatesMenuTargets(draw::Targets& into) {
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
 }
+const draw::Unit kUpdatesMenuScreen{
+    .paint = PaintUpdatesMenu,
+    .penDown = UpdatesMenuPenDown,
+    .targets = AddUpdatesMenuTargets,
+    .name = [] { return std::u16string(u"More: updates"); },
+};
+
 }  // namespace games

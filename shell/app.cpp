@@ -4,7 +4,6 @@
 #include "platform/json.h"
 
 #include "draw/text.h"
-#include "pages/pages.h"
 #include "draw/keyboard.h"
 #include "core/records.h"
 #include "core/stores.h"
@@ -46,15 +45,6 @@ void OnActivate(HWND window, WPARAM how) {
   }
 }
 
-// A key typed on the physical keyboard acts like a tap on the program's
-// keyboard, but a message panel its Return opens was not opened by a tap:
-// no pen-up is due to be ignored, so the next tap's must reach the panel.
-void TypedOnKeyboard(draw::KeyResult result) {
-  if (result != draw::KeyResult::Return) return;
-  ConfirmEntry();
-  app.SuppressNextPenUp = false;
-}
-
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
     shiftHeld = true;
@@ -63,10 +53,7 @@ void OnKeyDown(HWND window, WPARAM key) {
   if (app.KeyHeld) return;
   app.KeyHeld = true;
   if (FocusKey(window, key, shiftHeld)) return;
-  WithoutFocusRing(window, [key] {
-    if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
-    else if (machine.PageOpen()) pages::PageKey(key);
-  });
+  WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
@@ -76,8 +63,7 @@ void OnKeyUp(WPARAM key) {
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
 void OnCharacter(WPARAM character) {
-  if (machine.PanelId == PanelId::kKeyboard && character <= 0xFFFF)
-    TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
+  if (character <= 0xFFFF) CharacterTyped(static_cast<char16_t>(character));
 }
 
 }  // namespace
