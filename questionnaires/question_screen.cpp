@@ -35,7 +35,9 @@ constexpr draw::Font kNumberFont{15, draw::kHeavy};
 constexpr draw::Font kQuestionFont{16, draw::kBold};
 constexpr draw::Font kHeaderFont{16, draw::kBold};
 constexpr draw::Font kHeaderHeavyFont{16, draw::kHeavy};
-constexpr draw::Font kDoubledHeadingFont{15, draw::kBold};
+// The heading's font where 16/700 would not fit its line (and on the
+// doubled screens, whose fonts are a pixel short of twice as high).
+constexpr draw::Font kNarrowHeadingFont{15, draw::kBold};
 constexpr COLORREF kQuestionYellow = RGB(255, 255, 100);
 
 // The question screen's named rectangles.
@@ -55,8 +57,12 @@ struct QuestionLayout {
 };
 
 constexpr RECT kLabel{12, 9, 240, 23};
-constexpr RECT kCount{112, 9, 139, 23}, kDoubledCount{106, 9, 139, 23};
-constexpr RECT kNumber{70, 9, 99, 23}, kDoubledNumber{68, 9, 94, 23};
+// On the screens of one pixel per unit the label's "Question:" reaches to
+// 75 and its "of" to 116: the number's opaque box starts after the colon
+// and the count a space after "of", so that neither covers or touches the
+// label's words.
+constexpr RECT kCount{120, 9, 139, 23}, kDoubledCount{106, 9, 139, 23};
+constexpr RECT kNumber{76, 9, 99, 23}, kDoubledNumber{68, 9, 94, 23};
 
 // The header on screens 320 units high and on the others.
 struct HeaderLines {
@@ -69,7 +75,7 @@ constexpr QuestionLayout Question(POINT origin, int centreShift, bool doubled, c
                                   RECT box) {
   return {origin,   centreShift, kLabel,   doubled ? kDoubledCount : kCount, doubled ? kDoubledNumber : kNumber,
           fill,     box,         h.header, h.letter, h.heading,           h.position,
-          h.title,  doubled ? kDoubledHeadingFont : kHeaderFont};
+          h.title,  doubled ? kNarrowHeadingFont : kHeaderFont};
 }
 constexpr RECT kPortraitFill{4, 110, 236, 198}, kPortraitBox{8, 114, 232, 198};
 constexpr RECT kSquareFill{4, 80, 236, 178}, kSquareBox{8, 84, 232, 168};
@@ -115,7 +121,10 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   // reaches none of them).
   if (!draw::Reaches(dc, g.header)) return;
   Text(dc, group.letter, kHeaderHeavyFont, draw::kMaroon, g.letter, draw::kAlignLeft);
-  Text(dc, group.heading, g.headingFont, draw::kMaroon, g.heading, draw::kAlignLeft);
+  // A heading too long for its line in its font takes the narrower one
+  // rather than losing its last letters at the edge.
+  const bool fits = draw::TextWidth(dc, group.heading, g.headingFont) <= g.heading.right - g.heading.left;
+  Text(dc, group.heading, fits ? g.headingFont : kNarrowHeadingFont, draw::kMaroon, g.heading, draw::kAlignLeft);
   Text(dc, PositionLabel(slot), kHeaderHeavyFont, draw::kHeaderGrey, g.position, draw::kAlignLeft);
   Text(dc, TestInfo(slot).title, kHeaderFont, draw::kHeaderGrey, g.title, draw::kAlignLeft);
 }
