@@ -99,11 +99,11 @@ void PaintResultPage(HDC dc, int page) {
     if (k) draw::SetTextBoxText(u"\n\n");
     draw::SetTextBoxText(kObjects[first + k].label);
     draw::SetTextBoxText(u"\n");
-    core::PageTextBuffer.Clear();
-    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::PageTextBuffer.Append(Paragraph(family, paint));
-    draw::SetTextBoxText(core::PageTextBuffer.View());
+    core::pageText.Clear();
+    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::pageText.Append(Paragraph(family, paint));
+    draw::SetTextBoxText(core::pageText.View());
   }
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   draw::GameTextBox(dc, ShortLayout() ? 10 : 12, {70, 38}, 164 + 2 * cs);
   const int tops[] = {50, 130 - d, 210 - 2 * d};
   for (int k = 0; k < 3; ++k) {

@@ -31,12 +31,12 @@ bool Raised() { return core::IsLow(Mode()); }
 int& Choice() { return core::stores.AnswerSheet[1]; }
 
 // The evaluation page of the colour and symbol tests, composed in
-// PageTextBuffer from the text file of the chosen option.
+// pageText from the text file of the chosen option.
 void DrawEvaluationPage(HDC dc, const char* family) {
   draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
-  auto& b = core::PageTextBuffer;
+  auto& b = core::pageText;
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));

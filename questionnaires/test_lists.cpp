@@ -149,7 +149,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
 }  // namespace
 
 DeviationBar DeviationOf(int slot, float score) {
-  const float norm = NormTable[slot];
+  const float norm = normTable[slot];
   const float maximum = static_cast<float>(QuestionCount[slot]);
   float level = 0.0f;
   if (score > norm) level = (score - norm) * 20.0f / (maximum - norm);
