@@ -15,6 +15,28 @@ PrefsRecord prefs;
 GameStatusRecord gameStatus;
 
 namespace {
+bool toldUnsaved = false;  // the last save failed and the user was told
+
+// What the store is known to hold of both records: what was read whole or
+// last written, while the store is left as it was then (a store removed or
+// replaced by someone else since is written again). A save of records
+// equal to it would change nothing.
+struct StoredRecords {
+  std::string version;  // empty: not known
+  PrefsRecord prefs{};
+  GameStatusRecord gameStatus{};
+};
+StoredRecords stored;
+}  // namespace
+
+void ResetRecords() {
+  prefs = PrefsRecord{};
+  gameStatus = GameStatusRecord{};
+  toldUnsaved = false;
+  stored = StoredRecords{};
+}
+
+namespace {
 
 void FillProfile(ProfileSlot& p, std::u16string_view year) {
   SetField(p.Name, u"Nobody");
@@ -46,17 +68,6 @@ bool ReadRecord(HKEY key, const char16_t* name, Record& record) {
   return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&record), &size) == ERROR_SUCCESS &&
          type == REG_BINARY && size == sizeof(Record);
 }
-
-// What the store is known to hold of both records: what was read whole or
-// last written. A save of records equal to it would change nothing.
-// Only while the store is left as it was then: a store removed or replaced
-// by someone else since is written again.
-struct StoredRecords {
-  std::string version;  // empty: not known
-  PrefsRecord prefs{};
-  GameStatusRecord gameStatus{};
-};
-StoredRecords stored;
 
 void NoteStored(bool whole) {
   stored.version = whole ? platform::store::Version() : std::string();
@@ -168,7 +179,6 @@ void SaveState() {
   // that fails (a full disk, say) leaves the previous store whole; the user
   // is told, as when the key cannot be opened, but once, not at every save
   // while the storage stays full.
-  static bool toldUnsaved = false;
   const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
   const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
   if (!saved && !toldUnsaved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);

@@ -48,10 +48,9 @@ RECT RowArea(const MenuLayout& g, int k) {
   return RECT{g.origin.x, kRowTop + kRowPitch * k, g.origin.x + 220, kRowTop + kRowPitch * k + 16};
 }
 
-// Opens the birthday screen with the analysis layout (0 signs, 1 past life).
-void OpenBirthday(int layout) {
-  core::stores.CurrentQuestion = 0;  // GamePage
-  core::stores.CurrentTest = layout;  // GameIndex
+// Opens the birthday screen on the signs or on the past life.
+void OpenBirthday(bool pastLife) {
+  core::stores.PastLifeLayout = pastLife;
   core::SwitchScreen(core::ScreenId::kBirthday);
 }
 
@@ -68,19 +67,18 @@ void PaintUpdatesMenu(HDC dc) {
   std::vector<RECT> bars;
   if (machine.SubState == 0)
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
-      bars.push_back(draw::MenuRowBarCover(g.origin.x, RowTop(k)));
+      bars.push_back(draw::MenuRowBarCover({g.origin.x, RowTop(k)}));
   draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, bars);
   core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, {g.centreShift + 10, 40}, draw::kHeadingKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = RowTop(k);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
-    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), g.centreShift + 28, y + 1,
-                      g.centreShift + 220, y + 17, true, draw::kAlignLeft, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
+    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), {g.centreShift + 28, y + 1, g.centreShift + 220, y + 17}, true, draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }
@@ -94,8 +92,8 @@ void UpdatesMenuPenDown(int x, int y) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (!draw::Inside(x, y, RowArea(g, k))) continue;
       static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
-      if (k == 0) OpenBirthday(0);
-      else if (k == 2) OpenBirthday(1);
+      if (k == 0) OpenBirthday(false);
+      else if (k == 2) OpenBirthday(true);
       else StartGame(kGameOfRow[k]);
       return;
     }
@@ -113,4 +111,11 @@ void AddUpdatesMenuTargets(draw::Targets& into) {
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
 }
+const draw::Unit kUpdatesMenuScreen{
+    .paint = PaintUpdatesMenu,
+    .penDown = UpdatesMenuPenDown,
+    .targets = AddUpdatesMenuTargets,
+    .name = [] { return std::u16string(u"More: updates"); },
+};
+
 }  // namespace games

@@ -4,13 +4,13 @@
 #include "platform/json.h"
 
 #include "draw/text.h"
-#include "pages/pages.h"
 #include "draw/keyboard.h"
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
 #include "shell/screens.h"
 #include "shell/access.h"
+#include "games/runner.h"
 
 namespace shell {
 
@@ -31,13 +31,10 @@ void ReapplyFullScreen(HWND window, int yShift) {
   MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
 }
 
-// Shift is held for Shift+Tab; it is no key of its own.
-bool shiftHeld = false;
-
 void OnActivate(HWND window, WPARAM how) {
   if (how == WA_INACTIVE) {
     app.ReassertFullScreen = true;
-    shiftHeld = false;  // its release goes to the window in front
+    app.ShiftHeld = false;  // its release goes to the window in front
     return;
   }
   if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
@@ -48,38 +45,25 @@ void OnActivate(HWND window, WPARAM how) {
   }
 }
 
-// A key typed on the physical keyboard acts like a tap on the program's
-// keyboard, but a message panel its Return opens was not opened by a tap:
-// no pen-up is due to be ignored, so the next tap's must reach the panel.
-void TypedOnKeyboard(draw::KeyResult result) {
-  if (result != draw::KeyResult::Return) return;
-  ConfirmEntry();
-  app.SuppressNextPenUp = false;
-}
-
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
-    shiftHeld = true;
+    app.ShiftHeld = true;
     return;
   }
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (FocusKey(window, key, shiftHeld)) return;
-  WithoutFocusRing(window, [key] {
-    if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
-    else if (machine.PageOpen()) pages::PageKey(key);
-  });
+  if (FocusKey(window, key, app.ShiftHeld)) return;
+  WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
-  if (key == VK_SHIFT) shiftHeld = false;
+  if (key == VK_SHIFT) app.ShiftHeld = false;
   else app.KeyHeld = false;
 }
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
 void OnCharacter(WPARAM character) {
-  if (machine.PanelId == PanelId::kKeyboard && character <= 0xFFFF)
-    TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
+  if (character <= 0xFFFF) CharacterTyped(static_cast<char16_t>(character));
 }
 
 }  // namespace
@@ -184,7 +168,6 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  // The games keep their game number and page in the questionnaires' stores.
   return platform::JsonObject()
       .Add("screen", static_cast<long>(machine.ScreenId))
       .Add("page", static_cast<long>(machine.PageId))
@@ -195,6 +178,8 @@ std::string StateReport() {
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)
       .Add("question", core::stores.CurrentQuestion)
+      .Add("game", games::GameIndex())
+      .Add("gamepage", games::GamePage())
       .Add("edit", draw::entry.EditField)
       .Add("scroll", core::textBox.ScrollLine)
       .Add("scrollmax", core::textBox.ScrollMax)

@@ -61,7 +61,7 @@ RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
 }
 
-bool Hits(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
+bool OnRow(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
 
 // The close box is drawn at the right of the layout's width, but it answers
 // at both places a close box can be (x 222-240 and 302-320) whatever the
@@ -109,21 +109,21 @@ void Act(MenuAction action) {
 
 void PaintHome(HDC dc) {
   if (machine.SubState == 0) {
-    draw::FillLogicalRect(dc, RGB(0, 0, 0), -40, -40, 400, 400);
+    draw::FillLogicalRect(dc, RGB(0, 0, 0), {-40, -40, 400, 400});
     SaveAfterFrame();
     machine.SubState = 1;
   }
   const HomeLayout layout = Layout();
   display.LayoutOrigin = layout.menu;
   draw::DrawBackground(dc);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, DrawnCloseBoxX(), 1, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, {DrawnCloseBoxX(), 1}, draw::kPinkKey, Placement::Screen);
 
-  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
+  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont({13, 700}));
   const POINT o = layout.menu;
   draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
-                    o.x + 57, o.y + 2, o.x + 120, o.y + 18, true, draw::kAlignLeft, Placement::Screen);
+                    {o.x + 57, o.y + 2, o.x + 120, o.y + 18}, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, oldFont);
   core::RefreshNorms();
 }
@@ -132,17 +132,17 @@ void HomePenDown(int x, int y) {
   const POINT origin = Layout().menu;
   if (x >= origin.x && x <= origin.x + 142) {
     for (const MenuRow& row : kRows) {
-      if (Hits(row, x, y, origin)) {
+      if (OnRow(row, x, y, origin)) {
         Act(row.action);
         return;
       }
     }
   }
-  if (Hits(kHelpArea, x, y, origin)) {
+  if (OnRow(kHelpArea, x, y, origin)) {
     Act(MenuAction::Help);
     return;
   }
-  if (Hits(kAboutArea, x, y, origin)) {
+  if (OnRow(kAboutArea, x, y, origin)) {
     Act(MenuAction::About);
     return;
   }
@@ -163,5 +163,12 @@ void AddHomeTargets(draw::Targets& into) {
   draw::AddTarget(into, kAboutArea.words, RowRect(kAboutArea, origin));
   draw::AddTarget(into, u"Close", CloseBoxArea(DrawnCloseBoxX()), true);
 }
+
+const draw::Unit kHomeScreen{
+    .paint = PaintHome,
+    .penDown = HomePenDown,
+    .targets = AddHomeTargets,
+    .name = [] { return std::u16string(u"Main menu"); },
+};
 
 }  // namespace shell

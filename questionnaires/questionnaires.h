@@ -3,9 +3,15 @@
 #pragma once
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace questionnaires {
+
+extern const draw::Unit kTestChooserScreen;  // ScreenId 3
+extern const draw::Unit kQuestionScreen;     // ScreenId 4
+extern const draw::Unit kResultScreen;       // ScreenId 5
+extern const draw::Unit kStatisticsScreen;   // ScreenId 6
 
 void PaintQuestion(platform::HDC dc);
 void QuestionPenDown(int x, int y);
@@ -16,6 +22,13 @@ void AddQuestionTargets(draw::Targets& into);
 void StartTest(int slot);
 // The "yes" to "Abandon to the main menu?".
 void AbandonConfirmed();
+
+struct QuestionScreenState {
+  // 0 until the question screen's frame is drawn: until then a paint draws
+  // it all, afterwards only what changes.
+  int QuestionFrameDrawn = 0;
+};
+extern QuestionScreenState question;
 
 struct ResultScreenState {
   int PressedResultButton = 0;  // 1 details, 2 "Stats", 3 "Back"
