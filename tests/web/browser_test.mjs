@@ -989,11 +989,18 @@ async function throttledColdLoad(browser, url, results) {
   await page.goto(url);
   await waitState(page, "running");
   await page.waitForFunction(() => performance.getEntriesByName("mindmirror-mirror-ready").length > 0);
-  const times = await page.evaluate(() => ({
-    contentful: performance.getEntriesByName("first-contentful-paint")[0]?.startTime,
+  // The paint timing entry may be reported after the page runs.
+  const times = await page.evaluate(async () => ({
+    contentful: await new Promise((done) => {
+      new PerformanceObserver((list) => {
+        const entry = list.getEntriesByName("first-contentful-paint")[0];
+        if (entry) done(entry.startTime);
+      }).observe({ type: "paint", buffered: true });
+      setTimeout(() => done(null), 5000);
+    }),
     mirror: performance.getEntriesByName("mindmirror-mirror-ready")[0].startTime,
   }));
-  results.throttled4xFirstContentfulPaintMs = Math.round(times.contentful);
+  results.throttled4xFirstContentfulPaintMs = times.contentful === null ? null : Math.round(times.contentful);
   results.throttled4xRunningWithMirrorMs = Math.round(times.mirror);
   await cdp.detach();
   await context.close();
