@@ -104,6 +104,8 @@ void OpenPanel(core::PanelId panelId, std::u16string_view message) {
   core::InvalidatePanelArea();
 }
 
+namespace {
+
 void PaintMessagePanel(HDC dc) {
   const BandLayout b = Band();
   panel.PanelButtonOrigin = b.message;
@@ -126,12 +128,14 @@ void PaintConfirmPanel(HDC dc) {
   DrawCentred(dc, u"no", 18, o.y + 39, o.y + 59, b.textWidth);
 }
 
-void PanelPenDown(int x, int y) {
+// A tap on a button shows it pressed; the confirmation's second button is
+// tested too.
+void PanelPenDown(int x, int y, bool twoButtons) {
   const POINT o = panel.PanelButtonOrigin;
   if (InButton(o, 0, x, y)) {
     panel.PressedPanelButton = 1;
     RedrawButton(o, 0);
-  } else if (machine.PanelId == core::PanelId::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
+  } else if (twoButtons && InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 2;
     RedrawButton(o, kSecondButtonDown);
   }
@@ -151,14 +155,12 @@ PanelAnswer MessagePanelPenUp(int x, int y) {
   return PanelAnswer::None;
 }
 
-void AddPanelTargets(Targets& into) {
+void AddMessageTargets(Targets& into) { AddTarget(into, u"ok", ButtonRect(panel.PanelButtonOrigin, 0), true); }
+
+void AddConfirmTargets(Targets& into) {
   const POINT o = panel.PanelButtonOrigin;
-  if (machine.PanelId == core::PanelId::kMessage) {
-    AddTarget(into, u"ok", ButtonRect(o, 0), true);
-  } else if (machine.PanelId == core::PanelId::kConfirm) {
-    AddTarget(into, u"yes", ButtonRect(o, 0));
-    AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
-  }
+  AddTarget(into, u"yes", ButtonRect(o, 0));
+  AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
 }
 
 PanelAnswer ConfirmPanelPenUp(int x, int y) {
@@ -176,6 +178,8 @@ PanelAnswer ConfirmPanelPenUp(int x, int y) {
   }
   return PanelAnswer::None;
 }
+
+}  // namespace
 
 void RepaintAfterAnswer(PanelAnswer answer) {
   switch (answer) {
@@ -199,20 +203,20 @@ std::u16string Message() { return std::u16string(panel.PanelMessage); }
 
 const Unit kMessagePanel{
     .paint = PaintMessagePanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, false); },
     .penUp = [](int x, int y) { panel.Answer = MessagePanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddMessageTargets,
     .name = Message,
     .reset = [] { panel = PanelState{}; },
 };
 
 const Unit kConfirmPanel{
     .paint = PaintConfirmPanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, true); },
     .penUp = [](int x, int y) { panel.Answer = ConfirmPanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddConfirmTargets,
     .name = Message,
     .reset = [] { panel = PanelState{}; },
 };
