@@ -43,17 +43,14 @@ struct Game {
 // The game of a GameIndex, or null.
 const Game* GameFor(int gameIndex);
 
+// ScreenId 8: the running game's page through its hooks; its targets are
+// the game's own zones, then the frame's Next, Previous and Home where they
+// are drawn; the "yes" to the abandon question leaves for the menu.
+extern const draw::Unit kRunnerScreen;
+
 void StartGame(int gameIndex);
 void PaintRunner(platform::HDC dc);
-void RunnerPenDown(int x, int y);
-// The running game's own zones, then the frame's Next, Previous and Home
-// where they are drawn.
-void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
-// The abandon confirmation's "yes".
-void AbandonConfirmed();
-
-extern const draw::Unit kRunnerScreen;  // ScreenId 8
 
 // Shared pieces of the game pages.
 using draw::kBlack;
