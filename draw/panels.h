@@ -15,7 +15,6 @@ struct PanelState {
   std::u16string_view PanelMessage;  // one of the program's fixed texts
   platform::POINT PanelButtonOrigin;
   int PressedPanelButton = 0;        // 0 none, 1 "ok" or "yes", 2 "no"
-  int ResetProfileNumber = 0;        // the profile a "yes" on the Profiles screen resets
   PanelAnswer Answer = PanelAnswer::None;  // given by the last release, not yet taken
 };
 
