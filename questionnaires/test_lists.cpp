@@ -54,7 +54,7 @@ struct ListLayout {
   // screens 240 units high it answers a little below where it is drawn (the
   // product's own behaviour, kept).
   RECT summaryHit;
-  POINT paperBottom;
+  POINT paperTop, paperBottom;
   std::array<RECT, 2> blackSides;  // empty where the layout fills the screen's width
   RECT rule;  // the rule above row 0 of the list
   int firstRule, lastRule;
@@ -87,6 +87,7 @@ constexpr ListLayout List(POINT o, int cs, POINT home, POINT back, POINT next, i
           title,
           summary,
           summaryHit,
+          {cs, 0},
           paperBottom,
           blackSides,
           {cs + 18, o.y - 5, cs + 232, o.y - 3},
@@ -139,7 +140,7 @@ POINT Row(POINT first, int k) { return {first.x, first.y + kRowHeight * (k - 1)}
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
-  draw::DrawPairOpaque(dc, art.top, {cs, 0}, Placement::Screen);
+  draw::DrawPairOpaque(dc, art.top, g.paperTop, Placement::Screen);
   for (int y : kPaperRows) draw::DrawPairOpaque(dc, art.paper, {cs, y}, Placement::Screen);
   draw::DrawPairOpaque(dc, art.bottom, g.paperBottom, Placement::Screen);
   for (const RECT& side : g.blackSides)
