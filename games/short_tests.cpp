@@ -109,7 +109,7 @@ void PaintChoice(HDC dc) {
   }
   if (GamePage() != 1) return;
   const ChoiceLayout& g = ChoiceGeometry();
-  draw::DrawGameFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, true);
   static constexpr std::array<const char16_t*, 3> kAnimalQuestion = {
       u"Select one of the following", u"animals for yourself or for", u"another person."};
   static constexpr std::array<const char16_t*, 3> kColourQuestion = {
@@ -222,7 +222,7 @@ void PaintFuneral(HDC dc) {
   }
   if (GamePage() != 1) return;
   const FuneralLayout& g = FuneralGeometry();
-  draw::DrawGameFrame(dc, u"Funeral:", kShortTestTab, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, u"Funeral:", kShortTestTab, true);
   DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
   if (SlotText(kMotiveSlot).empty()) {
     SetSlot(kMotiveSlot, u"Answer here");
@@ -303,7 +303,7 @@ void PaintAnimalOrder(HDC dc) {
   }
   if (GamePage() != 1) return;
   const AnimalOrderLayout& g = AnimalOrderGeometry();
-  draw::DrawGameFrame(dc, u"Animal Order:", kShortTestTab, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, u"Animal Order:", kShortTestTab, true);
   for (const AnimalOrderLine& l : g.request) DrawGameText(dc, l.text, kRed, l.box);
   if (SlotText(1).empty()) {
     SetSlot(1, u"animal 1");

@@ -113,7 +113,7 @@ void PaintInteractiveStory(HDC dc) {
   if (GamePage() == kStoryResultPage) return DrawResultPage(dc, ComposeStoryResult);
   if (!OnScenePage()) return;
   const int p = GamePage();
-  draw::DrawGameFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, true, p, kScenes, true, true);
+  DrawCountedFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, p, kScenes, true);
   runner.FieldOffset = story->fieldOffset[p - 1];
   if (p == 1) DrawGameText(dc, StoryText(story->name, "intro"), kRed, story->introduction);
   if (SlotText(p).empty()) {
@@ -282,7 +282,7 @@ void PaintPictureStory(HDC dc) {
     DrawRadioButtons(dc);
     return;
   }
-  draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, story->title, story->tabWidth, true);
   if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop, true);
   DrawRadioButtons(dc);
   for (const Caption& c : story->captions)
