@@ -25,7 +25,6 @@ std::u16string_view ComposeCurrentSummary();
 // a test outside the group.
 std::u16string_view ComposeDetails(int group, int test);
 
-void PaintSummaryPage(platform::HDC dc);
 void PaintDetailsPage(platform::HDC dc);
 
 extern const draw::Unit kSummaryPage;  // PageId 2

@@ -74,7 +74,7 @@ std::u16string_view Paragraph(const char* family, int paint) {
 void PaintPaintingPage(HDC dc, int page) {
   const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
   const PaintObject& object = kObjects[page - 1];
-  draw::DrawGameFrame(dc, u"Painting:", 12, true, page, kPaintPages, true, true);
+  DrawCountedFrame(dc, u"Painting:", 12, page, kPaintPages, true);
   const POINT o = core::display.LayoutOrigin;
   for (int k = 0; k < 5; ++k)
     draw::FillLogicalRect(dc, object.paints[k], {o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1, o.y + draw::bitmaps::kPaintPots.smallHeight});
@@ -89,7 +89,7 @@ void PaintPaintingPage(HDC dc, int page) {
 
 void PaintResultPage(HDC dc, int page) {
   const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
-  draw::DrawGameFrame(dc, u"Profile:", 12, true, page - kPaintPages, 2, true, false);
+  DrawCountedFrame(dc, u"Profile:", 12, page - kPaintPages, 2, false);
   const int first = page == 7 ? 0 : 3;
   static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
   static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};
@@ -214,7 +214,7 @@ void PaintImageTest(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose an Image:", 24, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"Choose an Image:", 24, false);
   for (int k = 1; k <= 9; ++k) {
     const draw::SingleBitmap& picture = *kPictures[k - 1];
     const POINT at = PictureAt(k);

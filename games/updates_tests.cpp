@@ -33,14 +33,14 @@ int& Choice() { return core::stores.AnswerSheet[1]; }
 // The evaluation page of the colour and symbol tests, composed in
 // pageText from the text file of the chosen option.
 void DrawEvaluationPage(HDC dc, const char* family) {
-  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
   auto& b = core::pageText;
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));
-  ShowInGameTextBox(dc, b.View(), ResultPageLines(), 44);
+  ShowInGameTextBox(dc, b.View(), ResultPageLines(), kResultTextTop);
   b.Clear();
 }
 
@@ -158,7 +158,7 @@ void PaintChinese(HDC dc) {
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
   // Next on every typing page, the last one too: it leads to the result.
-  draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, true);
+  DrawCountedFrame(dc, u"Chinese Test:", 14, GamePage(), 3, true);
   runner.FieldOffset = page->fieldOffset;
   DrawGameText(dc, page->instruction, kRed, page->instructionBox);
   if (SlotText(page->firstSlot).empty()) {
@@ -248,7 +248,7 @@ RECT Swatch(int n) {
 void PaintColourTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "colour-test");
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose a Color:", 24, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"Choose a Color:", 24, false);
   const int t = Raised() ? 10 : 0;
   const int cs = CentreShift();
   DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
@@ -301,7 +301,7 @@ constexpr std::array<RECT, 5> kSymbolAreas = {{
 void PaintSymbolTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "symbol");
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"Choose a Symbol:", 24, false);
   const POINT o = SymbolOrigin();
   const int scale = core::Scale();
   draw::DrawBitmapStretched(dc, kSymbolPicture.id, {kSymbolPicture.width, kSymbolPicture.height}, {0, 0}, o,
@@ -400,7 +400,7 @@ void PaintStressPictures(HDC dc) {
   // The picture is opaque: the page is left white only around it.
   std::vector<RECT> picture;
   if (page > 1) picture.push_back(StressPictureRect(kStressPictures[page - 2]));
-  draw::DrawGameFrame(dc, title, 10, false, 1, 1, true, false, picture);
+  DrawUncountedFrame(dc, title, 10, false, picture);
   // The frame drew Home alone; these pages add their own arrows where it
   // placed them.
   const POINT next = draw::buttons.ButtonPos2;
