@@ -96,7 +96,9 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
     std::string saves;
     for (int n = 0; n < 50; ++n) saves += n % 2 ? "tap 60 170\ntap 60 155\ntap 20 300\n" : "tap 60 170\ntap 60 190\ntap 20 300\n";
     session.Send(saves);
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 61));
+    // The first save comes after three taps (the start finds the store as it
+    // is): the kills reach over the start and the first entries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 121));
     session.Kill();
     ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << kills + 1;
     // A name that was not there: this program's own, killed inside a save.
