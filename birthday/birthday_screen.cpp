@@ -109,7 +109,7 @@ constexpr std::array<AnalysisButton, 3> kSignButtons = {{
 }};
 constexpr AnalysisButton kPastLifeButton{kPastLife, draw::bitmaps::kYinYangIcon, u"Who were you in your past life?"};
 
-bool PastLifeLayout() { return core::stores.CurrentTest == 1; }
+bool PastLifeLayout() { return core::stores.PastLifeLayout; }
 
 // The analysis buttons of the layout shown, each with its place.
 struct PlacedButton {
@@ -297,6 +297,7 @@ const draw::Unit kBirthdayScreen{
     .entryDone = BirthdayEntry,
     .targets = AddBirthdayTargets,
     .name = [] { return std::u16string(u"Birthday"); },
+    .reset = [] { analysisDate = AnalysisDate{}; },
 };
 
 const draw::Unit kBirthdayPage{

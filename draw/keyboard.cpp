@@ -20,6 +20,11 @@ TextEntry entry;
 
 namespace {
 
+// What a key press asks of the screen that opened the keyboard: Return
+// hands the entry over to be judged (FinishEntry then closes the keyboard or
+// names what is wrong).
+enum class KeyResult { None, Return };
+
 constexpr int kKeyAreaTop = 60;  // the keys start this far below the panel's top
 constexpr int kShiftTop = 86;    // the pressed Shift key's picture, below the key area's top
 
@@ -267,7 +272,6 @@ std::u16string KeyLabel(const Key& key) {
   return {};
 }
 
-}  // namespace
 
 void AddKeyboardTargets(Targets& into) {
   // The field by its prompt and what it holds.
@@ -286,6 +290,8 @@ void AddKeyboardTargets(Targets& into) {
     }
   }
 }
+
+}  // namespace
 
 std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size_t>(entry.EntryLength)}; }
 
@@ -308,6 +314,8 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
   core::app.SuppressNextPenUp = true;
   core::RepaintAll();
 }
+
+namespace {
 
 void PaintKeyboard(HDC dc) {
   draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip,
@@ -364,6 +372,8 @@ KeyResult KeyboardKey(WPARAM virtualKey) {
   if (virtualKey == VK_RETURN) return PressFromKeyboard(KeyWith(Action::Return));
   return KeyResult::None;
 }
+
+}  // namespace
 
 void FinishEntry(std::u16string_view rejection) {
   if (rejection.empty()) {
@@ -435,6 +445,7 @@ const Unit kKeyboardPanel{
     .targets = AddKeyboardTargets,
     .name = [] { return entry.EntryPrompt; },
     .sizeChanged = KeyboardSizeChanged,
+    .reset = [] { entry = TextEntry{}; },
 };
 
 }  // namespace draw

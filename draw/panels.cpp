@@ -125,6 +125,8 @@ void OpenPanel(core::PanelId panelId, std::u16string_view message) {
   core::InvalidatePanelArea();
 }
 
+namespace {
+
 // Whether the pen holds the panel's first or second button down.
 bool FirstPressed() { return panel.PressedPanelButton == 1; }
 bool SecondPressed() { return panel.PressedPanelButton == 2; }
@@ -153,12 +155,14 @@ void PaintConfirmPanel(HDC dc) {
   DrawCentred(dc, u"no", kCaptionFont, o, kSecondCaption, width);
 }
 
-void PanelPenDown(int x, int y) {
+// A tap on a button shows it pressed; the confirmation's second button is
+// tested too.
+void PanelPenDown(int x, int y, bool twoButtons) {
   const POINT o = panel.PanelButtonOrigin;
   if (InButton(o, kFirstButton, x, y)) {
     panel.PressedPanelButton = 1;
     RedrawButton(o, kFirstButton);
-  } else if (machine.PanelId == core::PanelId::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
+  } else if (twoButtons && InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 2;
     RedrawButton(o, kSecondButtonDown);
   }
@@ -178,14 +182,12 @@ PanelAnswer MessagePanelPenUp(int x, int y) {
   return PanelAnswer::None;
 }
 
-void AddPanelTargets(Targets& into) {
+void AddMessageTargets(Targets& into) { AddTarget(into, u"ok", ButtonRect(panel.PanelButtonOrigin, kFirstButton), true); }
+
+void AddConfirmTargets(Targets& into) {
   const POINT o = panel.PanelButtonOrigin;
-  if (machine.PanelId == core::PanelId::kMessage) {
-    AddTarget(into, u"ok", ButtonRect(o, kFirstButton), true);
-  } else if (machine.PanelId == core::PanelId::kConfirm) {
-    AddTarget(into, u"yes", ButtonRect(o, kFirstButton));
-    AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
-  }
+  AddTarget(into, u"yes", ButtonRect(o, kFirstButton));
+  AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
 }
 
 PanelAnswer ConfirmPanelPenUp(int x, int y) {
@@ -203,6 +205,8 @@ PanelAnswer ConfirmPanelPenUp(int x, int y) {
   }
   return PanelAnswer::None;
 }
+
+}  // namespace
 
 void RepaintAfterAnswer(PanelAnswer answer) {
   switch (answer) {
@@ -226,20 +230,22 @@ std::u16string Message() { return std::u16string(panel.PanelMessage); }
 
 const Unit kMessagePanel{
     .paint = PaintMessagePanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, false); },
     .penUp = [](int x, int y) { panel.Answer = MessagePanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddMessageTargets,
     .name = Message,
+    .reset = [] { panel = PanelState{}; },
 };
 
 const Unit kConfirmPanel{
     .paint = PaintConfirmPanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, true); },
     .penUp = [](int x, int y) { panel.Answer = ConfirmPanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddConfirmTargets,
     .name = Message,
+    .reset = [] { panel = PanelState{}; },
 };
 
 }  // namespace draw

@@ -157,11 +157,11 @@ void PaintResultPage(HDC dc, int page) {
     if (k) draw::SetTextBoxText(u"\n\n");
     draw::SetTextBoxText(kObjects[first + k].label);
     draw::SetTextBoxText(u"\n");
-    core::PageTextBuffer.Clear();
-    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::PageTextBuffer.Append(Paragraph(family, paint));
-    draw::SetTextBoxText(core::PageTextBuffer.View());
+    core::pageText.Clear();
+    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::pageText.Append(Paragraph(family, paint));
+    draw::SetTextBoxText(core::pageText.View());
   }
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   draw::GameTextBox(dc, g.resultLines, g.resultText, g.resultTextWidth);
   for (int k = 0; k < static_cast<int>(g.thumbnailTops.size()); ++k) {
     const PaintObject& object = kObjects[first + k];

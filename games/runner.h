@@ -1,6 +1,6 @@
-// What the games share: the runner's page layout state, the game hooks and the
-// pieces every game page is drawn from. The running game's number and page
-// and the typed answers live in the shared stores.
+// What the games share: the runner's state (the running game, its page and
+// layout), the game hooks and the pieces every game page is drawn from. The
+// games' answers and typed answers live in the shared stores.
 #pragma once
 
 #include <span>
@@ -17,14 +17,16 @@
 namespace games {
 
 struct RunnerState {
+  int GameIndex = 0;    // the running game, 1-36, 0 when none
+  int GamePage = 0;     // its page, from 1
   int FieldOffset = 0;  // vertical offset of the current page's fields or options
   int OptionRowY[5] = {};  // a picture story's option rows 1-4 as last drawn
 };
 
 extern RunnerState runner;
 
-using core::GameIndex;
-using core::GamePage;
+inline int& GameIndex() { return runner.GameIndex; }
+inline int& GamePage() { return runner.GamePage; }
 using core::SlotText;
 using core::SetSlot;
 
@@ -42,17 +44,14 @@ struct Game {
 // The game of a GameIndex, or null.
 const Game* GameFor(int gameIndex);
 
+// ScreenId 8: the running game's page through its hooks; its targets are
+// the game's own zones, then the frame's Next, Previous and Home where they
+// are drawn; the "yes" to the abandon question leaves for the menu.
+extern const draw::Unit kRunnerScreen;
+
 void StartGame(int gameIndex);
 void PaintRunner(platform::HDC dc);
-void RunnerPenDown(int x, int y);
-// The running game's own zones, then the frame's Next, Previous and Home
-// where they are drawn.
-void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
-// The abandon confirmation's "yes".
-void AbandonConfirmed();
-
-extern const draw::Unit kRunnerScreen;  // ScreenId 8
 
 // Shared pieces of the game pages.
 using draw::kBlack;

@@ -23,7 +23,7 @@ using core::machine;
 namespace {
 
 using core::Mode;
-bool Square() { return core::IsSmallSquare(Mode()); }
+bool SmallSquareScreen() { return core::IsSmallSquare(Mode()); }
 
 std::u16string_view File(const char* name, int n = 0) {
   char path[64];
@@ -225,7 +225,7 @@ void PaintFuneral(HDC dc) {
   if (GamePage() != 1) return;
   const FuneralLayout& g = FuneralGeometry();
   DrawUncountedFrame(dc, u"Funeral:", kShortTestTab, true);
-  DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
+  DrawGameText(dc, File(SmallSquareScreen() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
   if (SlotText(kMotiveSlot).empty()) {
     SetSlot(kMotiveSlot, u"Answer here");
     entry.EditField = kMotiveSlot;

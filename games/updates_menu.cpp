@@ -57,10 +57,9 @@ constexpr COLORREF kCaptionBlue = RGB(0, 0, 153);
 constexpr SIZE kRowSize{220, 16};
 RECT RowArea(const MenuLayout& g, int k) { return core::RectAt({g.origin.x, kRowTop + kRowPitch * k}, kRowSize); }
 
-// Opens the birthday screen with the analysis layout (0 signs, 1 past life).
-void OpenBirthday(int layout) {
-  core::stores.CurrentQuestion = 0;  // GamePage
-  core::stores.CurrentTest = layout;  // GameIndex
+// Opens the birthday screen on the signs or on the past life.
+void OpenBirthday(bool pastLife) {
+  core::stores.PastLifeLayout = pastLife;
   core::SwitchScreen(core::ScreenId::kBirthday);
 }
 
@@ -103,8 +102,8 @@ void UpdatesMenuPenDown(int x, int y) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (!draw::Inside(x, y, RowArea(g, k))) continue;
       static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
-      if (k == 0) OpenBirthday(0);
-      else if (k == 2) OpenBirthday(1);
+      if (k == 0) OpenBirthday(false);
+      else if (k == 2) OpenBirthday(true);
       else StartGame(kGameOfRow[k]);
       return;
     }

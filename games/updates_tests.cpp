@@ -65,12 +65,12 @@ constexpr int kUpdatesTab = 24;
 constexpr int kStressTab = 10;
 
 // The evaluation page of the colour and symbol tests, composed in
-// PageTextBuffer from the text file of the chosen option.
+// pageText from the text file of the chosen option.
 void DrawEvaluationPage(HDC dc, const char* family) {
   DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
-  auto& b = core::PageTextBuffer;
+  auto& b = core::pageText;
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));

@@ -23,12 +23,17 @@ using draw::entry;
 using draw::NumberInRange;
 using draw::OpenKeyboard;
 using draw::OpenPanel;
-using draw::panel;
 using draw::buttons;
 using core::machine;
 using core::Placement;
 
 namespace {
+
+// The Profiles screen's own state.
+struct ProfilesState {
+  int ResetProfileNumber = 0;  // the profile a "yes" to the reset question resets
+};
+ProfilesState profilesState;
 
 constexpr COLORREF kTableGrey = RGB(238, 238, 238);
 
@@ -255,7 +260,7 @@ void ProfilesPenDown(int x, int y) {
       return;
     }
     if (draw::Inside(x, y, ClearArea(o, row))) {
-      panel.ResetProfileNumber = row + 1;
+      profilesState.ResetProfileNumber = row + 1;
       OpenPanel(core::PanelId::kConfirm, kResetQuestions[row]);
       return;
     }
@@ -406,9 +411,9 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text) {
 }
 
 void ResetConfirmed() {
-  ResetProfile(panel.ResetProfileNumber);
+  ResetProfile(profilesState.ResetProfileNumber);
   OpenPanel(core::PanelId::kMessage, draw::kProfileReset);
-  panel.ResetProfileNumber = 0;
+  profilesState.ResetProfileNumber = 0;
 }
 
 
@@ -460,6 +465,7 @@ const draw::Unit kProfilesScreen{
     .panelAnswer = ProfilesAnswer,
     .targets = AddProfilesTargets,
     .name = [] { return std::u16string(u"Profiles"); },
+    .reset = [] { profilesState = ProfilesState{}; },
 };
 
 const draw::Unit kProfileSetupScreen{

@@ -19,6 +19,8 @@ using draw::buttons;
 using core::machine;
 using core::Placement;
 
+QuestionScreenState question;
+
 namespace {
 constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
 constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
@@ -216,7 +218,7 @@ void StartTest(int slot) {
   ClearAnswerSheet();
   stores.CurrentTest = slot;
   stores.CurrentQuestion = 1;
-  stores.QuestionFrameDrawn = 0;
+  question.QuestionFrameDrawn = 0;
   stores.StatsView = 0;
   core::SwitchScreen(core::ScreenId::kQuestion);
 }
@@ -229,13 +231,13 @@ void PaintQuestion(HDC dc) {
   draw::PlaceNavigationRow(nav);
   // An answer chosen repaints buttons of the answer row only: the frame,
   // the header, the question and the navigation row lie outside it.
-  if (stores.QuestionFrameDrawn != 0 && draw::PaintLiesWithin(dc, AnswerRow(g.origin))) {
+  if (question.QuestionFrameDrawn != 0 && draw::PaintLiesWithin(dc, AnswerRow(g.origin))) {
     DrawAnswerButtons(dc, g.origin);
     return;
   }
-  if (stores.QuestionFrameDrawn == 0) {
+  if (question.QuestionFrameDrawn == 0) {
     draw::DrawFramedHeader(dc, kNumberBoxRight, draw::NavigationBarCover(nav));
-    stores.QuestionFrameDrawn = 1;
+    question.QuestionFrameDrawn = 1;
   } else {
     // The number box, the header texts and, on the short layouts, the
     // arrows are drawn again on every paint: what lies under them is put
@@ -301,7 +303,7 @@ namespace {
 
 // The frame is drawn once per question and then only the answers: a window
 // shown again or a panel gone needs it drawn in full.
-void FrameDrawnAnew() { stores.QuestionFrameDrawn = 0; }
+void FrameDrawnAnew() { question.QuestionFrameDrawn = 0; }
 
 void QuestionAnswer(draw::PanelAnswer answer) {
   if (answer == draw::PanelAnswer::Yes) {
@@ -324,6 +326,7 @@ const draw::Unit kQuestionScreen{
     .name = [] { return std::u16string(TestInfo(stores.CurrentTest).title); },
     .announce = [] { return QuestionText(stores.CurrentTest, stores.CurrentQuestion); },
     .activate = FrameDrawnAnew,
+    .reset = [] { question = QuestionScreenState{}; },
 };
 
 }  // namespace questionnaires

@@ -161,7 +161,7 @@ void InvalidateButton(int n) {
 }  // namespace
 
 MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled) {
-  const float norm = NormTable[slot];
+  const float norm = normTable[slot];
   if (!doubled)
     return {280 - b - 4 * static_cast<int>(norm), score > 41.0f ? 112 - b : 280 - b - 4 * static_cast<int>(score)};
   // Twice the resolution: half points move the markers here.
@@ -224,7 +224,7 @@ void ResultPenDown(int x, int y) {
   if (draw::Inside(x, y, kCloseBox)) {
     stores.CurrentQuestion = 0;
     if (stores.StatsView == 1) {
-      stores.QuestionFrameDrawn = 0;
+      question.QuestionFrameDrawn = 0;
       SwitchScreen(core::ScreenId::kStatistics);
     } else {
       stores.CurrentTest = 0;
@@ -254,7 +254,7 @@ void ResultPenUp(int x, int y) {
     return;
   }
   if (over == 3) {
-    stores.QuestionFrameDrawn = 0;
+    question.QuestionFrameDrawn = 0;
     if (stores.StatsView == 1) {
       stores.CurrentQuestion = 0;
       SwitchScreen(core::ScreenId::kStatistics);
@@ -287,6 +287,7 @@ const draw::Unit kResultScreen{
           return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") +
                  std::u16string(TestInfo(stores.CurrentTest).resultName);
         },
+    .reset = [] { result = ResultScreenState{}; },
 };
 
 }  // namespace questionnaires

@@ -194,7 +194,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
 }  // namespace
 
 DeviationBar DeviationOf(int slot, float score) {
-  const float norm = NormTable[slot];
+  const float norm = normTable[slot];
   const float maximum = static_cast<float>(QuestionCount[slot]);
   float level = 0.0f;
   if (score > norm) level = (score - norm) * 20.0f / (maximum - norm);
@@ -247,7 +247,7 @@ void TestListPenDown(int x, int y) {
     const int slot = info.firstTest + k - 1;
     if (IsStatistics() && Taken(CurrentScore(slot))) {
       stores.StatsView = 1;
-      stores.QuestionFrameDrawn = 0;
+      question.QuestionFrameDrawn = 0;
       buttons.ButtonHeld = false;
       result.PressedResultButton = 0;
       stores.CurrentTest = slot;

@@ -10,6 +10,7 @@
 #include "core/display.h"
 #include "shell/screens.h"
 #include "shell/access.h"
+#include "games/runner.h"
 
 namespace shell {
 
@@ -28,13 +29,10 @@ void ReapplyFullScreen(HWND window, int yShift) {
   MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
 }
 
-// Shift is held for Shift+Tab; it is no key of its own.
-bool shiftHeld = false;
-
 void OnActivate(HWND window, WPARAM how) {
   if (how == WA_INACTIVE) {
     app.ReassertFullScreen = true;
-    shiftHeld = false;  // its release goes to the window in front
+    app.ShiftHeld = false;  // its release goes to the window in front
     return;
   }
   if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
@@ -47,17 +45,17 @@ void OnActivate(HWND window, WPARAM how) {
 
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
-    shiftHeld = true;
+    app.ShiftHeld = true;
     return;
   }
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (FocusKey(window, key, shiftHeld)) return;
+  if (FocusKey(window, key, app.ShiftHeld)) return;
   WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
-  if (key == VK_SHIFT) shiftHeld = false;
+  if (key == VK_SHIFT) app.ShiftHeld = false;
   else app.KeyHeld = false;
 }
 
@@ -163,7 +161,6 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  // The games keep their game number and page in the questionnaires' stores.
   return platform::JsonObject()
       .Add("screen", static_cast<long>(machine.ScreenId))
       .Add("page", static_cast<long>(machine.PageId))
@@ -174,6 +171,8 @@ std::string StateReport() {
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)
       .Add("question", core::stores.CurrentQuestion)
+      .Add("game", games::GameIndex())
+      .Add("gamepage", games::GamePage())
       .Add("edit", draw::entry.EditField)
       .Add("scroll", core::textBox.ScrollLine)
       .Add("scrollmax", core::textBox.ScrollMax)

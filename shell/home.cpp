@@ -77,7 +77,7 @@ RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
 }
 
-bool Hits(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
+bool OnRow(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
 
 constexpr RECT CloseBoxArea(int left) { return RECT{left, 0, left + 18, 17}; }
 bool InCloseBox(int x, int y) {
@@ -142,17 +142,17 @@ void HomePenDown(int x, int y) {
   const POINT origin = Layout().menu;
   if (x >= origin.x && x <= origin.x + kMenuWidth) {
     for (const MenuRow& row : kRows) {
-      if (Hits(row, x, y, origin)) {
+      if (OnRow(row, x, y, origin)) {
         Act(row.action);
         return;
       }
     }
   }
-  if (Hits(kHelpArea, x, y, origin)) {
+  if (OnRow(kHelpArea, x, y, origin)) {
     Act(MenuAction::Help);
     return;
   }
-  if (Hits(kAboutArea, x, y, origin)) {
+  if (OnRow(kAboutArea, x, y, origin)) {
     Act(MenuAction::About);
     return;
   }

@@ -22,6 +22,7 @@
 #include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
+#include "questionnaires/questionnaires.h"
 #include "platform/resources.h"
 #include "shell/access.h"
 #include "shell/screens.h"
@@ -114,7 +115,7 @@ void ShowQuestion(int slot) {
   machine.SubState = core::GroupOf(slot);
   core::stores.CurrentTest = slot;
   core::stores.CurrentQuestion = 1;
-  core::stores.QuestionFrameDrawn = 0;
+  questionnaires::question.QuestionFrameDrawn = 0;
 }
 
 void ShowResult(int statsView) {
@@ -201,7 +202,7 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
        [] { return core::textBox.ScrollLine == 3; }},
       {"a story's result scrolled with its arrow", [] { ShowGame(24, 5); },
        [](Program& p) {
-         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
        [] { return core::textBox.ScrollLine == 4; }},
       {"a picture story's options chosen in turn", [] { ShowGame(22, 1); },
@@ -217,9 +218,9 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
          core::OpenPage(PageId::kHelp);
          core::ClosePage();
          for (int k : {2, 4}) p.Tap(Device(POINT{10, games::runner.OptionRowY[k]}, 0, 8));
-         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
-       [] { return draw::entry.EditField == 4 && !core::textBox.onPage && core::textBox.ScrollLine == 2; }},
+       [] { return draw::entry.EditField == 4 && !core::textBox.OnPage && core::textBox.ScrollLine == 2; }},
       {"the Chinese test's fields selected in turn", [] { ShowGame(33, 2); },
        [](Program& p) {
          for (int y : {130, 152, 174, 196, 108, 152}) p.TapAt(100, y + 6);
@@ -477,7 +478,7 @@ TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
                         }});
   states.push_back({"past-life birthday", [] {
                       machine.ScreenId = ScreenId::kBirthday;
-                      core::GameIndex() = 1;
+                      core::stores.PastLifeLayout = true;
                     }});
   long taps = 0, changedByTap = 0;
   for (const ScreenSize size : kStandardSizes) {
