@@ -500,6 +500,9 @@ TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
         ++taps;
         if (Program::Screen() != before) ++changedByTap;
         EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after a tap on " << testing::PrintToString(targets[i].label);
+        // The home screen's Close posts the program's quit: it is taken off
+        // the queue here, not left to the tests that come after.
+        DispatchPendingMessages();
       }
     }
   }
