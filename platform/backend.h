@@ -115,9 +115,6 @@ class HelpersEndOnSignal {
 // one event to the program first. Both return false once the program quit.
 bool DispatchPendingMessages();
 bool DeliverEvent(const InputEvent& event);
-// Drops every posted message, idle one and quit that waits, for a host that
-// starts the program's window afresh (the in-process tests).
-void DiscardPendingMessages();
 
 // The text of every DrawTextW call since the last TakeTextLog, for scripted
 // runs: the text and the device rectangle it was drawn into; the latest

@@ -431,13 +431,6 @@ bool DispatchPendingMessages() {
   }
 }
 
-void DiscardPendingMessages() {
-  detail::WindowManager& m = Manager();
-  m.queue.clear();
-  m.idle.clear();
-  m.quitPosted = false;
-}
-
 bool DeliverEvent(const InputEvent& event) {
   TranslateEvent(event);
   return DispatchPendingMessages();

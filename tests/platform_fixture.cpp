@@ -53,7 +53,6 @@ HWND TestWindow(int width, int height) {
     }
   });
   UpdateWindow(window);
-  DiscardPendingMessages();  // what an earlier test left waiting
   SetHandler(nullptr);
   Framebuffer& screen = DeviceScreen();
   std::fill(screen.pixels.begin(), screen.pixels.end(), 0u);
