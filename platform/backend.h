@@ -3,6 +3,7 @@
 // boxes. Only the program's entry point and the back-ends include this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -84,9 +85,6 @@ class Backend {
 // starts. The back-end must outlive the program's run.
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
-// Writes the pixels of the rectangle (within the screen) as RGBA bytes into
-// rgba, which holds the whole screen row by row, 4 bytes a pixel.
-void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba);
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();
@@ -122,11 +120,14 @@ bool DispatchPendingMessages();
 bool DeliverEvent(const InputEvent& event);
 
 // The text of every DrawTextW call since the last TakeTextLog, for scripted
-// runs: the text and the device rectangle it was drawn into.
+// runs: the text and the device rectangle it was drawn into; the latest
+// kTextLogLength of them, so that a long run without a look at the log
+// keeps its memory. No screen draws nearly as many.
 struct DrawnText {
   std::u16string text;
   RECT rect;
 };
+inline constexpr std::size_t kTextLogLength = 2000;
 void EnableTextLog(bool enabled);
 std::vector<DrawnText> TakeTextLog();
 

@@ -75,6 +75,7 @@ struct WindowManager {
   }();
   bool remoteFound = false;  // FindWindowW found another instance's window
   MessageQueue queue;
+  std::vector<MSG> idle;  // PostIdleMessage's, in the order posted
   bool quitPosted = false;
   int quitCode = 0;
   bool ended = false;

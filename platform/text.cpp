@@ -527,13 +527,31 @@ void EnableTextLog(bool enabled) {
   Log().entries.clear();
 }
 
-std::vector<DrawnText> TakeTextLog() { return std::exchange(Log().entries, {}); }
+std::vector<DrawnText> TakeTextLog() {
+  std::vector<DrawnText>& entries = Log().entries;
+  if (entries.size() > kTextLogLength)
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
+  return std::exchange(entries, {});
+}
+
+namespace {
+
+// Keeps the latest kTextLogLength texts, and at most twice as many, so
+// that a run that never takes the log does not grow with it.
+void AddToTextLog(DrawnText text) {
+  std::vector<DrawnText>& entries = Log().entries;
+  if (entries.size() >= 2 * kTextLogLength)
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kTextLogLength - 1));
+  entries.push_back(std::move(text));
+}
+
+}  // namespace
 
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format) {
   if (!dc || !rect) return 0;
   const std::u16string_view run = Resolve(text, length);
   if (Log().enabled && !dc->memory)
-    Log().entries.push_back({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
+    AddToTextLog({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
   const IndexedFace& face = FaceFor(dc->font);
   const int lineHeight = face.face->ascent + face.face->descent;
   LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, LaidOut());
