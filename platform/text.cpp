@@ -518,9 +518,35 @@ void DrawOnBackground(HDC dc, const IndexedFace& face, const RECT& rect) {
   }
 }
 
+// Records the laid-out text when it does not fit its rectangle. Spaces at
+// a line's end show nothing and take no room; a text with nothing to draw
+// fits any rectangle.
+void RecordOverflow(const IndexedFace& face, std::u16string_view text, const RECT& deviceRect, bool wordBreak,
+                    int lineHeight) {
+  const std::vector<Line>& lines = LaidOut();
+  int widest = 0;
+  for (const Line& line : lines) {
+    std::u16string_view run = text.substr(line.start, line.length);
+    while (!run.empty() && run.back() == u' ') run.remove_suffix(1);
+    widest = std::max(widest, MeasureRun(face, run));
+  }
+  if (widest == 0) return;
+  const int height = static_cast<int>(lines.size()) * lineHeight;
+  const bool wide = widest > deviceRect.right - deviceRect.left;
+  const bool tall = (wordBreak || lines.size() > 1) && height > deviceRect.bottom - deviceRect.top;
+  if (wide || tall) Log().overflows.push_back({std::u16string(text), deviceRect, SIZE{widest, height}});
+}
+
 }  // namespace
 
 std::vector<detail::FontCell> detail::FontCellsMissed() { return Missed(); }
+
+void EnableOverflowLog(bool enabled) {
+  Log().overflowsEnabled = enabled;
+  Log().overflows.clear();
+}
+
+std::vector<TextOverflow> TakeOverflowLog() { return std::exchange(Log().overflows, {}); }
 
 void EnableTextLog(bool enabled) {
   Log().enabled = enabled;
@@ -539,6 +565,8 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
   LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, LaidOut());
   const int height = static_cast<int>(LaidOut().size()) * lineHeight;
   if (dc->memory) return height;
+  if (Log().overflowsEnabled)
+    RecordOverflow(face, run, OffsetRect(*rect, dc->origin.x, dc->origin.y), (format & DT_WORDBREAK) != 0, lineHeight);
   PlaceLines(dc, face, run, *rect, format, lineHeight);
 
   // The rectangle clips each glyph and background as it is drawn, instead
