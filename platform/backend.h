@@ -132,10 +132,11 @@ std::vector<DrawnText> TakeTextLog();
 
 // A text that did not fit the rectangle a DrawTextW call drew it into: a
 // line wider than the rectangle (a line of a text without word breaks, or
-// a word too wide for any line of a wrapped one), or a wrapped or
-// multi-line text taller than it. needed is the width of its widest line
-// and the height of all its lines, in device pixels. Recorded since the
-// last TakeOverflowLog while the log is on; measuring alone records nothing.
+// a word too wide for any line of a wrapped one), or glyphs reaching below
+// its bottom (a text wrapped into more lines than it holds). needed is the
+// width of its widest line and how far below the rectangle's top its ink
+// reaches, in device pixels. Recorded since the last TakeOverflowLog while
+// the log is on; measuring alone records nothing.
 struct TextOverflow {
   std::u16string text;
   RECT rect;

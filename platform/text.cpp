@@ -518,23 +518,24 @@ void DrawOnBackground(HDC dc, const IndexedFace& face, const RECT& rect) {
   }
 }
 
-// Records the laid-out text when it does not fit its rectangle. Spaces at
-// a line's end show nothing and take no room; a text with nothing to draw
-// fits any rectangle.
-void RecordOverflow(const IndexedFace& face, std::u16string_view text, const RECT& deviceRect, bool wordBreak,
-                    int lineHeight) {
+// Records the laid-out text when it does not fit its rectangle: a line
+// wider than it, or glyphs reaching below it. Spaces at a line's end show
+// nothing and take no room; a line reaches down as far as its glyphs' ink
+// (a line without descenders needs less than its cell); a text with nothing
+// to draw fits any rectangle.
+void RecordOverflow(const IndexedFace& face, std::u16string_view text, const RECT& deviceRect, int lineHeight) {
   const std::vector<Line>& lines = LaidOut();
-  int widest = 0;
-  for (const Line& line : lines) {
-    std::u16string_view run = text.substr(line.start, line.length);
+  int widest = 0, lowest = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::u16string_view run = text.substr(lines[i].start, lines[i].length);
     while (!run.empty() && run.back() == u' ') run.remove_suffix(1);
     widest = std::max(widest, MeasureRun(face, run));
+    const RECT ink = InkedBox(face, run);
+    if (!IsRectEmpty(ink)) lowest = std::max(lowest, static_cast<int>(i) * lineHeight + static_cast<int>(ink.bottom));
   }
   if (widest == 0) return;
-  const int height = static_cast<int>(lines.size()) * lineHeight;
-  const bool wide = widest > deviceRect.right - deviceRect.left;
-  const bool tall = (wordBreak || lines.size() > 1) && height > deviceRect.bottom - deviceRect.top;
-  if (wide || tall) Log().overflows.push_back({std::u16string(text), deviceRect, SIZE{widest, height}});
+  if (widest > deviceRect.right - deviceRect.left || lowest > deviceRect.bottom - deviceRect.top)
+    Log().overflows.push_back({std::u16string(text), deviceRect, SIZE{widest, lowest}});
 }
 
 }  // namespace
@@ -566,7 +567,7 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
   const int height = static_cast<int>(LaidOut().size()) * lineHeight;
   if (dc->memory) return height;
   if (Log().overflowsEnabled)
-    RecordOverflow(face, run, OffsetRect(*rect, dc->origin.x, dc->origin.y), (format & DT_WORDBREAK) != 0, lineHeight);
+    RecordOverflow(face, run, OffsetRect(*rect, dc->origin.x, dc->origin.y), lineHeight);
   PlaceLines(dc, face, run, *rect, format, lineHeight);
 
   // The rectangle clips each glyph and background as it is drawn, instead

@@ -1,0 +1,183 @@
+// Every text fits its place in every language the program speaks: each
+// named screen state is painted at every standard screen size, its
+// scrolling text box scrolled to the end (a text box scrolls on purpose, so
+// only its lines' width counts), and every text that did not fit the
+// rectangle it was drawn into is compared with what English drew there.
+// English's own overflows come from the layouts' sizes: they are listed,
+// and a translation may overflow there as far as English does, no further.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/language.h"
+#include "core/stores.h"
+#include "draw/panels.h"
+#include "draw/text.h"
+#include "platform/backend.h"
+#include "platform/utf.h"
+#include "tests/layout_taps.h"
+#include "tests/screen_cases.h"
+
+using namespace platform;
+using testing_support::ScreenCase;
+using testing_support::ScreenSize;
+
+namespace {
+
+// What did not fit at one place, the most any drawing there needed.
+struct Overflow {
+  std::string state, size;
+  std::u16string text;
+  RECT rect;
+  SIZE needed;
+};
+// By place: the state, the screen size and the rectangle.
+using Overflows = std::map<std::string, Overflow>;
+
+std::string PlaceName(const std::string& state, const std::string& size, const RECT& r) {
+  return state + " at " + size + " in [" + std::to_string(r.left) + "," + std::to_string(r.top) + " - " +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+}
+
+std::string Describe(const Overflow& o) {
+  return PlaceName(o.state, o.size, o.rect) + ": \"" + ToUtf8(o.text) + "\" needs " + std::to_string(o.needed.cx) +
+         " x " + std::to_string(o.needed.cy);
+}
+
+void Keep(Overflows& into, const std::string& state, const std::string& size, const TextOverflow& t) {
+  const std::string place = PlaceName(state, size, t.rect);
+  auto [at, added] = into.try_emplace(place, Overflow{state, size, t.text, t.rect, t.needed});
+  if (added) return;
+  Overflow& kept = at->second;
+  if (t.needed.cx > kept.needed.cx || t.needed.cy > kept.needed.cy) kept.text = t.text;
+  kept.needed.cx = std::max(kept.needed.cx, t.needed.cx);
+  kept.needed.cy = std::max(kept.needed.cy, t.needed.cy);
+}
+
+// Scrolls the state's text box, when it has one, line by line to its end:
+// each line uncovered is drawn.
+void ScrollToTheEnd() {
+  for (int line = 0; core::textBox.Scrollable && core::textBox.ScrollLine < core::textBox.ScrollMax; ++line) {
+    ASSERT_LT(line, 10000) << "the text box does not reach its end";
+    draw::ScrollKey(VK_DOWN);
+  }
+}
+
+// Paints the states at the sizes in the language and gathers what did not
+// fit. alter, when given, changes a state after it is set and before it is
+// painted. Every state must draw some text: one that draws none tells of a
+// sweep that tests nothing.
+Overflows Sweep(std::string_view language, const std::vector<ScreenCase>& states,
+                const std::vector<ScreenSize>& sizes,
+                const std::function<void(const std::string&)>& alter = {}) {
+  EXPECT_TRUE(content::UseLanguage(language)) << language;
+  Overflows found;
+  for (const ScreenSize& size : sizes) {
+    for (const ScreenCase& c : states) {
+      HWND window = testing_support::PrepareProgram(size.w, size.h);
+      c.show();
+      if (alter) alter(c.name);
+      EnableTextLog(true);
+      EnableOverflowLog(true);
+      testing_support::FullPaint(window);
+      if (c.act) c.act(window);
+      ScrollToTheEnd();
+      EXPECT_FALSE(TakeTextLog().empty()) << c.name << " at " << size.Name() << " drew no text";
+      for (const TextOverflow& t : TakeOverflowLog()) Keep(found, c.name, size.Name(), t);
+      EnableOverflowLog(false);
+      EnableTextLog(false);
+    }
+  }
+  content::UseLanguage("en");
+  return found;
+}
+
+// The translation's overflows that English does not have at the same
+// place, or that reach further than English's there.
+std::vector<std::string> BeyondEnglish(const Overflows& english, const Overflows& translated) {
+  std::vector<std::string> problems;
+  for (const auto& [place, o] : translated) {
+    const auto base = english.find(place);
+    const LONG width = o.rect.right - o.rect.left, height = o.rect.bottom - o.rect.top;
+    const LONG allowedWidth = base == english.end() ? width : std::max(width, base->second.needed.cx);
+    const LONG allowedHeight = base == english.end() ? height : std::max(height, base->second.needed.cy);
+    if (o.needed.cx > allowedWidth || o.needed.cy > allowedHeight) problems.push_back(Describe(o));
+  }
+  return problems;
+}
+
+std::vector<ScreenSize> StandardSizes() {
+  return {std::begin(testing_support::kStandardSizes), std::end(testing_support::kStandardSizes)};
+}
+
+const Overflows& EnglishOverflows() {
+  static const Overflows english = Sweep("en", testing_support::ScreenCases(), StandardSizes());
+  return english;
+}
+
+class TextFitTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
+  const std::string& language = GetParam();
+  const std::vector<std::string> problems =
+      BeyondEnglish(EnglishOverflows(), Sweep(language, testing_support::ScreenCases(), StandardSizes()));
+  std::string list;
+  for (const std::string& p : problems) list += "\n  " + p;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " texts in '" << language
+                                << "' do not fit where English does:" << list;
+}
+
+// The languages beside English (a build may have none).
+std::vector<std::string> Translations() {
+  std::vector<std::string> codes;
+  for (std::string_view code : content::LanguageCodes())
+    if (code != "en") codes.emplace_back(code);
+  return codes;
+}
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TextFitTest);
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(Translations()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(TextFitTest, EnglishOverflowsAreListed) {
+  std::string list;
+  for (const auto& [place, o] : EnglishOverflows()) list += "\n  " + Describe(o);
+  std::printf("Texts English itself does not fit (%zu):%s\n", EnglishOverflows().size(), list.c_str());
+  for (const auto& [place, o] : EnglishOverflows())
+    EXPECT_TRUE(o.needed.cx > o.rect.right - o.rect.left || o.needed.cy > o.rect.bottom - o.rect.top) << place;
+}
+
+// A text that a translation makes longer than its place is found at that
+// place, also where English itself overflows but less; English's own
+// overflows are not blamed on it.
+TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
+  const std::vector<ScreenCase> states = {testing_support::ScreenCaseNamed("panel_message"),
+                                          testing_support::ScreenCaseNamed("game_camel_result"),
+                                          testing_support::ScreenCaseNamed("question")};
+  const std::vector<ScreenSize> sizes = {{240, 320}, {480, 640}};
+  // The answers at 30 letters overflow in the English the test starts from;
+  // the longer text holds them at their longest, 39.
+  const Overflows english = Sweep("en", states, sizes, [](const std::string& state) {
+    if (state == "game_camel_result")
+      for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(30, u'W'));
+  });
+  for (const std::string state : {"game_camel_result", "question"})
+    ASSERT_TRUE(std::any_of(english.begin(), english.end(), [&](const auto& o) { return o.second.state == state; }))
+        << state << " no longer overflows in English; choose another state that does";
+  const Overflows longer = Sweep("en", states, sizes, [](const std::string& state) {
+    if (state == "panel_message")
+      draw::panel.PanelMessage = u"Das Profil wurde zurückgesetzt: alle Antworten und Ergebnisse sind gelöscht!";
+  });
+  std::set<std::string> found;
+  for (const std::string& problem : BeyondEnglish(english, longer)) found.insert(problem.substr(0, problem.find(" in ")));
+  EXPECT_EQ(found, (std::set<std::string>{"game_camel_result at 240x320", "game_camel_result at 480x640",
+                                           "panel_message at 240x320", "panel_message at 480x640"}));
+  EXPECT_TRUE(BeyondEnglish(english, english).empty());
+}
+
+}  // namespace
