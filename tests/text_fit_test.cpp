@@ -39,6 +39,11 @@ struct Overflow {
 // By place: the state, the screen size and the rectangle.
 using Overflows = std::map<std::string, Overflow>;
 
+struct SweepResult {
+  Overflows overflows;
+  std::set<std::u16string> drawn;  // every text drawn
+};
+
 std::string PlaceName(const std::string& state, const std::string& size, const RECT& r) {
   return state + " at " + size + " in [" + std::to_string(r.left) + "," + std::to_string(r.top) + " - " +
          std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
@@ -69,14 +74,14 @@ void ScrollToTheEnd() {
 }
 
 // Paints the states at the sizes in the language and gathers what did not
-// fit. alter, when given, changes a state after it is set and before it is
+// fit, and every text drawn. alter, when given, changes a state after it is set and before it is
 // painted. Every state must draw some text: one that draws none tells of a
 // sweep that tests nothing.
-Overflows Sweep(std::string_view language, const std::vector<ScreenCase>& states,
+SweepResult Sweep(std::string_view language, const std::vector<ScreenCase>& states,
                 const std::vector<ScreenSize>& sizes,
                 const std::function<void(const std::string&)>& alter = {}) {
   EXPECT_TRUE(content::UseLanguage(language)) << language;
-  Overflows found;
+  SweepResult found;
   for (const ScreenSize& size : sizes) {
     for (const ScreenCase& c : states) {
       HWND window = testing_support::PrepareProgram(size.w, size.h);
@@ -87,8 +92,10 @@ Overflows Sweep(std::string_view language, const std::vector<ScreenCase>& states
       testing_support::FullPaint(window);
       if (c.act) c.act(window);
       ScrollToTheEnd();
-      EXPECT_FALSE(TakeTextLog().empty()) << c.name << " at " << size.Name() << " drew no text";
-      for (const TextOverflow& t : TakeOverflowLog()) Keep(found, c.name, size.Name(), t);
+      const std::vector<DrawnText> drawn = TakeTextLog();
+      EXPECT_FALSE(drawn.empty()) << c.name << " at " << size.Name() << " drew no text";
+      for (const DrawnText& t : drawn) found.drawn.insert(t.text);
+      for (const TextOverflow& t : TakeOverflowLog()) Keep(found.overflows, c.name, size.Name(), t);
       EnableOverflowLog(false);
       EnableTextLog(false);
     }
@@ -115,8 +122,8 @@ std::vector<ScreenSize> StandardSizes() {
   return {std::begin(testing_support::kStandardSizes), std::end(testing_support::kStandardSizes)};
 }
 
-const Overflows& EnglishOverflows() {
-  static const Overflows english = Sweep("en", testing_support::ScreenCases(), StandardSizes());
+const SweepResult& English() {
+  static const SweepResult english = Sweep("en", testing_support::ScreenCases(), StandardSizes());
   return english;
 }
 
@@ -124,8 +131,11 @@ class TextFitTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
   const std::string& language = GetParam();
-  const std::vector<std::string> problems =
-      BeyondEnglish(EnglishOverflows(), Sweep(language, testing_support::ScreenCases(), StandardSizes()));
+  const SweepResult translated = Sweep(language, testing_support::ScreenCases(), StandardSizes());
+  ASSERT_TRUE(std::any_of(translated.drawn.begin(), translated.drawn.end(),
+                          [](const std::u16string& text) { return !English().drawn.count(text); }))
+      << "'" << language << "' drew nothing English does not";
+  const std::vector<std::string> problems = BeyondEnglish(English().overflows, translated.overflows);
   std::string list;
   for (const std::string& p : problems) list += "\n  " + p;
   EXPECT_TRUE(problems.empty()) << problems.size() << " texts in '" << language
@@ -146,9 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::ValuesIn(Translation
 
 TEST(TextFitTest, EnglishOverflowsAreListed) {
   std::string list;
-  for (const auto& [place, o] : EnglishOverflows()) list += "\n  " + Describe(o);
-  std::printf("Texts English itself does not fit (%zu):%s\n", EnglishOverflows().size(), list.c_str());
-  for (const auto& [place, o] : EnglishOverflows())
+  const Overflows& english = English().overflows;
+  for (const auto& [place, o] : english) list += "\n  " + Describe(o);
+  std::printf("Texts English itself does not fit (%zu):%s\n", english.size(), list.c_str());
+  for (const auto& [place, o] : english)
     EXPECT_TRUE(o.needed.cx > o.rect.right - o.rect.left || o.needed.cy > o.rect.bottom - o.rect.top) << place;
 }
 
@@ -165,14 +176,14 @@ TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
   const Overflows english = Sweep("en", states, sizes, [](const std::string& state) {
     if (state == "game_camel_result")
       for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(30, u'W'));
-  });
+  }).overflows;
   for (const std::string state : {"game_camel_result", "question"})
     ASSERT_TRUE(std::any_of(english.begin(), english.end(), [&](const auto& o) { return o.second.state == state; }))
         << state << " no longer overflows in English; choose another state that does";
   const Overflows longer = Sweep("en", states, sizes, [](const std::string& state) {
     if (state == "panel_message")
       draw::panel.PanelMessage = u"Das Profil wurde zurückgesetzt: alle Antworten und Ergebnisse sind gelöscht!";
-  });
+  }).overflows;
   std::set<std::string> found;
   for (const std::string& problem : BeyondEnglish(english, longer)) found.insert(problem.substr(0, problem.find(" in ")));
   EXPECT_EQ(found, (std::set<std::string>{"game_camel_result at 240x320", "game_camel_result at 480x640",
