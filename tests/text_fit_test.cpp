@@ -1,5 +1,6 @@
 // Every text fits its place in every language the program speaks: each
-// named screen state is painted at every standard screen size, its
+// named screen state, and every test's result and details, is painted at
+// every standard screen size, its
 // scrolling text box scrolled to the end (a text box scrolls on purpose, so
 // only its lines' width counts), and every text that did not fit the
 // rectangle it was drawn into is compared with what English drew there.
@@ -12,9 +13,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/language.h"
+#include "core/catalogue.h"
+#include "core/machine.h"
+#include "core/records.h"
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
@@ -122,8 +127,61 @@ std::vector<ScreenSize> StandardSizes() {
   return {std::begin(testing_support::kStandardSizes), std::end(testing_support::kStandardSizes)};
 }
 
+// Gives every test the same share of its most points (at least half a
+// point, so that each counts as taken).
+void ScoreEveryTest(float share) {
+  for (int k = 1; k <= core::kTestCount; ++k)
+    core::gameStatus.ScoreTable[0][k] = std::max(0.5f, static_cast<float>(core::QuestionCount[k]) * share);
+  core::RefreshNorms();
+}
+
+// The named states, and beside them the texts that depend on a test or its
+// score: every test's result and details, and the lists and the summary,
+// with every test scored low and scored high.
+std::vector<ScreenCase> States() {
+  std::vector<ScreenCase> states = testing_support::ScreenCases();
+  using core::machine;
+  for (const auto& [level, share] : {std::pair{"low", 0.05f}, std::pair{"high", 1.0f}}) {
+    for (int k = 1; k <= core::kTestCount; ++k) {
+      const std::string test = "test " + std::to_string(k) + " scored " + level;
+      states.push_back({"result of " + test, [k, share] {
+                          ScoreEveryTest(share);
+                          machine.ScreenId = core::ScreenId::kTestResult;
+                          machine.SubState = 1;
+                          core::stores.CurrentTest = k;
+                        }});
+      states.push_back({"details of " + test, [k, share] {
+                          ScoreEveryTest(share);
+                          machine.ScreenId = core::ScreenId::kTestResult;
+                          machine.PageId = core::PageId::kTestDetails;
+                          machine.SubState = 1;
+                          core::stores.CurrentTest = k;
+                          machine.RepaintUnderneath = 0;
+                        }});
+    }
+    const std::string scored = std::string(" with every test scored ") + level;
+    states.push_back({"chooser" + scored, [share] {
+                        ScoreEveryTest(share);
+                        machine.ScreenId = core::ScreenId::kTestChooser;
+                        machine.SubState = 1;
+                      }});
+    states.push_back({"statistics" + scored, [share] {
+                        ScoreEveryTest(share);
+                        machine.ScreenId = core::ScreenId::kStatistics;
+                        machine.SubState = 1;
+                      }});
+    states.push_back({"summary" + scored, [share] {
+                        ScoreEveryTest(share);
+                        machine.ScreenId = core::ScreenId::kStatistics;
+                        machine.PageId = core::PageId::kSummary;
+                        machine.RepaintUnderneath = 0;
+                      }});
+  }
+  return states;
+}
+
 const SweepResult& English() {
-  static const SweepResult english = Sweep("en", testing_support::ScreenCases(), StandardSizes());
+  static const SweepResult english = Sweep("en", States(), StandardSizes());
   return english;
 }
 
@@ -131,7 +189,7 @@ class TextFitTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
   const std::string& language = GetParam();
-  const SweepResult translated = Sweep(language, testing_support::ScreenCases(), StandardSizes());
+  const SweepResult translated = Sweep(language, States(), StandardSizes());
   ASSERT_TRUE(std::any_of(translated.drawn.begin(), translated.drawn.end(),
                           [](const std::u16string& text) { return !English().drawn.count(text); }))
       << "'" << language << "' drew nothing English does not";
