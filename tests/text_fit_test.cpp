@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/content.h"
 #include "content/language.h"
 #include "core/catalogue.h"
 #include "core/machine.h"
@@ -23,6 +24,7 @@
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
+#include "platform/resources.h"
 #include "platform/backend.h"
 #include "platform/utf.h"
 #include "tests/layout_taps.h"
@@ -185,11 +187,18 @@ const SweepResult& English() {
   return english;
 }
 
+const SweepResult& Translated(const std::string& language) {
+  static std::map<std::string, SweepResult> made;
+  auto found = made.find(language);
+  if (found == made.end()) found = made.emplace(language, Sweep(language, States(), StandardSizes())).first;
+  return found->second;
+}
+
 class TextFitTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
   const std::string& language = GetParam();
-  const SweepResult translated = Sweep(language, States(), StandardSizes());
+  const SweepResult& translated = Translated(language);
   ASSERT_TRUE(std::any_of(translated.drawn.begin(), translated.drawn.end(),
                           [](const std::u16string& text) { return !English().drawn.count(text); }))
       << "'" << language << "' drew nothing English does not";
@@ -198,6 +207,48 @@ TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
   for (const std::string& p : problems) list += "\n  " + p;
   EXPECT_TRUE(problems.empty()) << problems.size() << " texts in '" << language
                                 << "' do not fit where English does:" << list;
+}
+
+// The characters of the text that the glyph tables cannot draw (every face
+// holds the same characters): each would show as the fallback box.
+std::set<char16_t> WithoutGlyph(std::u16string_view text) {
+  const auto glyphs = resources::AllFaces().front().glyphs;
+  std::set<char16_t> missing;
+  for (char16_t c : text) {
+    if (c == u'\n' || c == u'\r') continue;
+    const bool drawn = std::any_of(glyphs.begin() + 1, glyphs.end(), [c](const resources::Glyph& g) { return g.code == c; });
+    if (!drawn) missing.insert(c);
+  }
+  return missing;
+}
+
+std::string Listed(const std::set<char16_t>& characters) {
+  std::u16string text;
+  for (char16_t c : characters) text += std::u16string{c, u' '};
+  return ToUtf8(text);
+}
+
+// Every character of the language's texts and of what its screens draw.
+TEST_P(TextFitTest, EveryCharacterHasAGlyph) {
+  const std::string& language = GetParam();
+  std::set<char16_t> missing;
+  std::string where;
+  const auto note = [&](std::u16string_view text, const std::string& name) {
+    const std::set<char16_t> lacking = WithoutGlyph(text);
+    if (lacking.empty()) return;
+    where += " " + name;
+    missing.insert(lacking.begin(), lacking.end());
+  };
+  for (const std::u16string& text : Translated(language).drawn) note(text, "\"" + ToUtf8(text) + "\"");
+  ASSERT_TRUE(content::UseLanguage(language));
+  for (const content::ContentFile& file : content::AllFiles()) note(file.text, file.name);
+  content::UseLanguage("en");
+  EXPECT_TRUE(missing.empty()) << "'" << language << "' writes " << Listed(missing) << "which no glyph draws, in"
+                               << where;
+}
+
+TEST(TextFitTest, ACharacterWithoutAGlyphIsFound) {
+  EXPECT_EQ(WithoutGlyph(u"Łódź\nÄrger, Ёлка"), (std::set<char16_t>{u'Ł', u'ź'}));
 }
 
 // The languages beside English (a build may have none).
