@@ -1,11 +1,12 @@
 // Every text fits its place in every language the program speaks: each
 // named screen state, and every test's result and details, is painted at
-// every standard screen size, its
-// scrolling text box scrolled to the end (a text box scrolls on purpose, so
-// only its lines' width counts), and every text that did not fit the
-// rectangle it was drawn into is compared with what English drew there.
-// English's own overflows come from the layouts' sizes: they are listed,
-// and a translation may overflow there as far as English does, no further.
+// every standard screen size, its scrolling text box scrolled to the end (a
+// text box scrolls on purpose, so only its lines' width counts), and every
+// text that did not fit the rectangle it was drawn into is compared with
+// what English drew there. English's own overflows come from the layouts'
+// sizes: they are listed, and a translation may overflow there as far as
+// English does, no further. Every character a translation writes must have
+// a glyph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +25,8 @@
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
-#include "platform/resources.h"
 #include "platform/backend.h"
+#include "platform/resources.h"
 #include "platform/utf.h"
 #include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
@@ -81,12 +82,11 @@ void ScrollToTheEnd() {
 }
 
 // Paints the states at the sizes in the language and gathers what did not
-// fit, and every text drawn. alter, when given, changes a state after it is set and before it is
-// painted. Every state must draw some text: one that draws none tells of a
-// sweep that tests nothing.
+// fit, and every text drawn. alter, when given, changes a state after it is
+// set and before it is painted. Every state must draw some text: one that
+// draws none tells of a sweep that tests nothing.
 SweepResult Sweep(std::string_view language, const std::vector<ScreenCase>& states,
-                const std::vector<ScreenSize>& sizes,
-                const std::function<void(const std::string&)>& alter = {}) {
+                  const std::vector<ScreenSize>& sizes, const std::function<void(const std::string&)>& alter = {}) {
   EXPECT_TRUE(content::UseLanguage(language)) << language;
   SweepResult found;
   for (const ScreenSize& size : sizes) {
@@ -212,13 +212,16 @@ TEST_P(TextFitTest, EveryTextFitsWhereEnglishDoes) {
 // The characters of the text that the glyph tables cannot draw (every face
 // holds the same characters): each would show as the fallback box.
 std::set<char16_t> WithoutGlyph(std::u16string_view text) {
-  const auto glyphs = resources::AllFaces().front().glyphs;
+  static const std::vector<bool> drawn = [] {
+    std::vector<bool> codes(0x10000);
+    const auto glyphs = resources::AllFaces().front().glyphs;
+    for (std::size_t i = 1; i < glyphs.size(); ++i) codes[glyphs[i].code] = true;  // 0 is the fallback
+    codes[u'\n'] = codes[u'\r'] = true;
+    return codes;
+  }();
   std::set<char16_t> missing;
-  for (char16_t c : text) {
-    if (c == u'\n' || c == u'\r') continue;
-    const bool drawn = std::any_of(glyphs.begin() + 1, glyphs.end(), [c](const resources::Glyph& g) { return g.code == c; });
-    if (!drawn) missing.insert(c);
-  }
+  for (char16_t c : text)
+    if (!drawn[c]) missing.insert(c);
   return missing;
 }
 
@@ -286,7 +289,7 @@ TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
     if (state == "game_camel_result")
       for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(30, u'W'));
   }).overflows;
-  for (const std::string state : {"game_camel_result", "question"})
+  for (const std::string_view state : {"game_camel_result", "question"})
     ASSERT_TRUE(std::any_of(english.begin(), english.end(), [&](const auto& o) { return o.second.state == state; }))
         << state << " no longer overflows in English; choose another state that does";
   const Overflows longer = Sweep("en", states, sizes, [](const std::string& state) {
@@ -294,7 +297,8 @@ TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
       draw::panel.PanelMessage = u"Das Profil wurde zurückgesetzt: alle Antworten und Ergebnisse sind gelöscht!";
   }).overflows;
   std::set<std::string> found;
-  for (const std::string& problem : BeyondEnglish(english, longer)) found.insert(problem.substr(0, problem.find(" in ")));
+  for (const std::string& problem : BeyondEnglish(english, longer))
+    found.insert(problem.substr(0, problem.find(" in ")));
   EXPECT_EQ(found, (std::set<std::string>{"game_camel_result at 240x320", "game_camel_result at 480x640",
                                            "panel_message at 240x320", "panel_message at 480x640"}));
   EXPECT_TRUE(BeyondEnglish(english, english).empty());
