@@ -1,12 +1,12 @@
 // Every text fits its place in every language the program speaks: each
-// named screen state, and every test's result and details, is painted at
-// every standard screen size, its scrolling text box scrolled to the end (a
-// text box scrolls on purpose, so only its lines' width counts), and every
-// text that did not fit the rectangle it was drawn into is compared with
-// what English drew there. English's own overflows come from the layouts'
-// sizes: they are listed, and a translation may overflow there as far as
-// English does, no further. Every character a translation writes must have
-// a glyph.
+// named screen state, every test's result and details and every game page
+// is painted at every standard screen size, its scrolling text box
+// scrolled to the end (a text box scrolls on purpose, so only its lines'
+// width counts), and every text that did not fit the rectangle it was drawn
+// into is compared with what English drew there. English's own overflows
+// come from the layouts' sizes: they are listed, and a translation may
+// overflow there as far as English does, no further. Every character a
+// translation writes must have a glyph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
+#include "games/runner.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
@@ -112,15 +114,24 @@ SweepResult Sweep(std::string_view language, const std::vector<ScreenCase>& stat
 }
 
 // The translation's overflows that English does not have at the same
-// place, or that reach further than English's there.
+// place, or that reach further than English's there. A text that stayed
+// as it is in English (the user's own, such as a typed answer) and
+// overflows in English in the same state may land elsewhere: a longer
+// translation before it moves it down a text box.
 std::vector<std::string> BeyondEnglish(const Overflows& english, const Overflows& translated) {
+  std::map<std::tuple<std::string, std::string, std::u16string>, SIZE> englishTexts;
+  for (const auto& [place, o] : english) {
+    SIZE& most = englishTexts[{o.state, o.size, o.text}];
+    most = {std::max(most.cx, o.needed.cx), std::max(most.cy, o.needed.cy)};
+  }
   std::vector<std::string> problems;
   for (const auto& [place, o] : translated) {
-    const auto base = english.find(place);
-    const LONG width = o.rect.right - o.rect.left, height = o.rect.bottom - o.rect.top;
-    const LONG allowedWidth = base == english.end() ? width : std::max(width, base->second.needed.cx);
-    const LONG allowedHeight = base == english.end() ? height : std::max(height, base->second.needed.cy);
-    if (o.needed.cx > allowedWidth || o.needed.cy > allowedHeight) problems.push_back(Describe(o));
+    SIZE allowed{o.rect.right - o.rect.left, o.rect.bottom - o.rect.top};
+    if (const auto base = english.find(place); base != english.end())
+      allowed = {std::max(allowed.cx, base->second.needed.cx), std::max(allowed.cy, base->second.needed.cy)};
+    if (const auto same = englishTexts.find({o.state, o.size, o.text}); same != englishTexts.end())
+      allowed = {std::max(allowed.cx, same->second.cx), std::max(allowed.cy, same->second.cy)};
+    if (o.needed.cx > allowed.cx || o.needed.cy > allowed.cy) problems.push_back(Describe(o));
   }
   return problems;
 }
@@ -137,12 +148,35 @@ void ScoreEveryTest(float share) {
   core::RefreshNorms();
 }
 
+// Whether the page of the game draws any text: a page beyond a game's last
+// draws nothing.
+bool GamePageDrawsText(int game, int page) {
+  HWND window = testing_support::PrepareProgram(240, 320);
+  testing_support::ShowGame(game, page);
+  EnableTextLog(true);
+  testing_support::FullPaint(window);
+  const bool drew = !TakeTextLog().empty();
+  EnableTextLog(false);
+  return drew;
+}
+
+// More than any game has.
+constexpr int kMostGamePages = 12;
+constexpr int kLastGame = 40;
+
 // The named states, and beside them the texts that depend on a test or its
 // score: every test's result and details, and the lists and the summary,
-// with every test scored low and scored high.
+// with every test scored low and scored high; and every page of every game
+// and story, its typed answers at their longest.
 std::vector<ScreenCase> States() {
   std::vector<ScreenCase> states = testing_support::ScreenCases();
   using core::machine;
+  for (int game = 1; game <= kLastGame; ++game) {
+    if (!games::GameFor(game)) continue;
+    for (int page = 1; page <= kMostGamePages && GamePageDrawsText(game, page); ++page)
+      states.push_back({"game " + std::to_string(game) + " page " + std::to_string(page),
+                        [game, page] { testing_support::ShowGame(game, page); }});
+  }
   for (const auto& [level, share] : {std::pair{"low", 0.05f}, std::pair{"high", 1.0f}}) {
     for (int k = 1; k <= core::kTestCount; ++k) {
       const std::string test = "test " + std::to_string(k) + " scored " + level;
@@ -273,6 +307,29 @@ TEST(TextFitTest, EnglishOverflowsAreListed) {
   std::printf("Texts English itself does not fit (%zu):%s\n", english.size(), list.c_str());
   for (const auto& [place, o] : english)
     EXPECT_TRUE(o.needed.cx > o.rect.right - o.rect.left || o.needed.cy > o.rect.bottom - o.rect.top) << place;
+}
+
+TEST(TextFitTest, EnglishsOwnTextMayOverflowWhereverItLands) {
+  const auto at = [](const std::string& state, const std::u16string& text, LONG top, LONG width) {
+    const RECT rect{0, top, 100, top + 20};
+    return std::pair{PlaceName(state, "240x320", rect), Overflow{state, "240x320", text, rect, SIZE{width, 15}}};
+  };
+  const Overflows english = {at("result", u"WWWW", 20, 150)};
+  struct Case {
+    const char* what;
+    Overflows translated;
+    bool blamed;
+  };
+  const Case cases[] = {
+      {"the same text at the same place", {at("result", u"WWWW", 20, 150)}, false},
+      {"the same text moved down", {at("result", u"WWWW", 60, 150)}, false},
+      {"the same text moved down, and wider", {at("result", u"WWWW", 60, 151)}, true},
+      {"the same text in another state", {at("details", u"WWWW", 60, 150)}, true},
+      {"another text where English overflows less", {at("result", u"Übersetzung", 20, 160)}, true},
+      {"another text where English overflows more", {at("result", u"Übersetzung", 20, 140)}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BeyondEnglish(english, c.translated).size(), c.blamed ? 1u : 0u) << c.what;
 }
 
 // A text that a translation makes longer than its place is found at that
