@@ -131,4 +131,19 @@ inline constexpr std::size_t kTextLogLength = 2000;
 void EnableTextLog(bool enabled);
 std::vector<DrawnText> TakeTextLog();
 
+// A text that did not fit the rectangle a DrawTextW call drew it into: a
+// line wider than the rectangle (a line of a text without word breaks, or
+// a word too wide for any line of a wrapped one), or glyphs reaching below
+// its bottom (a text wrapped into more lines than it holds). needed is the
+// width of its widest line and how far below the rectangle's top its ink
+// reaches, in device pixels. Recorded since the last TakeOverflowLog while
+// the log is on; measuring alone records nothing.
+struct TextOverflow {
+  std::u16string text;
+  RECT rect;
+  SIZE needed;
+};
+void EnableOverflowLog(bool enabled);
+std::vector<TextOverflow> TakeOverflowLog();
+
 }  // namespace platform

@@ -81,8 +81,8 @@ struct WindowManager {
   bool ended = false;
 };
 
-// Scripted runs' record of the texts drawn, and the font cells asked for
-// that no rendered face has.
+// Scripted runs' record of the texts drawn, the texts that did not fit
+// their rectangles, and the font cells asked for that no rendered face has.
 struct FontCell {
   int height;
   bool bold;
@@ -91,6 +91,8 @@ struct FontCell {
 struct TextRecord {
   bool enabled = false;
   std::vector<DrawnText> entries;
+  bool overflowsEnabled = false;
+  std::vector<TextOverflow> overflows;
   std::vector<FontCell> missed;
 };
 

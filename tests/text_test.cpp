@@ -121,6 +121,59 @@ TEST(DrawTextTest, MeasuresTheWidthItDraws) {
   EXPECT_GE(ink.right - 10 + 1, width - 3);  // the last glyph's side bearing
 }
 
+TEST(DrawTextTest, RecordsTextsThatDoNotFitTheirRectangle) {
+  HWND window = TestWindow(240, 320);
+  const int word = TextWidth(window, u"Persönlichkeit");
+  const int pair = TextWidth(window, u"Persönlichkeit Test");
+  // How far down the text's glyphs reach, as drawn.
+  const auto depth = [&](const std::u16string& text, int width, UINT format) {
+    TestWindow(240, 320);
+    DrawText(window, text, {0, 0, width, 320}, format);
+    return InkIn({0, 0, 240, 320}).bottom + 1;
+  };
+  const int one = depth(u"Persönlichkeit", word, 0);
+  const int two = depth(u"Persönlichkeit Test", word, DT_WORDBREAK);
+  ASSERT_GT(two, one + 10);
+  struct Case {
+    const char* what;
+    std::u16string text;
+    RECT rect;
+    UINT format;
+    bool overflows;
+    SIZE needed;
+  };
+  const Case cases[] = {
+      {"a line as wide and as deep as its rectangle", u"Persönlichkeit", {0, 0, word, one}, 0, false, {}},
+      {"a line as wide with a space after it", u"Persönlichkeit ", {0, 0, word, one}, 0, false, {}},
+      {"a line a pixel wider", u"Persönlichkeit", {0, 0, word - 1, one}, 0, true, {word, one}},
+      {"a line a pixel deeper", u"Persönlichkeit", {0, 0, word, one - 1}, 0, true, {word, one}},
+      {"two lines without word breaks, too deep", u"Persönlichkeit\nTest", {0, 0, word, two - 1}, 0, true,
+       {word, two}},
+      {"a text on one line of its width", u"Persönlichkeit Test", {0, 0, pair, one}, DT_WORDBREAK, false, {}},
+      {"wrapped into two lines that fit", u"Persönlichkeit Test", {0, 0, word, two}, DT_WORDBREAK, false, {}},
+      {"wrapped into the line below", u"Persönlichkeit Test", {0, 0, word, 15}, DT_WORDBREAK, true, {word, two}},
+      {"a word wider than a wrapped line", u"Persönlichkeit", {0, 0, word - 1, 60}, DT_WORDBREAK | DT_CENTER, true,
+       {word, one}},
+      {"nothing to draw", u"   ", {0, 0, 0, 0}, DT_WORDBREAK, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow(240, 320);
+    EnableOverflowLog(true);
+    DrawText(window, c.text, c.rect, c.format);
+    const std::vector<TextOverflow> overflows = TakeOverflowLog();
+    EXPECT_EQ(overflows.size(), c.overflows ? 1u : 0u);
+    if (!c.overflows || overflows.size() != 1) continue;
+    EXPECT_EQ(overflows[0].text, c.text);
+    EXPECT_EQ(overflows[0].rect, c.rect);
+    EXPECT_EQ(overflows[0].needed.cx, c.needed.cx);
+    EXPECT_EQ(overflows[0].needed.cy, c.needed.cy);
+  }
+  EnableOverflowLog(false);
+  DrawText(window, u"Persönlichkeit", {0, 0, 10, 10}, 0);
+  EXPECT_TRUE(TakeOverflowLog().empty()) << "recorded while the log is off";
+}
+
 namespace {
 
 // Paints a text page with the given text in DisplayMode 1 and returns its
