@@ -222,6 +222,8 @@ void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 
+std::string RunningInstanceProblem() { return detail::RunningInstanceProblem(); }
+
 bool ClaimSavedState() { return detail::ClaimInstanceLock(); }
 
 HINSTANCE GetModuleHandleW(const char16_t*) {
