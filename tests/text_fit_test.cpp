@@ -338,7 +338,7 @@ TEST(TextFitTest, EnglishsOwnTextMayOverflowWhereverItLands) {
 TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
   const std::vector<ScreenCase> states = {testing_support::ScreenCaseNamed("panel_message"),
                                           testing_support::ScreenCaseNamed("game_camel_result"),
-                                          testing_support::ScreenCaseNamed("question")};
+                                          testing_support::ScreenCaseNamed("game_chinese_page3")};
   const std::vector<ScreenSize> sizes = {{240, 320}, {480, 640}};
   // The answers at 30 letters overflow in the English the test starts from;
   // the longer text holds them at their longest, 39.
@@ -346,7 +346,7 @@ TEST(TextFitTest, ALongerTextIsFoundAtItsPlace) {
     if (state == "game_camel_result")
       for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(30, u'W'));
   }).overflows;
-  for (const std::string_view state : {"game_camel_result", "question"})
+  for (const std::string_view state : {"game_camel_result", "game_chinese_page3"})
     ASSERT_TRUE(std::any_of(english.begin(), english.end(), [&](const auto& o) { return o.second.state == state; }))
         << state << " no longer overflows in English; choose another state that does";
   const Overflows longer = Sweep("en", states, sizes, [](const std::string& state) {
