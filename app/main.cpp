@@ -1,10 +1,15 @@
 // The program's entry: reads the command line and runs the program headless
 // or in a desktop window.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -54,7 +59,10 @@ constexpr const char* kUsage =
     "                   the locale, LANGUAGE, LC_ALL, LC_MESSAGES and LANG)\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
-    "Options with a value also take it as --screen=WxH, --scale=N, --script=FILE.\n"
+    "Options with a value also take it after '=': --screen=WxH, --scale=N,\n"
+    "--script=FILE, --export=FILE, --export-format=json|csv, --restore=FILE,\n"
+    "--language=CODE.\n"
+    "'--' ends the options.\n"
     "\n"
     "The saved state is kept in $XDG_CONFIG_HOME/mindmirror/registry.reg\n"
     "(by default ~/.config/mindmirror/registry.reg). The program runs once per\n"
@@ -82,10 +90,43 @@ int UsageError(const std::string& message) {
 int Finish(int code, bool headless) {
   if (const int signal = platform::TerminationSignal()) return 128 + signal;
   if (platform::FoundRunningInstance()) {
-    std::cerr << kAlreadyRunning << '\n';
+    const std::string problem = platform::RunningInstanceProblem();
+    if (problem.empty()) std::cerr << kAlreadyRunning << '\n';
+    else std::cerr << "Mindmirror is already running on this saved state, but " << problem
+                   << "; its window was not brought to the front.\n";
     return headless ? kExitAlreadyRunning : 0;
   }
   return code;
+}
+
+// What keeps a file from being read as a script: a folder or a device has
+// no lines to give (a pipe or a FIFO has, as it is written); empty when
+// nothing does.
+std::string NotAScript(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device ('-' reads standard input)";
+  return {};
+}
+
+// Opens the script, before anything else is touched; -1 when it cannot be
+// read (said on standard error). Opening a FIFO waits for its writer, and
+// a termination signal ends that wait.
+int OpenScript(const std::string& path) {
+  const auto cannot = [&](const std::string& why) {
+    std::cerr << "mindmirror: cannot read the script '" << path << "': " << why << '\n';
+    return -1;
+  };
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !NotAScript(info).empty()) return cannot(NotAScript(info));
+  int fd;
+  do fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR && !platform::TerminationSignal());
+  if (fd < 0) return platform::TerminationSignal() ? -1 : cannot(std::strerror(errno));
+  if (fstat(fd, &info) == 0 && !NotAScript(info).empty()) {
+    close(fd);
+    return cannot(NotAScript(info));
+  }
+  return fd;
 }
 
 int RunHeadless(const shell::Options& options) {
@@ -93,11 +134,9 @@ int RunHeadless(const shell::Options& options) {
   if (options.script == "-") {
     fd = STDIN_FILENO;
   } else if (!options.script.empty()) {
-    fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      std::cerr << "mindmirror: cannot read the script '" << options.script << "'\n";
-      return 2;
-    }
+    fd = OpenScript(options.script);
+    if (const int signal = platform::TerminationSignal()) return 128 + signal;
+    if (fd < 0) return 2;
   }
   platform::EnableTextLog(fd >= 0);
   platform::headless::HeadlessBackend backend(fd, shell::StateReport, shell::TargetsReport);
@@ -115,8 +154,16 @@ int RunDesktop(const shell::Options& options) {
 
 // Inflates the glyph coverage, which every first paint needs, on another
 // processor while this one starts the program and decodes the first bitmaps.
+// The termination signals stay blocked there, so that they interrupt the
+// main thread wherever it waits.
 std::jthread StartDecodingGlyphs() {
-  return std::jthread([] { platform::resources::GlyphCoverage(); });
+  sigset_t signals, before;
+  sigemptyset(&signals);
+  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, s);
+  pthread_sigmask(SIG_BLOCK, &signals, &before);
+  std::jthread decoding([] { platform::resources::GlyphCoverage(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return decoding;
 }
 
 std::string Environment(const char* name) {
@@ -146,6 +193,9 @@ bool ChooseLanguage(const std::string& asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Writing past a file-size limit fails like a full disk, with a message,
+  // instead of ending the program before it can clean up.
+  signal(SIGXFSZ, SIG_IGN);
   const shell::CommandLine line = shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case shell::Action::Help: std::cout << kUsage; return 0;

@@ -218,6 +218,36 @@ std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other,
   return forms.substr(0, forms.find(u'\0'));
 }
 
+namespace {
+
+char16_t LowerLetter(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F))
+    return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+char16_t UpperLetter(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x430 && c <= 0x44F))
+    return c - 0x20;
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  return c;
+}
+
+}  // namespace
+
+std::u16string LowerCase(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = LowerLetter(c);
+  return out;
+}
+
+std::u16string UpperCase(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = UpperLetter(c);
+  return out;
+}
+
 long EvaluatePlural(std::string_view expression, long n) {
   long value = 0;
   PluralExpression reader(expression, n);

@@ -45,6 +45,11 @@ std::u16string_view Tr(std::string_view context, std::u16string_view english);
 // (English: one for 1, other for the rest).
 std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other, long n);
 
+// A text in lower or upper case, for the letters of the program's languages
+// (ASCII, Latin-1 and Cyrillic; others stay as they are, and so does ß).
+std::u16string LowerCase(std::u16string_view text);
+std::u16string UpperCase(std::u16string_view text);
+
 // The value of a gettext plural expression ("n%10==1 && n%100!=11 ? 0 : …")
 // for n; -1 when the expression cannot be read.
 long EvaluatePlural(std::string_view expression, long n);

@@ -1,4 +1,6 @@
 #include "core/catalogue.h"
+
+#include "content/language.h"
 #include "core/records.h"
 #include "core/stores.h"
 
@@ -20,8 +22,18 @@ constexpr float kFemaleStereotypeNorm = 16.5f;  // test 25
 
 }  // namespace
 
+// The four English forms, which a profile keeps in every language, or the
+// current language's word that the gender field's hint shows, capitalised,
+// in lower case or in upper case.
 bool IsFemaleGender(std::u16string_view gender) {
-  return gender == u"Female" || gender == u"FeMale" || gender == u"female" || gender == u"FEMALE";
+  if (gender == u"Female" || gender == u"FeMale" || gender == u"female" || gender == u"FEMALE") return true;
+  // Translators: a woman's word in the profile's gender field, at most 6
+  // letters; the field's hint "or: Female" shows the same word.
+  const std::u16string_view word = content::Tr("gender", u"Female");
+  if (word == u"Female" || word.empty()) return false;
+  const std::u16string lower = content::LowerCase(word);
+  const std::u16string capitalised = content::UpperCase(lower.substr(0, 1)) + lower.substr(1);
+  return gender == capitalised || gender == lower || gender == content::UpperCase(word);
 }
 
 Norms NormsFor(std::u16string_view gender) {

@@ -24,13 +24,17 @@ void FillProfile(ProfileSlot& p, std::u16string_view year) {
   SetField(p.Gender, u"Male");
 }
 
-// Opens (or creates) the program's key; tells the user when it cannot.
+// Opens (or creates) the program's key; tells the user when it cannot, once
+// a run: a store refused at the start stays refused at every save, and the
+// store layer names the cause on standard error each time.
 HKEY OpenKey() {
+  static bool told = false;
   HKEY key = nullptr;
   DWORD disposition = 0;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                       nullptr, &key, &disposition) != ERROR_SUCCESS) {
-    MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+    if (!told) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+    told = true;
     return nullptr;
   }
   return key;

@@ -90,6 +90,9 @@ void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();
+// Why that running instance could not be reached or did not answer (its
+// window was then not brought to the front); empty when it answered.
+std::string RunningInstanceProblem();
 // Claims the saved state for this process, as a starting program does, for
 // as long as it runs; false while a program runs on the same saved state.
 bool ClaimSavedState();

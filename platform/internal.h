@@ -98,6 +98,9 @@ struct InstanceLock {
   int lockFd = -1;
   int serverFd = -1;
   bool lockHeld = false;
+  // Why the running instance (of a later launch) could not be reached or
+  // did not answer; once set, no further request waits for it.
+  std::string remoteProblem;
 };
 
 // The back-end and the device screen it shows, and what the next Present
@@ -138,7 +141,12 @@ inline Core& GetCore() { return State().core; }
 HDC CreateWindowDC(const RECT& windowRect, const Region& clip);
 void ReleaseWindowDC(HDC dc);
 
-// Single instance of the program per user (lock file plus local socket).
+// The saved state's folder, opened once for the run and made when missing;
+// -1 when it cannot be used (said on standard error). Desktop only.
+int StateFolderFd();
+
+// Single instance of the program per saved state: a lock file in the state
+// folder, and a local socket in the runtime folder for later launches.
 // Claims the instance lock; false when another live instance holds it.
 bool ClaimInstanceLock();
 // Starts answering requests of later launches; -1 when none is served.
@@ -151,8 +159,15 @@ struct InstanceRequests {
   void (*moveWindow)(int x, int y, int width, int height);
 };
 void ServeInstanceRequest(const InstanceRequests& requests);
-// Sends one request line to the running instance; the reply line, or empty.
+// Sends one request line to the running instance; the reply line, or empty
+// when it cannot be reached or does not answer in time (and then no later
+// request waits for it again).
 std::string AskRunningInstance(const std::string& request);
+// Why the running instance was not reached, or empty.
+std::string RunningInstanceProblem();
+// In a child process right after fork: closes the lock and the socket, so
+// that a child (a message box's) never keeps them once this process ends.
+void ForgetInstanceInChild();
 
 // The font cells asked for since the start that no rendered face has.
 std::vector<FontCell> FontCellsMissed();
@@ -160,5 +175,7 @@ std::vector<FontCell> FontCellsMissed();
 // What the message loop's wait watches: readable when a termination signal
 // came or a later launch is waiting on the instance socket.
 int WakeFd();
+// Readable once a termination signal came; -1 before signals are caught.
+int SignalFd();
 
 }  // namespace platform::detail

@@ -58,9 +58,16 @@ long long ReadHexNumber(std::u16string_view& s, std::size_t most) {
   return number;
 }
 
+// What may pad a file after its text: NULs (a file system that extended
+// the file, a copy rounded up to a block) and a DOS end-of-file mark
+// (Ctrl-Z). The registry editor stops reading at them.
+bool IsPadding(char16_t c) { return c == 0 || c == 0x1A; }
+
 std::u16string DecodeText(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    // A padding byte may follow the last whole unit.
+    if (bytes.size() % 2 && IsPadding(static_cast<unsigned char>(bytes.back()))) bytes.remove_suffix(1);
     std::u16string wide;
     wide.reserve(bytes.size() / 2);
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -68,8 +75,10 @@ std::u16string DecodeText(std::string_view bytes) {
                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
     // Half a unit at the end is a cut character.
     if (bytes.size() % 2) wide += u'\uFFFD';
+    while (!wide.empty() && IsPadding(wide.back())) wide.pop_back();
     return wide;
   }
+  while (!bytes.empty() && IsPadding(static_cast<unsigned char>(bytes.back()))) bytes.remove_suffix(1);
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return FromUtf8(bytes);
 }
@@ -86,7 +95,11 @@ class Lines {
     ended = end != std::u16string_view::npos;
     if (!ended) end = text_.size();
     line = text_.substr(pos_, end - pos_);
-    if (ended && !line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    // A CR alone at the very end is a line end whose LF went missing.
+    if (!line.empty() && line.back() == u'\r') {
+      line.remove_suffix(1);
+      ended = true;
+    }
     pos_ = end + 1;
     return true;
   }
@@ -117,14 +130,17 @@ bool ReadQuoted(std::u16string_view& s, std::u16string& text) {
 
 // The bytes of hex data, from s on to the end of the value: over further
 // lines after a continuation backslash (blank and comment lines between
-// them skipped), up to the end of a line or a comment. A value that the
-// text cuts off (the text ends after a continuation, or without the line
-// end of the value's last line) is no value.
+// them skipped), up to the end of a line or a comment. The last line of the
+// text may lack its line end, as an editor that strips the final newline
+// leaves it; a value that the text cuts off (it ends after a continuation,
+// after a comma, or inside a byte) is no value.
 bool ReadHexBytes(std::u16string_view s, bool ended, Lines& lines, std::vector<BYTE>& bytes) {
   bool separated = true;  // at the start, or after a comma
+  std::size_t lastDigits = 0;
   while (true) {
     SkipBlanks(s);
-    if (s.empty() || s.front() == u';') return ended;
+    if (s.empty()) return ended || (lastDigits == 2 && !separated);
+    if (s.front() == u';') return true;
     if (s.front() == u'\\') {
       s.remove_prefix(1);
       if (!separated || !OnlyCommentLeft(s)) return false;
@@ -135,13 +151,24 @@ bool ReadHexBytes(std::u16string_view s, bool ended, Lines& lines, std::vector<B
       continue;
     }
     if (!separated) return false;
+    const std::size_t before = s.size();
     const long long byte = ReadHexNumber(s, 2);
     if (byte < 0) return false;
+    lastDigits = before - s.size();
     bytes.push_back(static_cast<BYTE>(byte));
     SkipBlanks(s);
     separated = !s.empty() && s.front() == u',';
     if (separated) s.remove_prefix(1);
   }
+}
+
+// Where a key header's closing bracket is: the first ']' after which only
+// blanks and a comment follow (a key name may hold ']' itself); kNone when
+// the header is not closed.
+std::size_t KeyHeaderEnd(std::u16string_view line) {
+  for (std::size_t at = line.find(u']'); at != std::u16string_view::npos; at = line.find(u']', at + 1))
+    if (OnlyCommentLeft(line.substr(at + 1))) return at;
+  return kNone;
 }
 
 std::vector<BYTE> StringBytes(std::u16string_view text) {
@@ -405,8 +432,9 @@ std::optional<Document> Parse(std::string_view bytes) {
       continue;
     }
     if (line.front() == u'[') {
-      if (line.back() != u']' || line.size() < 3) return std::nullopt;
-      const std::u16string_view path = line.substr(1, line.size() - 2);
+      const std::size_t close = KeyHeaderEnd(line);
+      if (close == kNone || close < 2) return std::nullopt;
+      const std::u16string_view path = line.substr(1, close - 1);
       if (path.front() != u'-') builder.OpenKey(path);
       else if (path.size() > 1) builder.DeleteKey(path.substr(1));
       else return std::nullopt;

@@ -70,9 +70,10 @@ Value* FindValue(Key& key, std::u16string_view name);
 // Parses the file's bytes (UTF-16LE with its byte-order mark, or UTF-8 with
 // or without one) as the registry editor reads them: comments, blank lines
 // and comment lines inside continued hex data, trailing commas, and
-// deletions of keys and values. Nothing when the text is not a registry
-// file, or is cut off inside a hex value (after a continuation, or without
-// the line end of the value's last line).
+// deletions of keys and values, comments after key headers, a last line
+// without its line end, and NULs or a Ctrl-Z after the text. Nothing when
+// the text is not a registry file, or is cut off inside a value (after a
+// continuation or a comma of hex data, inside a hex byte, inside a string).
 std::optional<Document> Parse(std::string_view bytes);
 // The file's bytes as the registry editor writes them: UTF-16LE with a
 // byte-order mark, CRLF line ends, long hex values wrapped as it wraps

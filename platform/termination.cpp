@@ -1,9 +1,12 @@
 // SIGTERM, SIGINT and SIGHUP end the program in an orderly way: the handler
 // only notes the signal and writes a byte to a pipe that the message loop's
-// wait watches, so the loop wakes and closes the window (which saves). A
-// child process forked while a message box is up (toolkits show their boxes
-// from one and wait for it) is killed by the handler, so that the wait on it
-// returns at once.
+// wait watches, so the loop wakes and closes the window (which saves). The
+// handler does not restart the call it interrupted: a blocking open, write
+// or connect returns at once, and the program goes on to its end. A child
+// process forked while a message box is up (toolkits show their boxes from
+// one and wait for it) is killed by the handler, so that the wait on it
+// returns at once, and dies with this process; no child keeps the instance
+// lock or socket.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -11,6 +14,7 @@
 #ifndef __EMSCRIPTEN__
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/prctl.h>
 #endif
 
 #include <cerrno>
@@ -52,17 +56,25 @@ void OnTerminationSignal(int signal) {
   errno = savedErrno;
 }
 
-// Runs in every child right after fork. A helper gets the default actions
-// back, so that the signals end it too, and tells the parent its id; it
-// ends at once when the parent was already told to end.
+pid_t forkingProcess = 0;
+
+void BeforeFork() { forkingProcess = getpid(); }
+
+// Runs in every child right after fork. The child gets the default actions
+// back, so that the signals end it too, and lets go of the instance lock and
+// socket. A helper tells the parent its id and is killed when the parent
+// ends, however it ends; it ends at once when the parent was already told
+// to end, or is gone already.
 void InChildAfterFork() {
   for (int s : kSignals) signal(s, SIG_DFL);
+  detail::ForgetInstanceInChild();
   if (!watchingHelpers) return;
   const pid_t self = getpid();
   [[maybe_unused]] const ssize_t written = write(helperPipe[1], &self, sizeof self);
 #ifndef __EMSCRIPTEN__
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   pollfd wake{wakePipe[0], POLLIN, 0};
-  if (caughtSignal || poll(&wake, 1, 0) > 0) _exit(1);
+  if (caughtSignal || getppid() != forkingProcess || poll(&wake, 1, 0) > 0) _exit(1);
 #endif
 }
 
@@ -71,16 +83,18 @@ void InChildAfterFork() {
 void CatchTerminationSignals() {
   if (wakePipe[0] >= 0) return;
   if (!MakePipe(wakePipe) || !MakePipe(helperPipe)) return;
-  pthread_atfork(nullptr, nullptr, InChildAfterFork);
+  pthread_atfork(BeforeFork, nullptr, InChildAfterFork);
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = 0;  // no SA_RESTART: a blocked call returns, and the program ends
   for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
 int TerminationSignal() { return caughtSignal; }
+
+int detail::SignalFd() { return wakePipe[0]; }
 
 HelpersEndOnSignal::HelpersEndOnSignal() { watchingHelpers = 1; }
 

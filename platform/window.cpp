@@ -222,6 +222,8 @@ void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 
+std::string RunningInstanceProblem() { return detail::RunningInstanceProblem(); }
+
 bool ClaimSavedState() { return detail::ClaimInstanceLock(); }
 
 HINSTANCE GetModuleHandleW(const char16_t*) {
@@ -241,10 +243,17 @@ int GetSystemMetrics(int index) {
 
 // The text also goes to standard error, where a box may never be seen. A
 // box without a window of the program has nothing behind it; once the
-// program has been told to end, no box holds it up.
+// program has been told to end, no box holds it up. The screen as drawn so
+// far is shown behind the box; a paint under way draws on after it, so what
+// it marked changed is shown again at the next present.
 int MessageBoxW(HWND, const char16_t* text, const char16_t* caption, UINT type) {
   std::fprintf(stderr, "mindmirror: %s\n", ToUtf8(text ? text : u"").c_str());
-  if (Manager().window) Present();
+  if (Manager().window) {
+    detail::Core& core = detail::GetCore();
+    const Region drawing = core.changed;
+    Present();
+    core.changed = drawing;
+  }
   Backend* backend = detail::GetCore().backend;
   if (!backend || TerminationSignal()) return IDOK;
   return backend->ShowMessageBox(text ? text : u"", caption ? caption : u"", type);

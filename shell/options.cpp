@@ -21,6 +21,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::string runOption;  // the first option that starts the program itself
   bool formatGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    // "--" ends the options; the program takes no other arguments.
+    if (args[i] == "--") {
+      if (i + 1 < args.size()) return Error("extra operand '" + args[i + 1] + "'");
+      break;
+    }
+    if (args[i].empty() || args[i][0] != '-' || args[i] == "-") return Error("extra operand '" + args[i] + "'");
     std::string name = args[i];
     std::string value;
     bool hasValue = false;

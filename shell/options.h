@@ -1,7 +1,7 @@
 // The command line: mindmirror [--headless] [--screen WxH] [--scale N]
 // [--script FILE|-] [--help|-h] [--version|-V], or mindmirror --export
 // FILE|- [--export-format json|csv], or mindmirror --restore FILE; options
-// with a value also take it as --name=value.
+// with a value also take it as --name=value, and "--" ends the options.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "shell/saved_data.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,53 @@ bool SameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Where the file at path is to be written: path itself, or where the links
+// there lead. Only links of the user's own (or root's) are followed: a link
+// that someone else planted could lead to any file of the user's. Empty,
+// with the problem, when a link is refused.
+std::string LinkedFile(const std::string& path, std::string& problem) {
+  std::string at = path;
+  for (int links = 0; links < 40; ++links) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    if (info.st_uid != geteuid() && info.st_uid != 0) {
+      problem = at + " is a link made by another user; it is not followed";
+      return {};
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlink(at.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return at;
+    const std::string link(target, static_cast<std::size_t>(n));
+    at = link[0] == '/' ? link : FolderOf(at) + "/" + link;
+  }
+  problem = path + ": too many links in a row (a link loop)";
+  return {};
+}
+
+// Writes to something that is not a regular file (a pipe, a terminal,
+// /dev/null) as to a stream.
+int WriteToStream(const std::string& to, const std::string& text) {
+  const int fd = open(to.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Fail("cannot write the export to '" + to + "': " + std::strerror(errno));
+  const bool written = platform::WriteAllBytes(fd, text);
+  const int error = errno;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed) return Fail("cannot write the export to '" + to + "': " + std::strerror(written ? errno : error));
+  return 0;
+}
+
+// The export holds names, birth dates and scores: its file is the user's
+// alone (0600), and it is written whole or not at all, into a new temporary
+// file beside it that is renamed over it once complete, so that a failed
+// export (a full disk, a file-size limit) leaves the previous one as it was.
 int WriteExport(const std::string& to, const std::string& text) {
   if (to == "-") {
     std::cout << text << std::flush;
@@ -63,11 +111,32 @@ int WriteExport(const std::string& to, const std::string& text) {
   }
   if (SameFile(to, platform::registry::StorePath()))
     return Fail("'" + to + "' is the saved state itself; the export is not written over it");
-  const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail("cannot write the export to '" + to + "': " + std::strerror(errno));
-  const bool written = platform::WriteAllBytes(fd, text);
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) return Fail("cannot write the export to '" + to + "'");
+  std::string problem;
+  const std::string file = LinkedFile(to, problem);
+  if (file.empty()) return Fail("cannot write the export to '" + to + "': " + problem);
+  struct stat info;
+  if (stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) return Fail("cannot write the export to '" + to + "': it is a folder");
+    return WriteToStream(to, text);
+  }
+  const int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return Fail("cannot write the export to '" + to + "': " + FolderOf(file) + ": " + std::strerror(errno));
+  std::string temporary;
+  const int fd = platform::CreateTemporaryFile(folder, "." + NameOf(file) + ".tmp-", temporary);
+  int error = errno;
+  const auto failed = [&] {
+    error = errno;
+    return false;
+  };
+  const bool written = fd >= 0 && ((platform::WriteAllBytes(fd, text) && fsync(fd) == 0) || failed());
+  const bool closed = fd >= 0 && (close(fd) == 0 || failed());
+  const bool renamed = written && closed &&
+                       (renameat(folder, temporary.c_str(), folder, NameOf(file).c_str()) == 0 || failed());
+  if (!renamed && fd >= 0) unlinkat(folder, temporary.c_str(), 0);
+  if (renamed) fsync(folder);
+  close(folder);
+  if (!renamed)
+    return Fail("cannot write the export to '" + to + "': " + std::strerror(error) + "; nothing was changed there");
   return 0;
 }
 

@@ -212,7 +212,7 @@ TEST(StartupTest, AKilledInstanceDoesNotBlockTheNextStart) {
     killed.Kill();  // SIGKILL: nothing is cleaned up
   }
   ASSERT_EQ(leftBehind(".sock"), 1) << "the socket of the killed instance is still there";
-  ASSERT_EQ(leftBehind(".lock"), 1);
+  ASSERT_TRUE(FileExists(home.path() + "/mindmirror/instance.lock")) << "and its lock file";
 
   Session next("240x320", home.path());
   next.Send("state");
@@ -331,17 +331,64 @@ TEST(SavedStateTest, AReadOnlyStoreIsReadAndNotSaved) {
   EXPECT_EQ(JsonNumber(LastState(r), "screen"), 0);
 }
 
-TEST(SavedStateTest, UnwritableFolderIsReportedAndTheProgramGoesOn) {
-  TempFolder home;
-  // A file where the config folder should be: nobody can create it.
-  const std::string blocked = home.path() + "/blocked";
-  std::ofstream(blocked) << "x";
-  mkdir((home.path() + "/run").c_str(), 0700);
-  const RunResult r = RunScript("240x320", "tap 60 278\nstate\n", blocked);
-  const auto boxes = LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")");
-  EXPECT_GE(boxes.size(), 2u) << "the load and the first save both fail";
-  EXPECT_EQ(JsonNumber(LastState(r), "page"), 5) << "the program keeps running";
-  EXPECT_EQ(r.exitCode, 0);
+// A store refused at the start stays refused at every save: "Cannot read
+// values" is shown once for the run, standard error names the path and the
+// cause at each attempt, and the program goes on with its defaults.
+TEST(SavedStateTest, ARefusedStoreIsToldOnceWithItsCause) {
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string&)> make;  // given the config folder; the XDG_CONFIG_HOME to use
+    std::string cause;  // after the config folder's path
+  } cases[] = {
+      {"a file where the folder should be",
+       [](const std::string& home) {
+         std::ofstream(home + "/blocked") << "x";
+         return home + "/blocked";
+       },
+       "/blocked is not a folder"},
+      {"a link to a folder that does not exist",
+       [](const std::string& home) {
+         mkdir((home + "/mindmirror").c_str(), 0700);
+         symlink((home + "/nowhere/registry.reg").c_str(), (home + "/mindmirror/registry.reg").c_str());
+         return home;
+       },
+       "/mindmirror/registry.reg is a link to "},
+      {"a link loop",
+       [](const std::string& home) {
+         mkdir((home + "/mindmirror").c_str(), 0700);
+         symlink("registry.reg", (home + "/mindmirror/registry.reg").c_str());
+         return home;
+       },
+       "/mindmirror/registry.reg: too many links in a row (a link loop)"},
+      {"a link to a device",
+       [](const std::string& home) {
+         mkdir((home + "/mindmirror").c_str(), 0700);
+         symlink("/dev/null", (home + "/mindmirror/registry.reg").c_str());
+         return home;
+       },
+       "/dev/null is not a regular file"},
+      {"a folder open to others",
+       [](const std::string& home) {
+         mkdir((home + "/mindmirror").c_str(), 0700);
+         chmod((home + "/mindmirror").c_str(), 0777);
+         return home;
+       },
+       "/mindmirror is writable by other users"},
+  };
+  std::string fiveTripsHome;
+  for (int trip = 0; trip < 5; ++trip) fiveTripsHome += "tap 60 170\ntap 20 300\n";
+  for (const auto& c : cases) {
+    TempFolder home;
+    const std::string config = c.make(home.path());
+    const RunResult run = RunScript("240x320", fiveTripsHome + "tap 60 278\nstate\n", config);
+    EXPECT_EQ(LinesStartingWith(run.out, R"({"messagebox":"Cannot read values")").size(), 1u) << c.name;
+    const std::string cause = (c.cause.starts_with("/dev") ? "" : home.path()) + c.cause;
+    const std::size_t first = run.err.find(cause);
+    EXPECT_NE(first, std::string::npos) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(cause, first + 1), std::string::npos) << c.name << ": said at each save: " << run.err;
+    EXPECT_EQ(JsonNumber(LastState(run), "page"), 5) << c.name << ": the program keeps running";
+    EXPECT_EQ(run.exitCode, 0) << c.name;
+  }
 }
 
 TEST(ScriptTest, RotationReclassifiesTheScreen) {

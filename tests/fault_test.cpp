@@ -70,8 +70,12 @@ TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(JsonNumber(states[0], "screen"), 1) << "Profiles, left and then entered again";
   EXPECT_EQ(JsonNumber(states[1], "screen"), 0) << "the program goes on";
+  std::set<std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/mindmirror"))
-    EXPECT_EQ(entry.path().filename(), "registry.reg") << "no temporary file is left";
+    entries.insert(entry.path().filename());
+  EXPECT_EQ(entries, (std::set<std::string>{"instance.lock", "registry.reg"})) << "no temporary file is left";
+  EXPECT_NE(r.err.find("cannot be saved in " + home.path() + "/mindmirror: File too large"), std::string::npos)
+      << "the folder and the cause are named: " << r.err;
 }
 
 TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {

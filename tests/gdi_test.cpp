@@ -253,6 +253,29 @@ TEST(PaintingTest, APresentCoversOnlyWhatWasPainted) {
   TestWindow(240, 320);
 }
 
+// A message box inside a paint shows the screen as drawn so far behind it;
+// what the paint draws after the box is shown as well.
+TEST(PaintingTest, APaintIsShownWholeAfterAMessageBoxInsideIt) {
+  HWND window = TestWindow(240, 320);
+  RecordingBackend recorder;
+  InstallBackend(&recorder, 240, 320);
+  SetHandler([](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    Fill(dc, {0, 0, 240, 320}, RGB(0, 0, 255));
+    MessageBoxW(w, u"Cannot read values", u"Mindmirror", MB_OK);
+    Fill(dc, {0, 0, 240, 320}, RGB(255, 0, 0));
+    EndPaint(w, &ps);
+  });
+  InvalidateRect(window, nullptr, FALSE);
+  EXPECT_TRUE(DispatchPendingMessages());
+  ASSERT_EQ(recorder.shownFirstPixels.size(), 2u);
+  EXPECT_EQ(recorder.shownFirstPixels[0], kBlue) << "behind the box";
+  EXPECT_EQ(recorder.picture, std::vector<std::uint32_t>(240 * 320, kRed)) << "after the paint";
+  TestWindow(240, 320);
+}
+
 TEST(RasterizerTest, RectangleWithNullPenFillsRightAndBottomExclusive) {
   HWND window = TestWindow(240, 320);
   PaintWith(window, [](HDC dc) { Fill(dc, {10, 20, 14, 23}, RGB(255, 0, 0)); });

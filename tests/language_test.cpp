@@ -35,6 +35,26 @@ TEST(LanguageTest, UnreadablePluralExpressionsAreRefused) {
     EXPECT_EQ(content::EvaluatePlural(bad, 3), -1) << bad;
 }
 
+TEST(LanguageTest, CaseFollowsTheLettersOfEveryLanguage) {
+  const struct {
+    std::u16string text, lower, upper;
+  } cases[] = {
+      {u"Frau", u"frau", u"FRAU"},
+      {u"Mädchen", u"mädchen", u"MÄDCHEN"},
+      {u"Straße", u"straße", u"STRAßE"},  // ß has no one-letter capital
+      {u"Niña", u"niña", u"NIÑA"},
+      {u"ÁÉÍÓÚ×", u"áéíóú×", u"ÁÉÍÓÚ×"},   // × and ÷ are not letters
+      {u"Жена", u"жена", u"ЖЕНА"},
+      {u"Ёлка", u"ёлка", u"ЁЛКА"},
+      {u"Їжак", u"їжак", u"ЇЖАК"},
+      {u"a1-Z", u"a1-z", u"A1-Z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(content::LowerCase(c.text), c.lower);
+    EXPECT_EQ(content::UpperCase(c.text), c.upper);
+  }
+}
+
 TEST(LanguageTest, PoFilesAreReadAsMsgfmtReadsThem) {
   const char* text =
       "# a translator's comment\n"

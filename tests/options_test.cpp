@@ -25,6 +25,9 @@ TEST(OptionsTest, ReadsEveryForm) {
       {{"--help", "--bogus"}, Action::Help, 480, 640, 0, false, ""},
       {{"-V"}, Action::Version, 480, 640, 0, false, ""},
       {{"--version"}, Action::Version, 480, 640, 0, false, ""},
+      {{"--"}, Action::Run, 480, 640, 0, false, ""},
+      {{"--screen", "240x320", "--"}, Action::Run, 240, 320, 0, false, ""},
+      {{"--headless", "--script", "--"}, Action::Run, 480, 640, 0, true, "--"},  // a value, not the end
   };
   for (const Case& c : cases) {
     const shell::CommandLine line = ParseCommandLine(c.args);
@@ -69,6 +72,11 @@ TEST(OptionsTest, BadArgumentsAreErrors) {
       {{"--export=a.json", "--restore=b.reg"}, "--export and --restore cannot be combined"},
       {{"--headless", "--export=-"}, "--headless cannot be combined with --export"},
       {{"--restore=b.reg", "--screen=240x320"}, "--screen cannot be combined with --restore"},
+      {{"--", "--help"}, "extra operand '--help'"},
+      {{"--", "--"}, "extra operand '--'"},
+      {{"--headless", "run.txt"}, "extra operand 'run.txt'"},
+      {{"-"}, "extra operand '-'"},
+      {{""}, "extra operand ''"},
   };
   for (const Case& c : cases) {
     const shell::CommandLine line = ParseCommandLine(c.args);

@@ -15,6 +15,7 @@
 using namespace platform;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
+using namespace std::string_literals;
 
 namespace {
 
@@ -237,6 +238,7 @@ TEST(RegistryTest, ReadsWhatTheEditorReads) {
   const struct {
     const char* name;
     std::string text;
+    std::string after = "";  // bytes after the encoded text
   } cases[] = {
       {"a comment after the last byte", InsertedBefore(written, lastPrefsByte, " ; edited by hand")},
       {"a comment right after the last byte", InsertedBefore(written, lastPrefsByte, ";edited")},
@@ -255,14 +257,26 @@ TEST(RegistryTest, ReadsWhatTheEditorReads) {
        Replaced(Replaced(written, kOurKeyLine, std::string(kOurKeyLine) + "\"Old\"=-\r\n"), "\"Keep\"",
                 "\"Old\" = - ; gone\r\n\"Keep\"")},
       {"a comment after a dword", Replaced(written, "dword:00000001", "dword:00000001 ; one")},
+      {"a comment after the key header",
+       Replaced(written, kOurKeyLine, Replaced(kOurKeyLine, "]\r\n", "] ; profiles [and] scores\r\n"))},
+      {"a comment after a deletion header", written + "\r\n[-HKEY_CURRENT_USER\\Some\\Other]\t;gone\r\n"},
+      {"no line end after the last value", written.substr(0, written.size() - 2)},
+      {"a CR without its LF at the end", written.substr(0, written.size() - 1)},
+      {"NULs after the text", written, "\0\0\0\0\0"s},
+      {"a Ctrl-Z byte after the text", written, "\x1A"},
+      {"a Ctrl-Z character and NULs after the last value's bytes",
+       written.substr(0, written.size() - 2) + "\x1A", "\0\0\0"s},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(c.text, written) << c.name << ": the case edits the file";
+    ASSERT_NE(c.text + c.after, written) << c.name << ": the case edits the file";
     for (const Encoding& encoding : kEncodings) {
       PrivateStore store;
-      store.Write(encoding.encode(c.text));
+      store.Write(encoding.encode(c.text) + c.after);
       HKEY key = nullptr;
-      ASSERT_EQ(TryOpen(key), ERROR_SUCCESS) << c.name << ", " << encoding.name;
+      if (TryOpen(key) != ERROR_SUCCESS) {
+        ADD_FAILURE() << c.name << ", " << encoding.name << ": not read";
+        continue;
+      }
       bool prefs = false, status = false;
       EXPECT_EQ(Query(key, u"Prefs", prefs), kPrefs) << c.name << ", " << encoding.name;
       EXPECT_EQ(Query(key, u"GameStatus", status), kStatus) << c.name << ", " << encoding.name;
@@ -327,21 +341,23 @@ TEST(RegistryTest, ATextCutOffInsideAValueIsKeptAside) {
   const struct {
     const char* name;
     std::string text;
+    std::string after = "";  // bytes after the encoded text
   } cases[] = {
       {"ends after a continuation", written.substr(0, continuation)},
       {"ends after a continuation and its CR", written.substr(0, continuation - 1)},
       {"ends after a continuation and blank lines", written.substr(0, continuation) + "\r\n  \r\n"},
       {"ends after a continuation and a comment line", written.substr(0, continuation) + "; more\r\n"},
-      {"ends after a byte inside a continued line", written.substr(0, secondLine + 10)},
       {"ends after a comma inside a continued line", written.substr(0, secondLine + 11)},
       {"ends inside a byte", written.substr(0, secondLine + 12)},
-      {"ends before the line end of the last line", written.substr(0, written.size() - 2)},
-      {"ends between the last line's CR and LF", written.substr(0, written.size() - 1)},
+      {"ends inside a byte, then NULs", written.substr(0, secondLine + 12), "\0\0\0\0"s},
+      {"ends after a continuation, then a Ctrl-Z", written.substr(0, continuation), "\x1A"},
+      {"ends after the hex prefix", written + "[HKEY_CURRENT_USER\\Zed]\r\n\"H\"=hex:"},
+      {"ends inside a string", written + "[HKEY_CURRENT_USER\\Zed]\r\n\"S\"=\"cut off"},
   };
   for (const auto& c : cases) {
     for (const Encoding& encoding : kEncodings) {
       PrivateStore store;
-      const std::string bytes = encoding.encode(c.text);
+      const std::string bytes = encoding.encode(c.text) + c.after;
       store.Write(bytes);
       HKEY key = nullptr;
       EXPECT_EQ(TryOpen(key), ERROR_BADDB) << c.name << ", " << encoding.name;

@@ -3,11 +3,15 @@
 // while the program runs, unreadable ones changing nothing).
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -286,6 +290,74 @@ RunResult RestoreOver(const TempFolder& home, const Records& before, const std::
 }
 
 }  // namespace
+
+// The export's file is written whole or not at all, readable by the user
+// alone; a link there is followed only when it is the user's own, and what
+// is not a regular file is written to as a stream.
+TEST(SavedDataTest, TheExportFileIsWrittenWholePrivateAndThroughNoOneElsesLink) {
+  const Records records;
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  const struct {
+    const char* name;
+    std::function<void(const std::string& file, const std::string& victim)> make;
+    long sizeLimit;
+    int exitCode;
+    bool victimChanged;  // the file of the user's that a link at FILE names
+  } cases[] = {
+      {"a new file", [](const std::string&, const std::string&) {}, -1, 0, false},
+      {"an earlier export", [](const std::string& file, const std::string&) { std::ofstream(file) << "earlier"; }, -1,
+       0, false},
+      {"an earlier export and a file-size limit",
+       [](const std::string& file, const std::string&) { std::ofstream(file) << "earlier"; }, 2000, 2, false},
+      {"the user's own link", [](const std::string& file, const std::string& victim) { symlink(victim.c_str(), file.c_str()); },
+       -1, 0, true},
+      {"another user's link",
+       [&](const std::string& file, const std::string& victim) {
+         symlink(victim.c_str(), file.c_str());
+         lchown(file.c_str(), nobody->pw_uid, nobody->pw_gid);
+       },
+       -1, 2, false},
+      {"a folder", [](const std::string& file, const std::string&) { mkdir(file.c_str(), 0700); }, -1, 2, false},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.name) == "another user's link" && !nobody) {
+      std::cout << "[  SKIPPED ] another user's link needs root\n";
+      continue;
+    }
+    TempFolder home;
+    WriteState(home, records.File());
+    const std::string file = home.path() + "/results.json", victim = home.path() + "/important.txt";
+    std::ofstream(victim) << "important";
+    c.make(file, victim);
+    const std::string before = ReadFile(file);
+    const RunResult r = RunProgram({"--export", file}, Environment(home), c.sizeLimit);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+    const std::string written = ReadFile(c.victimChanged ? victim : file);
+    if (c.exitCode == 0) {
+      EXPECT_NE(written.find("\"name\":\"Ann\""), std::string::npos) << c.name;
+      struct stat info;
+      ASSERT_EQ(stat(file.c_str(), &info), 0) << c.name;
+      EXPECT_EQ(info.st_mode & 07777, 0600u) << c.name << ": readable by the user alone";
+    } else {
+      EXPECT_EQ(ReadFile(file), before) << c.name << ": left as it was";
+      EXPECT_NE(r.err.find("cannot write the export to '" + file + "'"), std::string::npos) << c.name << ": " << r.err;
+    }
+    EXPECT_EQ(ReadFile(victim), c.victimChanged ? written : "important") << c.name;
+    if (c.victimChanged) {
+      struct stat link;
+      ASSERT_EQ(lstat(file.c_str(), &link), 0);
+      EXPECT_TRUE(S_ISLNK(link.st_mode)) << c.name << ": the link stays";
+    }
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) entries.insert(entry.path().filename());
+    std::set<std::string> expected = {"mindmirror", "important.txt"};
+    if (FileExists(file) || std::filesystem::is_symlink(file)) expected.insert("results.json");
+    EXPECT_EQ(entries, expected) << c.name << ": no temporary file is left";
+  }
+  TempFolder home;
+  WriteState(home, records.File());
+  EXPECT_EQ(RunProgram({"--export", "/dev/null"}, Environment(home)).exitCode, 0) << "a device is written as a stream";
+}
 
 TEST(SavedDataTest, RestoreReplacesTheStateByABackupKeepingThePreviousAside) {
   const Records backup;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,47 +117,140 @@ pid_t EndedProcess() {
 
 }  // namespace
 
-// A state folder that others may write (a shared XDG_CONFIG_HOME, say):
-// another user plants links named like the save's temporary files, and
-// maybe the store itself, to a file of the victim's. The program follows
-// none of them, the folder is made private, and a planted store is not
-// used.
-TEST(StoreTest, PlantedLinksAreNeverFollowed) {
+// Where others may write (a shared folder that a store link of the user's
+// leads into), another user plants links and folders at the names the
+// save's temporary files once had, and maybe the store itself as a link to
+// a file of the victim's. The program follows none of the links, nothing
+// planted blocks the save, and a planted store is not used.
+TEST(StoreTest, NothingPlantedAtTemporaryNamesRedirectsOrBlocksASave) {
   const passwd* attacker = OtherUser();
-  for (const bool storeToo : {false, true}) {
-    if (storeToo && !attacker) {
-      std::cout << "[  SKIPPED ] a planted store link needs root (to plant it as the user nobody)\n";
+  if (!attacker) GTEST_SKIP() << "needs root (to plant as the user nobody)";
+  const struct {
+    const char* name;
+    bool folders;   // else links to the victim's file
+    bool storeToo;  // the store in the shared folder is the attacker's link
+  } cases[] = {
+      {"links", false, false},
+      {"folders", true, false},
+      {"links and the store", false, true},
+  };
+  for (const auto& c : cases) {
+    Store store;
+    chmod(store.home.path().c_str(), 0755);
+    const std::string shared = store.home.path() + "/shared";
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 0777);
+    ASSERT_EQ(symlink((shared + "/registry.reg").c_str(), store.file().c_str()), 0);
+    const std::string victim = store.home.path() + "/victim";
+    WriteFile(victim, "the victim's own file");
+    const pid_t saver = getpid();
+    const bool planted = RunAs(attacker, [&] {
+      for (pid_t pid = std::max(1, saver - 200); pid <= saver + 200; ++pid) {
+        const std::string name = shared + "/registry.reg.tmp-" + std::to_string(pid);
+        if ((c.folders ? mkdir(name.c_str(), 0755) : symlink(victim.c_str(), name.c_str())) != 0) return false;
+      }
+      return !c.storeToo || symlink(victim.c_str(), (shared + "/registry.reg").c_str()) == 0;
+    });
+    ASSERT_TRUE(planted) << c.name;
+    const std::string ours = shared + "/registry.reg.tmp-" + std::to_string(saver);
+    ASSERT_EQ(ModeOf(ours) & S_IFMT, c.folders ? S_IFDIR : S_IFLNK) << c.name;
+
+    EXPECT_EQ(SavePrefs({1, 2, 3}), c.storeToo ? ERROR_ACCESS_DENIED : ERROR_SUCCESS) << c.name;
+    EXPECT_EQ(ReadFile(victim), "the victim's own file") << c.name;
+    EXPECT_EQ(ModeOf(ours) & S_IFMT, c.folders ? S_IFDIR : S_IFLNK) << c.name << ": what was planted stays";
+    EXPECT_EQ(ModeOf(shared) & 07777, 0777u) << c.name << ": the shared folder is left as it is";
+    if (c.storeToo) {
+      EXPECT_EQ(ModeOf(shared + "/registry.reg") & S_IFMT, S_IFLNK) << "the planted store is left alone";
+      continue;
+    }
+    EXPECT_EQ(LoadPrefs(), (std::vector<BYTE>{1, 2, 3})) << c.name;
+    EXPECT_EQ(ModeOf(shared + "/registry.reg") & S_IFMT, S_IFREG) << c.name;
+    EXPECT_EQ(ModeOf(shared + "/registry.reg") & 07777, 0600u) << c.name;
+  }
+}
+
+// In the state folder itself, folders at the temporary file's old names
+// (one per process id: the saving process's among them) block no save.
+TEST(StoreTest, FoldersAtTemporaryNamesDoNotBlockASave) {
+  Store store;
+  for (pid_t pid = std::max(1, getpid() - 50); pid <= getpid() + 50; ++pid)
+    ASSERT_EQ(mkdir((store.folder() + "/registry.reg.tmp-" + std::to_string(pid)).c_str(), 0700), 0);
+  EXPECT_EQ(SavePrefs({8}), ERROR_SUCCESS);
+  EXPECT_EQ(LoadPrefs(), std::vector<BYTE>{8});
+  EXPECT_EQ(store.Entries("registry.reg.tmp-").size(), 101u) << "the folders stay; no temporary file is left";
+}
+
+// The state folder is the user's choice of mode: one open to others is not
+// made private behind the user's back, and so not used; one the program
+// makes is private whatever the umask.
+TEST(StoreTest, AStateFolderOpenToOthersIsLeftAsItIsAndNotUsed) {
+  for (const mode_t mode : {0770, 0777, 0722}) {
+    Store store;
+    const std::string stored = TextWith({7});
+    WriteFile(store.file(), stored);
+    chmod(store.folder().c_str(), mode);
+    HKEY key = nullptr;
+    EXPECT_EQ(TryOpen(key), ERROR_ACCESS_DENIED) << std::oct << mode;
+    EXPECT_EQ(SavePrefs({1}), ERROR_ACCESS_DENIED) << std::oct << mode;
+    EXPECT_EQ(ModeOf(store.folder()) & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(ReadFile(store.file()), stored);
+  }
+  Store made;
+  std::filesystem::remove(made.folder());
+  const mode_t umaskWas = umask(0);
+  EXPECT_EQ(SavePrefs({1}), ERROR_SUCCESS);
+  umask(umaskWas);
+  EXPECT_EQ(ModeOf(made.folder()) & 07777, 0700u);
+}
+
+// A link at the state folder's name (or above it) is followed only when it
+// is the user's own or root's: another user's link in a shared
+// XDG_CONFIG_HOME leads nowhere, and the folder it names is left as it is.
+TEST(StoreTest, AStateFolderLinkOfAnotherUserIsNotFollowed) {
+  const passwd* other = OtherUser();
+  for (const bool othersLink : {false, true}) {
+    if (othersLink && !other) {
+      std::cout << "[  SKIPPED ] another user's link needs root (to make it the user nobody's)\n";
       continue;
     }
     Store store;
-    chmod(store.home.path().c_str(), 0755);
-    chmod(store.folder().c_str(), 0777);
-    const std::string victim = store.home.path() + "/victim";
-    WriteFile(victim, "the victim's own file");
-    // Every process id the save could have, this one's among them.
-    const bool planted = RunAs(attacker, [&] {
-      for (pid_t pid = 300; pid <= 32768; ++pid) {
-        const std::string link = store.folder() + "/registry.reg.tmp-" + std::to_string(pid);
-        if (symlink(victim.c_str(), link.c_str()) != 0) return false;
-      }
-      const std::string ours = store.folder() + "/registry.reg.tmp-" + std::to_string(getppid());
-      if (symlink(victim.c_str(), ours.c_str()) != 0 && errno != EEXIST) return false;
-      return !storeToo || symlink(victim.c_str(), store.file().c_str()) == 0;
-    });
-    ASSERT_TRUE(planted) << (attacker ? "as nobody" : "as this user");
-    ASSERT_EQ(ModeOf(store.folder() + "/registry.reg.tmp-" + std::to_string(getpid())) & S_IFMT, S_IFLNK);
-
-    EXPECT_EQ(SavePrefs({1, 2, 3}), storeToo ? ERROR_ACCESS_DENIED : ERROR_SUCCESS) << "store link " << storeToo;
-    EXPECT_EQ(ReadFile(victim), "the victim's own file") << "store link " << storeToo;
-    EXPECT_EQ(ModeOf(store.folder()) & 07777, 0700u) << "the folder is made private";
-    if (storeToo) {
-      EXPECT_EQ(ModeOf(store.file()) & S_IFMT, S_IFLNK) << "the planted store is left alone";
-      continue;
+    std::filesystem::remove(store.folder());
+    chmod(store.home.path().c_str(), 0777);
+    const std::string teamshare = store.home.path() + "/teamshare";
+    mkdir(teamshare.c_str(), 0700);
+    ASSERT_EQ(symlink(teamshare.c_str(), store.folder().c_str()), 0);
+    if (othersLink) {
+      ASSERT_EQ(lchown(store.folder().c_str(), other->pw_uid, other->pw_gid), 0);
     }
-    EXPECT_EQ(LoadPrefs(), (std::vector<BYTE>{1, 2, 3}));
-    EXPECT_EQ(ModeOf(store.file()) & S_IFMT, S_IFREG);
-    EXPECT_EQ(ModeOf(store.file()) & 07777, 0600u);
+    EXPECT_EQ(SavePrefs({5}), othersLink ? ERROR_ACCESS_DENIED : ERROR_SUCCESS) << "another's " << othersLink;
+    EXPECT_EQ(FileExists(teamshare + "/registry.reg"), !othersLink) << "another's " << othersLink;
+    EXPECT_EQ(ModeOf(teamshare) & 07777, 0700u);
   }
+}
+
+// The state folder is opened once and kept: renamed away and replaced by a
+// link while the program runs, the saves still go to the folder it read
+// from; removed, it is made again.
+TEST(StoreTest, TheStateFolderIsKeptForTheRun) {
+  Store store;
+  WriteFile(store.file(), TextWith({1}));
+  ASSERT_EQ(LoadPrefs(), std::vector<BYTE>{1});
+  const std::string moved = store.home.path() + "/old";
+  const std::string elsewhere = store.home.path() + "/elsewhere";
+  ASSERT_EQ(rename(store.folder().c_str(), moved.c_str()), 0);
+  mkdir(elsewhere.c_str(), 0700);
+  ASSERT_EQ(symlink(elsewhere.c_str(), store.folder().c_str()), 0);
+  EXPECT_EQ(SavePrefs({2}), ERROR_SUCCESS);
+  EXPECT_FALSE(FileExists(elsewhere + "/registry.reg")) << "nothing is written where the link leads";
+  auto saved = registry::Parse(ReadFile(moved + "/registry.reg"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(registry::FindValue(*saved->FindKey(kFullKey), u"Prefs")->data, std::vector<BYTE>{2});
+
+  std::filesystem::remove_all(moved);
+  std::filesystem::remove(store.folder());
+  EXPECT_EQ(SavePrefs({3}), ERROR_SUCCESS) << "a removed folder is made again";
+  EXPECT_EQ(ModeOf(store.folder()) & S_IFMT, S_IFDIR);
+  EXPECT_EQ(LoadPrefs(), std::vector<BYTE>{3});
 }
 
 // A state folder that belongs to someone else is neither read nor written,

@@ -80,7 +80,8 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
   return result;
 }
 
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                     long fileSizeLimit) {
   TempFolder work;
   const std::string outPath = work.path() + "/out.txt";
   const std::string errPath = work.path() + "/err.txt";
@@ -98,6 +99,10 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
       const std::size_t equals = change.find('=');
       if (equals == std::string::npos) unsetenv(change.c_str());
       else setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+    }
+    if (fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());

@@ -35,8 +35,10 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
 
 // Runs the program with these arguments, standard input empty, and the
 // environment changed by "NAME=VALUE" (set) and "NAME" (unset) entries.
-// A run that has not ended after 30 s is killed (exit code 137).
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment);
+// A run that has not ended after 30 s is killed (exit code 137). The file
+// size limit as for RunScript.
+RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                     long fileSizeLimit = -1);
 
 // The program running headless with its script on a pipe, for tests that
 // need it alive while something else happens. Its runtime folder is

@@ -1,17 +1,72 @@
 // A termination signal while a helper process is waited for (a message box
 // runs in one): the helper is killed, and one forked afterwards ends at
-// once. Run in a child process, since the handlers are process-wide.
+// once; a helper never holds the instance lock or socket and dies with the
+// program however it ends. Run in child processes, since the handlers are
+// process-wide.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+
+#include "tests/support.h"
 
 #include "platform/backend.h"
 #include "platform/internal.h"
 
 namespace {
+
+// The outcomes of the helper scenario, one bit each.
+enum : int {
+  kLockLetGo = 1,
+  kSocketLetGo = 2,
+  kDiedWithTheProgram = 4,
+};
+
+// A program holding the instance lock and socket shows a box from a helper
+// and is killed with SIGKILL. This process adopts the orphaned helper, so
+// that it can see how the helper ends.
+int HelperScenario(const std::string& home) {
+  alarm(20);  // a helper that lives on ends the scenario as a failure
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  int report[2];
+  if (pipe(report) != 0) return 0;
+  const pid_t program = fork();
+  if (program == 0) {
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    mkdir((home + "/run").c_str(), 0700);
+    platform::CatchTerminationSignals();
+    if (!platform::detail::ClaimInstanceLock()) _exit(1);
+    platform::detail::StartInstanceServer();
+    const platform::detail::InstanceLock& lock = platform::detail::State().instance;
+    if (lock.lockFd < 0 || lock.serverFd < 0) _exit(1);
+    const platform::HelpersEndOnSignal watch;
+    const pid_t helper = fork();
+    if (helper == 0) {
+      const int held[3] = {getpid(), fcntl(lock.lockFd, F_GETFD) != -1, fcntl(lock.serverFd, F_GETFD) != -1};
+      [[maybe_unused]] ssize_t n = write(report[1], held, sizeof held);
+      pause();  // a message box nobody closes
+      _exit(0);
+    }
+    pause();
+    _exit(0);
+  }
+  int held[3] = {};
+  if (read(report[0], held, sizeof held) != static_cast<ssize_t>(sizeof held)) return 0;
+  kill(program, SIGKILL);
+  waitpid(program, nullptr, 0);
+  int result = (held[1] ? 0 : kLockLetGo) | (held[2] ? 0 : kSocketLetGo);
+  int status = 0;
+  if (waitpid(held[0], &status, 0) == held[0] && WIFSIGNALED(status)) result |= kDiedWithTheProgram;
+  return result;
+}
 
 // The outcomes, one bit each, as the child's exit code.
 enum : int {
@@ -80,4 +135,18 @@ TEST(TerminationTest, ASignalEndsTheHelpersWaitedFor) {
   EXPECT_TRUE(result & kRunningHelperKilled);
   EXPECT_TRUE(result & kLaterHelperEnded);
   EXPECT_TRUE(result & kUnwatchedChildLives);
+}
+
+TEST(TerminationTest, AHelperLetsGoOfTheInstanceAndDiesWithTheProgram) {
+  testing_support::TempFolder home;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(HelperScenario(home.path()));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the helper lived on after the program was killed";
+  const int result = WEXITSTATUS(status);
+  EXPECT_TRUE(result & kLockLetGo);
+  EXPECT_TRUE(result & kSocketLetGo);
+  EXPECT_TRUE(result & kDiedWithTheProgram);
 }

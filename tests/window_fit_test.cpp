@@ -61,3 +61,43 @@ TEST(WindowFitTest, TheWindowStaysWholeOnTheUsableArea) {
   EXPECT_EQ(centred.x, 400);
   EXPECT_EQ(centred.y, 27 + 48 + (997 - 56 - 640) / 2);
 }
+
+TEST(WindowFitTest, SaysWhenTheWindowDoesNotFit) {
+  constexpr Frame kFrame{48, 8, 8, 8};
+  constexpr Area kSmall{0, 0, 800, 600};
+  const std::string tooTall =
+      "the 480 x 640 screen with the window's frame is larger than the display's usable area of 800 x 600; it is "
+      "shown at scale 1 with its title bar on the display and its bottom part past the display's edge "
+      "(--screen 240x320 fits)";
+  struct Case {
+    int requested, width, height;
+    Area usable;
+    std::string note;
+  };
+  const Case cases[] = {
+      {0, 480, 640, {0, 0, 1920, 1080}, ""},
+      {1, 480, 640, {0, 0, 1920, 1080}, ""},
+      {0, 240, 320, kSmall, ""},
+      {2, 240, 320, kSmall, "--scale 2 does not fit the display; using scale 1"},
+      {0, 480, 640, kSmall, "the window does not fit the display: " + tooTall},
+      {1, 480, 640, kSmall, "the window does not fit the display: " + tooTall},
+      {2, 480, 640, kSmall, "--scale 2 does not fit the display, nor does scale 1: " + tooTall},
+      {0, 800, 480, {0, 0, 800, 600},
+       "the window does not fit the display: the 800 x 480 screen with the window's frame is larger than the "
+       "display's usable area of 800 x 600; it is shown at scale 1 with its title bar on the display and its right "
+       "part past the display's edge (--screen 320x240 fits)"},
+      {0, 800, 480, {0, 0, 640, 480},
+       "the window does not fit the display: the 800 x 480 screen with the window's frame is larger than the "
+       "display's usable area of 640 x 480; it is shown at scale 1 with its title bar on the display and its right "
+       "and bottom parts past the display's edge (--screen 320x240 fits)"},
+      {0, 480, 640, {0, 0, 300, 300},
+       "the window does not fit the display: the 480 x 640 screen with the window's frame is larger than the "
+       "display's usable area of 300 x 300; it is shown at scale 1 with its title bar on the display and its right "
+       "and bottom parts past the display's edge"},
+  };
+  for (const Case& c : cases) {
+    const int scale = WindowScale(c.requested, c.width, c.height, c.usable, kFrame);
+    EXPECT_EQ(FitNote(c.requested, scale, c.width, c.height, c.usable, kFrame), c.note)
+        << c.requested << " " << c.width << "x" << c.height << " on " << c.usable.width << "x" << c.usable.height;
+  }
+}

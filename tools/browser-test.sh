@@ -1,21 +1,15 @@
 #!/bin/sh
 # Builds the web site and runs the browser test (tests/web) in Debian's
-# headless Chromium. Skipped, with a message, when Chromium, Emscripten or
-# npm are missing and cannot be installed (not root); fails when root cannot
-# install them, and, naming both versions, when Node.js is older than the
-# test needs.
+# headless Chromium. Installs Chromium, Emscripten and npm when they are
+# missing (as root; otherwise it says what to run as root and fails: a test
+# that cannot run is not a pass); fails, naming both versions, when Node.js
+# is older than the test needs.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/packages.sh
-# Node.js from other sources brings its own npm, which Debian's conflicts with.
-needed="$BUILD_PACKAGES $WEB_PACKAGES $BROWSER_TEST_PACKAGES"
-command -v npm >/dev/null 2>&1 || needed="$needed npm"
-if ! tools/setup.sh $needed; then
-  # As root the setup installs what is missing, so a failure there is a
-  # failure of the test; otherwise the packages are simply not ours to add.
-  [ "$(id -u)" -eq 0 ] && { echo "browser test: the packages could not be installed" >&2; exit 1; }
-  echo "browser test skipped: the packages above are needed" >&2
-  exit 0
+if ! tools/setup.sh $BUILD_PACKAGES $WEB_PACKAGES $BROWSER_TEST_PACKAGES; then
+  echo "browser test: not run, the packages above are needed" >&2
+  exit 1
 fi
 # The oldest Node.js the test and its pinned playwright-core accept: the
 # highest "engines" floor in the lockfile.

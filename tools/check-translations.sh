@@ -18,7 +18,7 @@ for po in po/*.po; do
     continue
   fi
   case $report in
-    *untranslated* | *fuzzy*) echo "$po: $report" >&2; status=1 ;;
+    *untranslated* | *fuzzy* | *warning*) echo "$po: $report" >&2; status=1 ;;
     *) echo "$po: $report" ;;
   esac
   if ! missing=$(LC_ALL=C msgcmp --use-untranslated --use-fuzzy "$po" po/mindmirror.pot 2>&1); then

@@ -1,13 +1,18 @@
 #!/bin/sh
-# Runs the README's test command on a minimal Debian 12, as a new user would:
-# a debootstrap minbase system (made once, kept as DIR/base) is copied afresh
-# to DIR/root, git is installed there, BRANCH of this repository is cloned
-# from a git bundle, and ./test.sh runs inside as root. Not part of the
-# tests: it needs root, Debian's mirror, the npm registry and a few GB.
+# Follows the README's quick start on a minimal Debian 12, as a newcomer
+# would: a debootstrap minbase system (made once, kept as DIR/base) is copied
+# afresh to DIR/root, with `::1 localhost` in /etc/hosts as Debian's
+# installer writes it; git is installed there and BRANCH of this repository
+# is cloned from a git bundle. Then the README's three commands run in its
+# order (tools/debian12-proof-steps.sh: ./run.sh in a virtual X server,
+# ./web.sh serving, ./test.sh), first as root, which installs the packages,
+# then as a normal user made with useradd, in a clone of their own. Xvfb is
+# installed first, to give ./run.sh a display. Not part of the tests: it
+# needs root, Debian's mirror, the npm registry and a few GB.
 #   tools/debian12-proof.sh DIR [BRANCH]
 # BRANCH defaults to the current one; only its commits are cloned. The log
-# is DIR/proof.log. The mounts are undone on exit, and DIR/root is kept for
-# a look afterwards.
+# is DIR/proof.log, the verdict of each command DIR/results.txt. The mounts
+# are undone on exit, and DIR/root is kept for a look afterwards.
 set -eu
 cd "$(dirname "$0")/.."
 mirror=http://deb.debian.org/debian
@@ -66,6 +71,8 @@ mkdir -p "$dir"
 rm -rf --one-file-system "$root"
 cp -a "$base" "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# As Debian's installer leaves it: Node.js then resolves localhost to ::1 first.
+printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' > "$root/etc/hosts"
 # No service starts inside a chroot.
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -85,18 +92,26 @@ mount --make-private "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
-echo "== in $root, as root: clone $branch ($(git rev-parse --short "refs/heads/$branch")), then ./test.sh"
-rm -f "$dir/status"
+cp tools/debian12-proof-steps.sh "$root/usr/local/bin/quick-start"
+echo "== in $root: clone $branch ($(git rev-parse --short "refs/heads/$branch")), the quick start as root, then as a user"
+rm -f "$dir/status" "$dir/results.txt"
 { rc=0; chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin $node_ca \
   /bin/sh -euxc "
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends git
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends git xvfb
     git clone --branch '$branch' /tmp/mindmirror.bundle /root/mindmirror
-    cd /root/mindmirror
-    ./test.sh
+    rc=0
+    quick-start /root/mindmirror /tmp/results-root || rc=1
+    useradd --create-home --shell /bin/sh newcomer
+    runuser -u newcomer -- git clone --branch '$branch' /tmp/mindmirror.bundle /home/newcomer/mindmirror
+    runuser -u newcomer -- /usr/bin/env -i HOME=/home/newcomer USER=newcomer LOGNAME=newcomer TERM=dumb \
+      PATH=/usr/local/bin:/usr/bin:/bin $node_ca quick-start /home/newcomer/mindmirror /tmp/results-newcomer || rc=1
+    exit \$rc
   " 2>&1 || rc=$?; echo "$rc" > "$dir/status"; } | tee "$dir/proof.log"
 status=$(cat "$dir/status")
-# A browser test that was skipped proves nothing here.
-grep -q "^browser test: passed$" "$dir/proof.log" || status=1
+cat "$root/tmp/results-root" "$root/tmp/results-newcomer" > "$dir/results.txt" 2>/dev/null || true
+echo "== results"
+cat "$dir/results.txt"
+[ "$(grep -c "^[a-z]*: \./[a-z]*\.sh passed" "$dir/results.txt")" -eq 6 ] || status=1
 if [ "$status" -eq 0 ]; then echo "== debian12-proof: green"; else echo "== debian12-proof: FAILED (see $dir/proof.log)"; fi
 exit "$status"

@@ -4,7 +4,9 @@
 // A state reached by what a user does on a painted screen is shot as the
 // program's own repaints left it.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/backend.h"
 #include "platform/png.h"
@@ -16,7 +18,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: screen-gallery FOLDER\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  std::string folder = argv[1];
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    const bool exists = std::filesystem::exists(folder, error);
+    std::fprintf(stderr, "screen-gallery: %s '%s'%s\n", exists ? "not a folder:" : "the folder", folder.c_str(),
+                 exists ? "" : " does not exist (make it first)");
+    return 1;
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder != "/") folder += '/';
   for (const testing_support::ScreenSize& size : testing_support::kStandardSizes) {
     for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
       platform::HWND window = testing_support::PrepareProgram(size.w, size.h);
@@ -24,7 +35,7 @@ int main(int argc, char** argv) {
       testing_support::FullPaint(window);
       if (c.act) c.act(window);
       const platform::Framebuffer& screen = platform::DeviceScreen();
-      const std::string path = folder + "/" + c.name + "-" + size.Name() + ".png";
+      const std::string path = folder + c.name + "-" + size.Name() + ".png";
       if (!platform::WritePng(path, screen.width, screen.height, screen.pixels)) {
         std::fprintf(stderr, "screen-gallery: cannot write %s\n", path.c_str());
         return 1;

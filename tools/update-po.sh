@@ -24,31 +24,32 @@ trap 'rm -rf "$work"' EXIT
 find app platform core draw profiles questionnaires conclusions birthday games pages shell \
   -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-location=file --sort-by-file \
-  --keyword=Tr --keyword=Tr:1c,2 --keyword=TrPlural:1,2 --keyword=TrNoop \
+  --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop \
   --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
   --files-from="$work/sources" --output="$work/sources.pot"
 (cd content && find . -name '*.txt' | sed 's|^\./||' | LC_ALL=C sort) > "$work/content"
 "$embedtext" --template "$work/content.pot" content $(cat "$work/content")
 
-{
-  cat <<'EOF'
+cat > "$work/header.pot" <<'EOF'
 # The translators' template of Mindmirror: its interface strings and texts.
 # Made by tools/update-po.sh; a translation starts as a copy of it, named
 # po/CODE.po after its language.
 msgid ""
 msgstr ""
 "Project-Id-Version: Mindmirror\n"
+"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+"Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+"Language-Team: LANGUAGE <LL@li.org>\n"
 "Language: \n"
 "MIME-Version: 1.0\n"
 "Content-Type: text/plain; charset=UTF-8\n"
 "Content-Transfer-Encoding: 8bit\n"
 "X-Language-Name: \n"
 "Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n"
-
 EOF
-  msgcat --no-wrap --use-first --output-file="$work/all.pot" "$work/sources.pot" "$work/content.pot"
-  sed "1,/^$/d" "$work/all.pot"
-} > "$work/mindmirror.pot"
+# The header comes from the first file.
+msgcat --no-wrap --use-first --output-file="$work/mindmirror.pot" \
+  "$work/header.pot" "$work/sources.pot" "$work/content.pot"
 
 if $check; then
   if ! cmp -s "$work/mindmirror.pot" po/mindmirror.pot; then

@@ -9,15 +9,18 @@ tools/setup.sh $BUILD_PACKAGES $WEB_PACKAGES
 # Debian's emcc runs its JavaScript tools with the system Node.js, which
 # finds Debian's node modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-# Emscripten builds its system libraries once into its cache; a user who
-# cannot write Debian's keeps one of their own.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+# Debian's Emscripten ships its system libraries built, in a cache it keeps
+# frozen: that cache is used as it is. Only where it is incomplete and cannot
+# be written (not root) does a user build the libraries into a cache of
+# their own, which must then not be frozen.
+debian_cache=/usr/share/emscripten/cache
+if [ -z "${EM_CACHE:-}" ] && [ ! -e "$debian_cache/sysroot_install.stamp" ] && [ ! -w "$debian_cache" ]; then
   export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
+  export EM_FROZEN_CACHE=""
 fi
 [ -f build/host/CMakeCache.txt ] ||
   cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
 cmake --build build/host --parallel "$(nproc)" --target fontgen bitmapgen embedtext
 [ -f build/web/CMakeCache.txt ] ||
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF \
-    -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
 cmake --build build/web --parallel "$(nproc)"

@@ -166,7 +166,8 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
   if (command == "shot") {
     if (w.size() != 2) return fail("expected a file name");
     const Framebuffer& s = DeviceScreen();
-    if (!WritePng(w[1], s.width, s.height, s.pixels)) return fail("cannot write the screenshot");
+    if (std::string problem; !WritePng(w[1], s.width, s.height, s.pixels, problem))
+      return fail("cannot write the screenshot (" + problem + ")");
     return true;
   }
   if (command == "pixel") {

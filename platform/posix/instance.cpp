@@ -1,9 +1,12 @@
 // One running instance per saved state: the first launch holds a lock file
-// and answers later launches on a local socket, both in a folder private to
-// the user and named after the state folder, so that programs with their own
-// state folders never meet. The kernel drops the lock when a process dies,
-// and the lock holder replaces a socket left behind, so a killed instance
-// never blocks the next start.
+// in the state folder itself, so that any two programs on the same saved
+// state exclude each other whatever their runtime folders, and answers later
+// launches on a local socket in a folder private to the user (the runtime
+// folder) named after the state folder. The kernel drops the lock when a
+// process dies, and the lock holder replaces a socket left behind, so a
+// killed instance never blocks the next start. A later launch waits for the
+// running one's answer a bounded time: a running program whose loop is held
+// up (by a message box) does not hold it up.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -71,55 +75,95 @@ const std::string& InstanceName() {
   return name;
 }
 
-bool IsPrivateFolder(const std::string& folder) {
-  mkdir(folder.c_str(), 0700);
+constexpr char kLockName[] = "instance.lock";
+// How long a later launch waits for the running instance to answer.
+constexpr int kAnswerMilliseconds = 2000;
+// How often it knocks again while the running one's queue is full.
+constexpr int kKnockMilliseconds = 50;
+
+std::string NoAnswer() {
+  return "it did not answer within " + std::to_string(kAnswerMilliseconds / 1000) +
+         " seconds (a message box of it may be waiting to be closed)";
+}
+
+// Whether the folder (made when missing) is a real folder of this user's,
+// closed to everyone else; why not, when it is not.
+bool IsPrivateFolder(const std::string& folder, std::string& why) {
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    why = "cannot create " + folder + ": " + std::strerror(errno);
+    return false;
+  }
   struct stat info;
-  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-         (info.st_mode & 077) == 0;
+  if (lstat(folder.c_str(), &info) != 0) why = folder + ": " + std::strerror(errno);
+  else if (!S_ISDIR(info.st_mode)) why = folder + " is not a folder";
+  else if (info.st_uid != getuid()) why = folder + " belongs to another user";
+  else if ((info.st_mode & 077) != 0) why = folder + " is open to other users";
+  else return true;
+  return false;
 }
 
 // $XDG_RUNTIME_DIR/mindmirror, or /tmp/mindmirror-<uid> when there is no
 // runtime folder or its socket paths would be too long; only a real folder
-// owned by this user and closed to everyone else is used.
-std::string RuntimeFolder() {
+// owned by this user and closed to everyone else is used. Empty, with why,
+// when there is none.
+std::string RuntimeFolder(std::string& why) {
   const std::string longest = "/" + InstanceName() + ".sock";
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') {
     const std::string folder = std::string(runtime) + "/mindmirror";
-    if (folder.size() + longest.size() < sizeof(sockaddr_un::sun_path)) return IsPrivateFolder(folder) ? folder : "";
+    if (folder.size() + longest.size() < sizeof(sockaddr_un::sun_path))
+      return IsPrivateFolder(folder, why) ? folder : "";
   }
   const std::string folder = "/tmp/mindmirror-" + std::to_string(getuid());
-  return IsPrivateFolder(folder) ? folder : "";
+  return IsPrivateFolder(folder, why) ? folder : "";
 }
 
-bool SocketAddress(sockaddr_un& address) {
-  const std::string folder = RuntimeFolder();
+bool SocketAddress(sockaddr_un& address, std::string& why) {
+  const std::string folder = RuntimeFolder(why);
   if (folder.empty()) return false;
   const std::string path = folder + "/" + InstanceName() + ".sock";
-  if (path.size() >= sizeof address.sun_path) return false;
+  if (path.size() >= sizeof address.sun_path) {
+    why = path + " is too long for a socket";
+    return false;
+  }
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return true;
 }
 
+// Waits for the events on fd, at most that long; a termination signal ends
+// the wait at once (the wake descriptor becomes readable).
 bool WaitFor(int fd, short events, int milliseconds) {
-  pollfd p{fd, events, 0};
-  int n;
-  do n = poll(&p, 1, milliseconds);
-  while (n < 0 && errno == EINTR && !TerminationSignal());
-  return n > 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!TerminationSignal()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p[2] = {{fd, events, 0}, {SignalFd(), POLLIN, 0}};
+    const int n = poll(p, p[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0 && (p[0].revents & (events | POLLHUP | POLLERR))) return (p[0].revents & events) != 0;
+    if (n > 0 && TerminationSignal()) return false;
+  }
+  return false;
 }
 
 bool SendLine(int fd, const std::string& line) {
   const std::string data = line + "\n";
-  return send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+  return send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(data.size());
 }
 
-std::string ReadLine(int fd) {
+// One line from the peer, which has that long to send all of it; empty
+// when it does not.
+std::string ReadLine(int fd, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  const auto left = [&] {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+  };
   std::string line;
   char c;
-  while (line.size() < 256 && WaitFor(fd, POLLIN, 2000) && recv(fd, &c, 1, 0) == 1) {
+  while (line.size() < 256 && WaitFor(fd, POLLIN, left()) && recv(fd, &c, 1, 0) == 1) {
     if (c == '\n') return line;
     line += c;
   }
@@ -132,15 +176,40 @@ bool PeerIsThisUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
 }
 
+// Connects to the running instance's socket. While its queue of waiting
+// launches is full (its loop is held up) it knocks again until the answer
+// time is over; a termination signal ends the wait at once.
+int ConnectToRunning(const sockaddr_un& address, std::string& problem) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  for (int waited = 0; !TerminationSignal(); waited += kKnockMilliseconds) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) {
+      problem = std::string("it cannot be reached through ") + address.sun_path + " (" + std::strerror(errno) +
+                "; does it run with another XDG_RUNTIME_DIR?)";
+      break;
+    }
+    if (waited >= kAnswerMilliseconds) {
+      problem = NoAnswer();
+      break;
+    }
+    WaitFor(-1, 0, kKnockMilliseconds);
+  }
+  close(fd);
+  return -1;
+}
+
 }  // namespace
 
 bool ClaimInstanceLock() {
   InstanceLock& s = Lock();
   if (s.lockHeld) return true;
-  const std::string folder = RuntimeFolder();
-  if (folder.empty()) return true;  // no private place: nothing to coordinate through
-  const std::string path = folder + "/" + InstanceName() + ".lock";
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int folder = StateFolderFd();
+  if (folder < 0) return true;  // no saved state to guard: nothing is read from it or saved
+  int fd = openat(folder, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  // A folder where no file can be made (read-only, say) is locked itself.
+  if (fd < 0) fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool busy = errno == EWOULDBLOCK;
@@ -156,11 +225,16 @@ void StartInstanceServer() {
   InstanceLock& s = Lock();
   if (!s.lockHeld || s.serverFd >= 0) return;
   sockaddr_un address;
-  if (!SocketAddress(address)) return;
+  std::string why;
+  const auto cannot = [&](const std::string& problem) {
+    std::fprintf(stderr, "mindmirror: %s; a later start cannot bring this window to the front\n", problem.c_str());
+  };
+  if (!SocketAddress(address, why)) return cannot(why);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return;
+  if (fd < 0) return cannot(std::string("no socket: ") + std::strerror(errno));
   unlink(address.sun_path);  // left by an instance that ended without cleaning up
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+    cannot(std::string(address.sun_path) + ": " + std::strerror(errno));
     close(fd);
     return;
   }
@@ -175,7 +249,7 @@ void ServeInstanceRequest(const InstanceRequests& requests) {
   const int fd = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
   if (PeerIsThisUser(fd)) {
-    const std::string request = ReadLine(fd);
+    const std::string request = ReadLine(fd, kAnswerMilliseconds);
     int x, y, width, height;
     if (request == "front") {
       requests.bringToFront();
@@ -193,15 +267,28 @@ void ServeInstanceRequest(const InstanceRequests& requests) {
 }
 
 std::string AskRunningInstance(const std::string& request) {
+  InstanceLock& s = Lock();
   sockaddr_un address;
-  if (TerminationSignal() || !SocketAddress(address)) return {};
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (TerminationSignal() || !s.remoteProblem.empty()) return {};
+  if (std::string why; !SocketAddress(address, why)) {
+    s.remoteProblem = "there is no folder to reach it through (" + why + ")";
+    return {};
+  }
+  const int fd = ConnectToRunning(address, s.remoteProblem);
   if (fd < 0) return {};
   std::string reply;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && SendLine(fd, request))
-    reply = ReadLine(fd);
+  if (SendLine(fd, request)) reply = ReadLine(fd, kAnswerMilliseconds);
   close(fd);
+  if (reply.empty() && s.remoteProblem.empty() && !TerminationSignal()) s.remoteProblem = NoAnswer();
   return reply;
+}
+
+std::string RunningInstanceProblem() { return Lock().remoteProblem; }
+
+void ForgetInstanceInChild() {
+  InstanceLock& s = Lock();
+  if (s.lockFd >= 0) close(s.lockFd);
+  if (s.serverFd >= 0) close(s.serverFd);
 }
 
 }  // namespace platform::detail

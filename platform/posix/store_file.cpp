@@ -1,13 +1,17 @@
 // The store as a file: $XDG_CONFIG_HOME/mindmirror/registry.reg (or under
 // ~/.config), private to the user, replaced atomically on every write.
 //
-// The folder must be the user's own and writable by nobody else (the
-// user's own folder that others may write is tightened to 0700), and all
-// work in it goes through the opened folder, so that nobody can swap it
-// underneath or plant links where the program writes. Only a regular file
-// of at most kMostBytes is read; a store that is a symbolic link is read
-// and written through to the file it names; a store without the owner's
-// write permission is the user's wish that nothing be saved.
+// The state folder is opened one path component at a time, following only
+// symbolic links of the user's own (or root's), and kept open for the whole
+// run: renaming it or planting a link in its place later changes nothing
+// for a running program. It must be the user's own and writable by nobody
+// else; the program never changes the mode of a folder it did not create.
+// All work in it goes through the opened folder, and temporary files get
+// names nobody can guess, so that nothing planted there can redirect or
+// block a save. Only a regular file of at most kMostBytes is read; a store
+// that is a symbolic link of the user's is read and written through to the
+// file it names; a store without the owner's write permission is the
+// user's wish that nothing be saved.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -18,10 +22,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/file_bytes.h"
+#include "platform/internal.h"
 #include "platform/registry_file.h"
 #include "platform/store.h"
 
@@ -51,111 +59,242 @@ class Fd {
   int fd_ = -1;
 };
 
+constexpr int kMostLinks = 40;
+
 void Say(const std::string& text) { std::fprintf(stderr, "mindmirror: %s\n", text.c_str()); }
 
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Creates the folder and the missing folders above it, new ones private.
-bool MakeFolders(const std::string& folder) {
-  struct stat info;
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::size_t slash = folder.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    start = end + 1;
+  }
+  return parts;
 }
 
-// The state folder, opened; none when it belongs to someone else or others
-// may write in it and that cannot be changed.
-Fd OpenStateFolder(const std::string& folder) {
-  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// A folder opened component by component, or why it could not be.
+struct OpenedFolder {
+  Fd fd;
+  bool missing = false;  // a folder named in the path itself does not exist
+  bool created = false;  // the folder itself was made here
+  std::string problem;
+};
+
+// Opens the folder at path (absolute, or relative to the folder open as
+// start) one component at a time, following only links that this user or
+// root made: someone else's link could lead anywhere of the user's. With
+// create, the missing folders of the path itself (not of a link's target,
+// which is then a dangling link) are made, private.
+OpenedFolder OpenFolder(int start, const std::string& path, bool create) {
+  OpenedFolder result;
+  struct Part {
+    std::string name;
+    bool fromLink;
+  };
+  std::deque<Part> parts;
+  for (const std::string& name : Components(path)) parts.push_back({name, false});
+  const bool absolute = !path.empty() && path[0] == '/';
+  Fd at(absolute ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : openat(start, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::string walked = absolute ? "" : ".";  // the path so far, for messages
+  int links = 0;
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  while (at && !parts.empty()) {
+    const Part part = parts.front();
+    parts.pop_front();
+    const std::string shown = walked + "/" + part.name;
+    Fd next(openat(at.get(), part.name.c_str(), kFlags));
+    if (!next && errno == ENOENT && create && !part.fromLink) {
+      if (mkdirat(at.get(), part.name.c_str(), 0700) == 0) {
+        result.created = parts.empty();
+      } else if (errno != EEXIST) {
+        result.problem = "cannot create the folder " + shown + ": " + std::strerror(errno);
+        return result;
+      }
+      next = Fd(openat(at.get(), part.name.c_str(), kFlags));
+    }
+    if (next) {
+      at = std::move(next);
+      walked = shown;
+      continue;
+    }
+    const int error = errno;
+    struct stat info;
+    const bool isLink = (error == ELOOP || error == ENOTDIR) &&
+                        fstatat(at.get(), part.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+    if (!isLink) {
+      result.missing = error == ENOENT && !part.fromLink;
+      result.problem = shown + (error == ENOENT && part.fromLink ? " does not exist: a link leads there"
+                                : error == ENOTDIR                ? " is not a folder"
+                                                                  : std::string(": ") + std::strerror(error));
+      return result;
+    }
+    if (info.st_uid != geteuid() && info.st_uid != 0) {
+      result.problem = shown + " is a link made by another user; it is not followed";
+      return result;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlinkat(at.get(), part.name.c_str(), target, sizeof target);
+    if (++links > kMostLinks || n <= 0 || static_cast<std::size_t>(n) == sizeof target) {
+      result.problem = shown + (links > kMostLinks ? ": too many links in a row (a link loop)" : ": a link that cannot be read");
+      return result;
+    }
+    const std::string link(target, static_cast<std::size_t>(n));
+    const std::vector<std::string> linked = Components(link);
+    for (auto it = linked.rbegin(); it != linked.rend(); ++it) parts.push_front({*it, true});
+    if (link[0] == '/') {
+      at = Fd(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      walked = "";
+    }
+  }
+  if (!at) result.problem = (walked.empty() ? "/" : walked) + ": " + std::strerror(errno);
+  else result.fd = std::move(at);
+  return result;
+}
+
+// The state folder, kept open for the run once it has been found fit.
+struct KeptFolder {
+  std::string path;
+  Fd fd;
+};
+
+KeptFolder& Kept() {
+  static KeptFolder kept;
+  return kept;
+}
+
+// The state folder, opened (and with create made, private) when it is not
+// open yet, or when the one kept was removed; -1 when it cannot be used,
+// said on standard error unless it is only missing (and not to be made).
+int StateFolder(bool create, bool& missing) {
+  missing = false;
+  const std::string file = registry::StorePath();
+  if (file.empty()) {
+    Say("neither XDG_CONFIG_HOME nor HOME is set: there is no place for the saved state");
+    return -1;
+  }
+  const std::string path = ParentOf(file);
+  KeptFolder& kept = Kept();
   struct stat info;
-  if (!fd || fstat(fd.get(), &info) != 0) return {};
+  if (kept.fd && kept.path == path && fstat(kept.fd.get(), &info) == 0 && info.st_nlink > 0) return kept.fd.get();
+  kept = KeptFolder{};
+  OpenedFolder folder = OpenFolder(AT_FDCWD, path, create);
+  if (!folder.fd) {
+    missing = folder.missing;
+    if (!missing || create) Say(folder.problem + "; the saved state is neither read nor saved");
+    return -1;
+  }
+  if (fstat(folder.fd.get(), &info) != 0) return -1;
   if (info.st_uid != geteuid()) {
-    Say(folder + " belongs to another user; the saved state is neither read from it nor saved in it");
-    return {};
+    Say(path + " belongs to another user; the saved state is neither read from it nor saved in it");
+    return -1;
   }
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && fchmod(fd.get(), 0700) != 0) {
-    Say(folder + " is writable by other users and cannot be made private; the saved state is neither read "
-                 "from it nor saved in it");
-    return {};
+  if (folder.created) {
+    fchmod(folder.fd.get(), 0700);  // made here: private, whatever the umask
+  } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    Say(path + " is writable by other users; the saved state is neither read from it nor saved in it (`chmod go-w " +
+        path + "` makes it usable)");
+    return -1;
   }
-  return fd;
+  kept.path = path;
+  kept.fd = std::move(folder.fd);
+  return kept.fd.get();
 }
 
 // Where the store's file is: the folder that holds it, opened, and its name
-// there. A symbolic link at the store's path leads to the file it names.
+// there. A link of the user's at the store's name leads to the file it
+// names (the user's dotfiles, say).
 struct Place {
   Fd folder;
   std::string path;
   std::string name;
 };
 
-bool Locate(Place& place) {
+bool Locate(Place& place, bool create, bool& missing) {
   place.path = registry::StorePath();
-  if (place.path.empty()) return false;
-  place.folder = OpenStateFolder(ParentOf(place.path));
+  const int state = StateFolder(create, missing);
+  if (state < 0) return false;
+  place.folder = Fd(fcntl(state, F_DUPFD_CLOEXEC, 0));
   place.name = NameOf(place.path);
-  for (int links = 0; place.folder && links < 40; ++links) {
+  for (int links = 0; place.folder && links < kMostLinks; ++links) {
     char target[PATH_MAX];
     const ssize_t n = readlinkat(place.folder.get(), place.name.c_str(), target, sizeof target);
     if (n < 0) return errno == EINVAL || errno == ENOENT;  // not a link, or nothing yet
     // Only the user's own links lead anywhere: one that someone else made
-    // (while the folder was open to others) could lead to any file of theirs.
+    // could lead to any file of theirs.
     struct stat made;
     if (fstatat(place.folder.get(), place.name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (made.st_uid != geteuid()) {
       Say(place.path + " is a link made by another user; it is not followed");
       return false;
     }
-    if (n == 0 || static_cast<std::size_t>(n) == sizeof target) return false;
+    if (n == 0 || static_cast<std::size_t>(n) == sizeof target) {
+      Say(place.path + " is a link that cannot be read");
+      return false;
+    }
     const std::string link(target, static_cast<std::size_t>(n));
+    OpenedFolder next = OpenFolder(place.folder.get(), ParentOf(link), false);
+    if (!next.fd) {
+      Say(place.path + " is a link to " + link + ", whose folder cannot be opened: " + next.problem);
+      return false;
+    }
     place.path = link[0] == '/' ? link : ParentOf(place.path) + "/" + link;
-    place.name = NameOf(place.path);
-    place.folder = Fd(open(ParentOf(place.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    place.name = NameOf(link);
+    place.folder = std::move(next.fd);
   }
-  return false;  // no folder, or links in a loop
+  Say(place.path + ": too many links in a row (a link loop)");
+  return false;
 }
 
-std::string TemporaryPrefix(const Place& place) { return place.name + ".tmp-"; }
+// Temporary files are named after the store, the process and random
+// letters: registry.reg.tmp-<pid>-<letters>.
+std::string TemporaryStart(const Place& place) { return place.name + ".tmp-"; }
+std::string TemporaryPrefix(const Place& place) { return TemporaryStart(place) + std::to_string(getpid()) + "-"; }
+
+// The process id in the name of a temporary file (with or without the
+// random letters of its name), or 0.
+long TemporaryOwner(std::string_view name, std::string_view start) {
+  if (!name.starts_with(start)) return 0;
+  name.remove_prefix(start.size());
+  const std::string_view digits = name.substr(0, name.find('-'));
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  long pid = 0;
+  for (char c : digits) pid = pid * 10 + (c - '0');
+  return pid;
+}
 
 // Removes the temporary files that saves killed before their end left
-// behind: those of processes that no longer run.
+// behind: those of processes that no longer run. Only files (and links) of
+// this user's go; a folder at such a name is nobody's leftover.
 void RemoveLeftovers(const Place& place) {
-  const int copy = dup(place.folder.get());
+  const int copy = fcntl(place.folder.get(), F_DUPFD_CLOEXEC, 0);
   DIR* folder = copy >= 0 ? fdopendir(copy) : nullptr;
   if (!folder) {
     if (copy >= 0) close(copy);
     return;
   }
-  const std::string prefix = TemporaryPrefix(place);
+  const std::string start = TemporaryStart(place);
   while (const dirent* entry = readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    const std::string_view digits = name.substr(std::min(prefix.size(), name.size()));
-    if (!name.starts_with(prefix) || digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    long pid = 0;
-    for (char c : digits) pid = pid * 10 + (c - '0');
+    const long pid = TemporaryOwner(entry->d_name, start);
     if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    if (fstatat(place.folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode) ||
+        info.st_uid != geteuid())
+      continue;
     unlinkat(place.folder.get(), entry->d_name, 0);
   }
   closedir(folder);
-}
-
-// Creates the temporary file; whatever already has its name (the leftover
-// of an earlier process with this id, or a link planted to make the save
-// write elsewhere) is removed first, never followed.
-Fd CreateTemporary(const Place& place, const std::string& name) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    Fd fd(openat(place.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd || errno != EEXIST || unlinkat(place.folder.get(), name.c_str(), 0) != 0) return fd;
-  }
-  return {};
 }
 
 // Whether the store may be replaced: nothing is there yet, or a regular
@@ -187,19 +326,28 @@ std::string Stamp() {
 }  // namespace
 
 bool Open() {
-  const std::string file = registry::StorePath();
-  if (file.empty()) return false;
-  const std::string folder = ParentOf(file);
-  return MakeFolders(folder) && OpenStateFolder(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
+  bool missing = false;
+  const int folder = StateFolder(true, missing);
+  if (folder < 0) return false;
+  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) {
+    Say(Kept().path + " cannot be written: " + std::strerror(errno) + "; the saved state is neither read nor saved");
+    return false;
+  }
+  return true;
 }
 
 ReadResult Read(std::string& bytes) {
   Place place;
-  if (!Locate(place)) return ReadResult::Failed;
+  bool missing = false;
+  if (!Locate(place, false, missing)) return missing ? ReadResult::Missing : ReadResult::Failed;
   RemoveLeftovers(place);
   // Without blocking, so that a FIFO in its place cannot hold the start up.
   Fd fd(openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  if (!fd && errno == ENOENT) return ReadResult::Missing;
+  if (!fd) {
+    Say(place.path + " cannot be opened: " + std::strerror(errno) + "; the saved state is not read from it");
+    return ReadResult::Failed;
+  }
   struct stat info;
   if (fstat(fd.get(), &info) != 0) return ReadResult::Failed;
   if (!S_ISREG(info.st_mode)) {
@@ -217,7 +365,10 @@ ReadResult Read(std::string& bytes) {
     }
     const ssize_t n = read(fd.get(), text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ReadResult::Failed;
+    if (n < 0) {
+      Say(place.path + " cannot be read: " + std::strerror(errno));
+      return ReadResult::Failed;
+    }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -228,7 +379,8 @@ ReadResult Read(std::string& bytes) {
 
 bool KeepAside() {
   Place place;
-  if (!Locate(place)) return false;
+  bool missing = false;
+  if (!Locate(place, false, missing)) return false;
   const std::string stamp = Stamp();
   const int folder = place.folder.get();
   for (int n = 0; n < 1000; ++n) {
@@ -245,7 +397,10 @@ bool KeepAside() {
       Say("the saved state could not be read; it was kept as " + ParentOf(place.path) + "/" + aside);
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) {
+      Say("the saved state " + place.path + " could not be read nor kept aside: " + std::strerror(errno));
+      return false;
+    }
   }
   return false;
 }
@@ -254,15 +409,24 @@ bool KeepAside() {
 // it over the store, so the store is always either the old or the new one.
 bool Replace(const std::string& bytes) {
   Place place;
-  if (!Locate(place) || !MayReplace(place)) return false;
-  const std::string temporary = TemporaryPrefix(place) + std::to_string(getpid());
-  Fd fd = CreateTemporary(place, temporary);
-  if (!fd) return false;
-  const bool written = WriteAllBytes(fd.get(), bytes) && fsync(fd.get()) == 0;
-  const bool closed = fd.Close();
+  bool missing = false;
+  if (!Locate(place, true, missing) || !MayReplace(place)) return false;
   const int folder = place.folder.get();
-  if (!written || !closed || renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0) {
-    unlinkat(folder, temporary.c_str(), 0);
+  std::string temporary;
+  Fd fd(CreateTemporaryFile(folder, TemporaryPrefix(place), temporary));
+  const bool created = static_cast<bool>(fd);
+  int error = errno;
+  const auto failed = [&] {
+    error = errno;
+    return false;
+  };
+  const bool saved = created && ((WriteAllBytes(fd.get(), bytes) && fsync(fd.get()) == 0) || failed()) &&
+                     (fd.Close() || failed()) &&
+                     (renameat(folder, temporary.c_str(), folder, place.name.c_str()) == 0 || failed());
+  if (!saved) {
+    if (created) unlinkat(folder, temporary.c_str(), 0);
+    Say("the profiles and scores cannot be saved in " + ParentOf(place.path) + ": " +
+        (error == EEXIST ? "every name tried for a temporary file was taken" : std::strerror(error)));
     return false;
   }
   fsync(folder);
@@ -275,7 +439,8 @@ bool Replace(const std::string& bytes) {
 bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs) {
   keptAs.clear();
   Place place;
-  if (!Locate(place) || !MayReplace(place)) return false;
+  bool missing = false;
+  if (!Locate(place, true, missing) || !MayReplace(place)) return false;
   const int folder = place.folder.get();
   struct stat info;
   if (fstatat(folder, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT && Replace(bytes);
@@ -305,3 +470,12 @@ bool ReplaceKeepingPrevious(const std::string& bytes, std::string& keptAs) {
 }
 
 }  // namespace platform::store
+
+namespace platform::detail {
+
+int StateFolderFd() {
+  bool missing = false;
+  return store::StateFolder(true, missing);
+}
+
+}  // namespace platform::detail

@@ -44,6 +44,20 @@ bool DriverAskedFor(const char* name) {
   return asked && name && std::strstr(asked, name) != nullptr;
 }
 
+// libwayland finds a compositor's socket in the runtime folder, or by the
+// full path WAYLAND_DISPLAY names, and says on standard error that it
+// cannot when there is neither: then Wayland is not tried at all.
+bool WaylandUnreachable() {
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if (socket && socket[0] == '/') return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return !runtime || runtime[0] != '/';
+}
+
+constexpr const char* kNoDisplay =
+    "mindmirror: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY name no running display); "
+    "run with --headless where there is no display\n";
+
 // What the window manager's frame takes until the window is up and the
 // frame can be measured: a title bar and thin borders.
 constexpr Frame kAssumedFrame{48, 8, 8, 8};
@@ -68,16 +82,22 @@ bool SdlBackend::Start() {
   // application id, the desktop entry's name: launchers group the window.
   SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "mindmirror");
   SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "com.example.Mindmirror");
+  // Where Wayland cannot be reached only X11 is tried, and its failure means
+  // there is no display.
+  const bool onlyX11 = !std::getenv("SDL_VIDEODRIVER") && WaylandUnreachable();
+  if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "mindmirror: cannot open a window: " << SDL_GetError()
-              << " (run with --headless where there is no display)\n";
+    if (onlyX11)
+      std::cerr << kNoDisplay;
+    else
+      std::cerr << "mindmirror: cannot open a window: " << SDL_GetError()
+                << " (run with --headless where there is no display)\n";
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (InvisibleDriver(driver) && !DriverAskedFor(driver)) {
     SDL_Quit();
-    std::cerr << "mindmirror: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY name "
-                 "no running display); run with --headless where there is no display\n";
+    std::cerr << kNoDisplay;
     return false;
   }
   return true;
@@ -97,14 +117,16 @@ void SdlBackend::FitWindow(int width, int height) {
   } else {
     scale_ = WindowScale(requestedScale_, width, height, usable, frame_);
   }
-  if (requestedScale_ > 0 && scale_ < requestedScale_ && scale_ != notedScale_) {
-    std::cerr << "mindmirror: --scale " << requestedScale_ << " does not fit the display; using scale " << scale_
-              << '\n';
-    notedScale_ = scale_;
-  }
   const int w = width * scale_;
   const int h = height * scale_;
+  // Before the window is up its frame is a guess: what is said waits for
+  // the fit by the measured frame.
   if (!window_) return;
+  if (usable.width > 0) {
+    const std::string note = FitNote(requestedScale_, scale_, width, height, usable, frame_);
+    if (!note.empty() && note != note_) std::cerr << "mindmirror: " << note << '\n';
+    note_ = note;
+  }
   SDL_SetWindowSize(window_, w, h);
   if (usable.width <= 0) return;
   Position at;
@@ -129,10 +151,9 @@ bool SdlBackend::EnsureWindow(int width, int height) {
     // Once the window is up, its frame can be measured: fit it again by that.
     Frame measured;
     if (SDL_GetWindowBordersSize(window_, &measured.top, &measured.left, &measured.bottom, &measured.right) == 0 &&
-        (measured.top || measured.left || measured.bottom || measured.right)) {
+        (measured.top || measured.left || measured.bottom || measured.right))
       frame_ = measured;
-      FitWindow(width, height);
-    }
+    FitWindow(width, height);
   } else if (width != width_ || height != height_) {
     FitWindow(width, height);
   }

@@ -44,7 +44,7 @@ class SdlBackend : public Backend {
 
   int requestedScale_;
   int scale_ = 1;
-  int notedScale_ = 0;  // the lowered scale last reported on standard error
+  std::string note_;  // what was last said about the window's fit on standard error
   Frame frame_;
   std::string title_;  // UTF-8
   SDL_Window* window_ = nullptr;

@@ -10,5 +10,7 @@ void StartInstanceServer() {}
 int InstanceServerFd() { return -1; }
 void ServeInstanceRequest(const InstanceRequests&) {}
 std::string AskRunningInstance(const std::string&) { return {}; }
+std::string RunningInstanceProblem() { return {}; }
+void ForgetInstanceInChild() {}
 
 }  // namespace platform::detail

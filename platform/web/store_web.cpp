@@ -76,15 +76,15 @@ EM_JS(int, StoreKeepAside, (char* kept, int size), {
     } catch (e) {
       localStorage.removeItem(store);
     }
-    for (let kept = Math.min(text.length, 65536);; kept = Math.floor(kept / 4)) {
+    for (let start = Math.min(text.length, 65536);; start = Math.floor(start / 4)) {
       try {
-        localStorage.setItem(name, "[Mindmirror kept the first " + kept + " of the " + text.length +
+        localStorage.setItem(name, "[Mindmirror kept the first " + start + " of the " + text.length +
                                    " characters of this unreadable saved state: the storage was full.]\n" +
-                                   text.slice(0, kept));
+                                   text.slice(0, start));
         stringToUTF8(name, kept, size);
         return 2;
       } catch (e) {
-        if (kept === 0) break;
+        if (start === 0) break;
       }
     }
     alert("Mindmirror\n\nThe saved state could not be read, and the storage is too full to keep it aside: " +

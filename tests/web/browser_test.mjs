@@ -307,42 +307,6 @@ async function landscapePhone(browser, url, results) {
   return problems;
 }
 
-// An unreadable store is kept aside and the program starts afresh, saying
-// so; the home screen's close box saves and ends the program, and a tap
-// starts it again.
-async function storeAndClose(browser, url) {
-  const problems = [];
-  const dialogs = [];
-  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
-  await context.addInitScript(() => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    localStorage.setItem("mindmirror.registry", "not a registry");
-  });
-  const page = await openPage(context, url, problems, dialogs);
-  await waitState(page, "running");
-  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
-  const kept = await page.evaluate(() => Object.keys(localStorage)
-    .filter((key) => key.startsWith("mindmirror.registry.corrupt-")).map((key) => localStorage.getItem(key)));
-  assert.deepEqual(kept, ["not a registry"], "the unreadable text is kept aside");
-
-  await click(page, LANDSCAPE.closeBox);
-  await waitState(page, "ended");
-  await shot(page, "landscape-closed");
-  const saved = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
-  assert.match(saved, /"GameStatus"=hex:/, "closing saved the state");
-  await page.mouse.click(10, 10);  // anywhere on the page
-  await waitState(page, "running");
-
-  // The arrow keys scroll a text page.
-  await click(page, LANDSCAPE.helpArea);
-  await expectState(page, { page: 5, scroll: 0 }, "Help");
-  for (const key of ["ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
-  await expectState(page, { scroll: 1 }, "down, down, up");
-  await context.close();
-  return problems;
-}
-
 // Seeded random taps, keys and typing, with the viewport changing between
 // phone and desktop shapes: the program must never stop on an error (an
 // abort in WebAssembly is a page error). Starts it again if a tap closed it.
@@ -540,82 +504,218 @@ async function scrollsAsFullPaint(browser, url) {
   return problems;
 }
 
-// A stored text too large to copy beside itself: its start is kept aside
-// with a note of its length, and saving works again at once.
-async function storeTooLarge(browser, url) {
-  const problems = [];
-  const dialogs = [];
-  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
-  await context.addInitScript(() => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    let garbage = "";
-    for (let i = 0; garbage.length < 4 * 1024 * 1024; ++i) garbage += `garbage ${i} `.repeat(64);
-    localStorage.setItem("mindmirror.registry", garbage.slice(0, 4 * 1024 * 1024));
-  });
-  const page = await openPage(context, url, problems, dialogs);
-  await waitState(page, "running");
-  assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
-  const items = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(
-    (key) => [key, localStorage.getItem(key)])));
-  const stored = await items();
-  const aside = Object.keys(stored).filter((key) => key.startsWith("mindmirror.registry.corrupt-"));
-  assert.equal(aside.length, 1, "one item kept aside");
-  const note = "[Mindmirror kept the first 65536 of the 4194304 characters of this unreadable saved state: " +
-    "the storage was full.]\n";
-  assert.ok(stored[aside[0]].startsWith(`${note}garbage 0 garbage 0`), "the start is kept with a note");
-  assert.equal(stored[aside[0]].length, note.length + 65536);
-  assert.match(stored["mindmirror.registry"], /"GameStatus"=hex:/, "the first paint saved");
+// --- Stores kept aside ---------------------------------------------------------
+// Every kind of unreadable store is moved out of the way, as far as the
+// storage has room, and the program then runs as a clean one does: Help and
+// the first test look as they do in a clean run, and nothing raises a page
+// error (each run's problems are collected by watch).
 
-  // What was saved reads back: nothing more is kept aside.
-  await page.reload();
-  await waitState(page, "running");
-  assert.deepEqual(Object.keys(await items()).sort(), Object.keys(stored).sort(), "nothing more is kept aside");
-  assert.equal(dialogs.length, 1, "and nothing more is said");
-  await context.close();
-  return problems;
+// Puts the seed's store in place before the first load only: a reload
+// finds what the program left.
+function seedOnce(seed) {
+  return `if (!sessionStorage.getItem("seeded")) { sessionStorage.setItem("seeded", "1"); (${seed})(); }`;
 }
 
-// A storage full to the last character: an unreadable text that cannot
-// even be kept aside is dropped after saying so, and the failed saves say
-// so once, not at every entry to the home screen.
-async function storageFull(browser, url) {
-  const problems = [];
-  const dialogs = [];
-  const context = await browser.newContext({ viewport: { width: 740, height: 360 } });
-  await context.addInitScript(() => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    localStorage.setItem("mindmirror.registry", "not a registry");
-    let [low, high] = [0, 1 << 25];
-    while (low < high) {
-      const middle = Math.ceil((low + high) / 2);
-      try {
-        localStorage.setItem("filler", "x".repeat(middle));
-        low = middle;
-      } catch {
-        high = middle - 1;
-      }
-    }
-    localStorage.setItem("filler", "x".repeat(low));
-  });
-  const page = await openPage(context, url, problems, dialogs);
-  await waitState(page, "running");
-  assert.equal(dialogs.length, 3, `the drop, the failed start and the failed save are told: ${dialogs.join(" | ")}`);
-  assert.match(dialogs[0], /could not be read, and the storage is too full to keep it aside/);
-  assert.match(dialogs[1], /Cannot read values/);
-  assert.match(dialogs[2], /Cannot read values/);
-  const keys = await page.evaluate(() => Object.keys(localStorage));
-  assert.deepEqual(keys, ["filler"], "the unreadable text is gone");
+const KEPT_NOTE = (kept, of) =>
+  `[Mindmirror kept the first ${kept} of the ${of} characters of this unreadable saved state: the storage was full.]\n`;
 
-  for (let n = 0; n < 2; ++n) {
-    await click(page, LANDSCAPE.profilesRow);
-    await expectState(page, { screen: 1 }, "Profiles");
-    await click(page, LANDSCAPE.back);
-    await expectState(page, { screen: 0 }, "home again, saving again");
+const allItems = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(
+  (key) => [key, localStorage.getItem(key)])));
+
+const keptAside = (items) => Object.keys(items).filter((key) => key.startsWith("mindmirror.registry.corrupt-"));
+
+// Taps a button of the page's mirror of the screen, as a screen reader does.
+async function pressMirrorButton(page, name) {
+  await page.getByRole("button", { name, exact: true }).dispatchEvent("click", null, { timeout: 5000 });
+}
+
+// Help, then the first test's first question: the canvas of each, and back
+// home (the test left through its Home button and the confirmation, then
+// the chooser's Home button).
+async function helpAndFirstTest(page) {
+  await click(page, LANDSCAPE.helpArea);
+  await expectState(page, { page: 5, scroll: 0 }, "Help");
+  const help = await canvasPixels(page);
+  await page.keyboard.press("Escape");
+  await expectState(page, { page: 0 }, "Escape closes Help");
+  await click(page, LANDSCAPE.testsRow);
+  await click(page, LANDSCAPE.firstTest);
+  await expectState(page, { screen: 4, question: 1 }, "the first test's first question");
+  const firstTest = await canvasPixels(page);
+  await pressMirrorButton(page, "Home");
+  await pressMirrorButton(page, "yes");
+  await expectState(page, { screen: 3, panel: 0 }, "the test left, the chooser");
+  await pressMirrorButton(page, "Home");
+  await expectState(page, { screen: 0 }, "home again");
+  return { help, firstTest };
+}
+
+// The share of the pixels that differ between two canvases, or a note of
+// their different sizes.
+function pixelsDiffer(a, b) {
+  if (a.size.join() !== b.size.join()) return `${a.size.join("x")} against ${b.size.join("x")}`;
+  const [x, y] = [Buffer.from(a.base64, "base64"), Buffer.from(b.base64, "base64")];
+  let differ = 0;
+  for (let i = 0; i < x.length; i += 4) differ += x.readUInt32BE(i) !== y.readUInt32BE(i);
+  return differ ? `${differ} pixels differ` : null;
+}
+
+// Each kind of unreadable store, its seed (run in the page before the
+// program starts) and what must hold after the start, beyond the program's
+// soundness, which every case checks.
+const KEPT_ASIDE_STORES = [
+  {
+    // An unreadable text, kept whole; the home screen's close box saves and
+    // ends the program, and a tap starts it again.
+    name: "unreadable",
+    seed: () => localStorage.setItem("mindmirror.registry", "not a registry"),
+    async then(page, dialogs) {
+      assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
+      const items = await allItems(page);
+      assert.deepEqual(keptAside(items).map((key) => items[key]), ["not a registry"], "the unreadable text is kept aside");
+
+      await click(page, LANDSCAPE.closeBox);
+      await waitState(page, "ended");
+      await shot(page, "landscape-closed");
+      const saved = await page.evaluate(() => localStorage.getItem("mindmirror.registry"));
+      assert.match(saved, /"GameStatus"=hex:/, "closing saved the state");
+      await page.mouse.click(10, 10);  // anywhere on the page
+      await waitState(page, "running");
+
+      // The arrow keys scroll a text page.
+      await click(page, LANDSCAPE.helpArea);
+      await expectState(page, { page: 5, scroll: 0 }, "Help");
+      for (const key of ["ArrowDown", "ArrowDown", "ArrowUp"]) await page.keyboard.press(key);
+      await expectState(page, { scroll: 1 }, "down, down, up");
+    },
+  },
+  {
+    // Larger than the program reads (8 Mi characters, 16 MiB as a file)
+    // and than this browser's storage holds at all (5 Mi characters), as
+    // another browser's may: the stored text is stood in for until the
+    // program removes or replaces it. Its start is kept aside.
+    name: "too large to read",
+    seed: () => {
+      const store = "mindmirror.registry";
+      const text = "x".repeat(8 * 1024 * 1024 + 1);
+      const { getItem, setItem, removeItem } = Storage.prototype;
+      let standing = true;
+      Storage.prototype.getItem = function (key) {
+        return standing && this === localStorage && key === store ? text : getItem.call(this, key);
+      };
+      Storage.prototype.setItem = function (key, value) {
+        if (this === localStorage && key === store) standing = false;
+        return setItem.call(this, key, value);
+      };
+      Storage.prototype.removeItem = function (key) {
+        if (this === localStorage && key === store) standing = false;
+        return removeItem.call(this, key);
+      };
+    },
+    async then(page, dialogs) {
+      assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
+      const items = await allItems(page);
+      const aside = keptAside(items);
+      assert.equal(aside.length, 1, "one item kept aside");
+      assert.equal(items[aside[0]], KEPT_NOTE(65536, 8 * 1024 * 1024 + 1) + "x".repeat(65536), "its start, with a note");
+      assert.match(items["mindmirror.registry"], /"GameStatus"=hex:/, "the first paint saved");
+    },
+  },
+  {
+    // A text too large to copy beside itself: its start is kept aside with
+    // a note of its length, and saving works again at once.
+    name: "no room for a copy",
+    seed: () => {
+      let garbage = "";
+      for (let i = 0; garbage.length < 4 * 1024 * 1024; ++i) garbage += `garbage ${i} `.repeat(64);
+      localStorage.setItem("mindmirror.registry", garbage.slice(0, 4 * 1024 * 1024));
+    },
+    async then(page, dialogs) {
+      assert.deepEqual(dialogs, ["Mindmirror\n\nCannot read values"], "the start says the store could not be read");
+      const stored = await allItems(page);
+      const aside = keptAside(stored);
+      assert.equal(aside.length, 1, "one item kept aside");
+      const note = KEPT_NOTE(65536, 4194304);
+      assert.ok(stored[aside[0]].startsWith(`${note}garbage 0 garbage 0`), "the start is kept with a note");
+      assert.equal(stored[aside[0]].length, note.length + 65536);
+      assert.match(stored["mindmirror.registry"], /"GameStatus"=hex:/, "the first paint saved");
+
+      // What was saved reads back: nothing more is kept aside.
+      await page.reload();
+      await waitState(page, "running");
+      assert.deepEqual(Object.keys(await allItems(page)).sort(), Object.keys(stored).sort(), "nothing more is kept aside");
+      assert.equal(dialogs.length, 1, "and nothing more is said");
+    },
+  },
+  {
+    // A storage full to the last character: an unreadable text that cannot
+    // even be kept aside is dropped after saying so, and the failed saves
+    // say so once, not at every entry to the home screen.
+    name: "no room at all",
+    seed: () => {
+      localStorage.setItem("mindmirror.registry", "not a registry");
+      let [low, high] = [0, 1 << 25];
+      while (low < high) {
+        const middle = Math.ceil((low + high) / 2);
+        try {
+          localStorage.setItem("filler", "x".repeat(middle));
+          low = middle;
+        } catch {
+          high = middle - 1;
+        }
+      }
+      localStorage.setItem("filler", "x".repeat(low));
+    },
+    async then(page, dialogs) {
+      assert.equal(dialogs.length, 3, `the drop, the failed start and the failed save are told: ${dialogs.join(" | ")}`);
+      assert.match(dialogs[0], /could not be read, and the storage is too full to keep it aside/);
+      assert.match(dialogs[1], /Cannot read values/);
+      assert.match(dialogs[2], /Cannot read values/);
+      assert.deepEqual(Object.keys(await allItems(page)), ["filler"], "the unreadable text is gone");
+
+      for (let n = 0; n < 2; ++n) {
+        await click(page, LANDSCAPE.profilesRow);
+        await expectState(page, { screen: 1 }, "Profiles");
+        await click(page, LANDSCAPE.back);
+        await expectState(page, { screen: 0 }, "home again, saving again");
+      }
+      assert.equal(dialogs.length, 3, "no more messages while the storage stays full");
+    },
+  },
+];
+
+async function keptAsideStores(browser, url) {
+  const problems = [];
+  const viewport = { width: 740, height: 360 };
+  const cleanContext = await browser.newContext({ viewport });
+  const cleanPage = await openPage(cleanContext, url, problems);
+  await waitState(cleanPage, "running");
+  const clean = await helpAndFirstTest(cleanPage);
+  await cleanContext.close();
+
+  const unsound = [];
+  for (const store of KEPT_ASIDE_STORES) {
+    const dialogs = [];
+    const earlier = problems.length;
+    const context = await browser.newContext({ viewport });
+    await context.addInitScript(seedOnce(store.seed));
+    const page = await openPage(context, url, problems, dialogs);
+    await waitState(page, "running");
+    const seen = await helpAndFirstTest(page).catch((error) => ({ error }));
+    const errors = problems.slice(earlier);
+    if (seen.error || errors.length) {
+      unsound.push(`${store.name}: ${seen.error?.message.split("\n")[0] ?? "the screens opened"}; ${errors.join("; ")}`);
+      await context.close();
+      continue;
+    }
+    for (const screen of ["help", "firstTest"]) {
+      const differ = pixelsDiffer(seen[screen], clean[screen]);
+      if (differ) unsound.push(`${store.name}: ${screen}: ${differ} from a clean run's`);
+    }
+    await store.then(page, dialogs);
+    await context.close();
   }
-  assert.equal(dialogs.length, 3, "no more messages while the storage stays full");
-  await context.close();
+  assert.deepEqual(unsound, [], "after a store kept aside, the screens are a clean run's");
   return problems;
 }
 
@@ -931,9 +1031,8 @@ const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
   const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
-    ...(await storeAndClose(browser, url)),
+    ...(await keptAsideStores(browser, url)),
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
-    ...(await storeTooLarge(browser, url)), ...(await storageFull(browser, url)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
     ...(await resizes(browser, url)), ...(await scrollsAsFullPaint(browser, url)), ...(await dataMenu(browser, url)),
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),

@@ -4,7 +4,8 @@ xdotool's synthetic input: a click on a home-screen row, typing on the
 physical keyboard, the keys that work without a pen (Tab, Shift+Tab,
 Enter, Space, Escape), the arrow keys scrolling Help on each of SDL's
 renderers, Ctrl+R, closing through the window manager's message,
-termination signals, and starting with no display.
+termination signals, a display smaller than the window, and starting with
+no display.
 
     tests/window/window_test.py PROGRAM
 
@@ -92,11 +93,11 @@ class Session:
             self.close()
             raise Failure("Xvfb's screen is not 24-bit little-endian")
 
-    def start_xvfb(self):
-        log = open(os.path.join(self.work, "xvfb.log"), "wb")
+    def start_xvfb(self, screen="1280x1024", log_name="xvfb.log"):
+        log = open(os.path.join(self.work, log_name), "wb")
         ready, ready_write = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
             pass_fds=(ready_write,), stdout=log, stderr=log)
         os.close(ready_write)
         with os.fdopen(ready, "rb") as pipe:
@@ -205,16 +206,7 @@ class Desktop:
         if self.process.poll() is not None:
             raise Failure(f"the program ended ({self.process.returncode}) before showing a window: "
                           + self.stderr())
-        x = self.session.x
-        pid_atom = x.intern_atom("_NET_WM_PID")
-        for window in x.screen().root.query_tree().children:
-            try:
-                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
-                if pid and pid.value[0] == self.process.pid and window.get_attributes().map_state == X.IsViewable:
-                    return window
-            except XError:  # a window of an earlier run, gone since the listing
-                pass
-        return None
+        return shown_window(self.session.x, self.process)
 
     def stderr(self):
         if not self.errors.closed:
@@ -430,6 +422,66 @@ def check_signal_saves(session, number):
     return f"{name} on the Profiles screen saved profile 3 as current and ended with {ended}"
 
 
+def check_small_display(session):
+    """On an 800 x 600 display: a screen too large even at scale 1 is said so,
+    with its window's top on the display; a scale that does not fit is
+    lowered to one that does, and only that is said."""
+    xvfb, name = session.start_xvfb("800x600", "xvfb-small.log")
+    x = xdisplay.Display(name)
+    try:
+        seen = []
+        for args, note, whole in [
+                (["--screen", "480x640"], "the window does not fit the display: ", False),
+                (["--screen", "480x640", "--scale", "2"], "--scale 2 does not fit the display, nor does scale 1: ",
+                 False),
+                (["--screen", "240x320", "--scale", "2"], "--scale 2 does not fit the display; using scale 1", True)]:
+            home = session.new_home("small-display")
+            env = session.desktop_environment(home, name)
+            with open(os.path.join(home, "stderr.txt"), "wb") as errors:
+                process = subprocess.Popen([session.program, *args], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=errors)
+            try:
+                window = wait_for("window on the small display", lambda: running_window(x, process))
+                geometry = window.get_geometry()
+                at = window.translate_coords(x.screen().root, 0, 0)
+                top, bottom = -at.y, -at.y + geometry.height
+            finally:
+                process.terminate()
+                process.wait(timeout=TIMEOUT)
+            with open(os.path.join(home, "stderr.txt"), encoding="utf-8", errors="replace") as f:
+                lines = [line for line in f.read().splitlines() if line.startswith("mindmirror: ")]
+            if len(lines) != 1 or not lines[0].startswith("mindmirror: " + note):
+                raise Failure(f"{' '.join(args)}: standard error {lines!r}")
+            if top < 0 or top >= 600 or (bottom <= 600) != whole:
+                raise Failure(f"{' '.join(args)}: the window spans rows {top} to {bottom} of 600")
+            seen.append(f"{' '.join(args)}: rows {top} to {bottom}")
+        return "; ".join(seen)
+    finally:
+        x.close()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def shown_window(x, process):
+    """The viewable top-level window of the process on display x, or None."""
+    pid_atom = x.intern_atom("_NET_WM_PID")
+    for window in x.screen().root.query_tree().children:
+        try:
+            pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+            if pid and pid.value[0] == process.pid and window.get_attributes().map_state == X.IsViewable:
+                return window
+        except XError:  # a window of an earlier run, gone since the listing
+            pass
+    return None
+
+
+def running_window(x, process):
+    """shown_window, failing when the process has ended."""
+    if process.poll() is not None:
+        raise Failure(f"the program ended ({process.returncode}) before showing a window")
+    return shown_window(x, process)
+
+
 def free_display_number():
     """A display number no X server listens on."""
     for number in range(90, 1000):
@@ -438,14 +490,19 @@ def free_display_number():
     raise Failure("no free display number")
 
 
-def check_no_display(session, display_name):
+def check_no_display(session, display_name, runtime=True):
+    """Without a display the program says so in one line of its own, also
+    where there is no XDG_RUNTIME_DIR for the libraries to complain about."""
     home = session.new_home("no-display")
+    env = session.desktop_environment(home, display_name)
+    if not runtime:
+        del env["XDG_RUNTIME_DIR"]
     try:
-        run = subprocess.run(session.desktop_command(), env=session.desktop_environment(home, display_name),
-                             capture_output=True, text=True, timeout=TIMEOUT)
+        run = subprocess.run(session.desktop_command(), env=env, capture_output=True, text=True, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         raise Failure(f"still running {TIMEOUT} s later, without a window")
-    if run.returncode != 1 or "--headless" not in run.stderr:
+    lines = run.stderr.strip().splitlines()
+    if run.returncode != 1 or len(lines) != 1 or not lines[0].startswith("mindmirror: ") or "--headless" not in lines[0]:
         raise Failure(f"exit status {run.returncode}, standard error: {run.stderr.strip()!r}")
     left = [os.path.relpath(os.path.join(folder, f), home) for folder, _, files in os.walk(home) for f in files]
     if left:
@@ -473,8 +530,12 @@ def main():
         ("closing through the window manager saves", check_wm_close_saves),
         *[(f"{signal.Signals(n).name} saves and exits", lambda s, n=n: check_signal_saves(s, n))
           for n in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)],
+        ("a display smaller than the window", check_small_display),
         ("no display: DISPLAY unset", lambda s: check_no_display(s, None)),
         ("no display: DISPLAY without a server", lambda s: check_no_display(s, f":{free_display_number()}")),
+        ("no display and no XDG_RUNTIME_DIR", lambda s: check_no_display(s, None, runtime=False)),
+        ("no server and no XDG_RUNTIME_DIR",
+         lambda s: check_no_display(s, f":{free_display_number()}", runtime=False)),
     ]
     failed = 0
     try:
