@@ -6,11 +6,15 @@
 
 #include "birthday/signs.h"
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 
 namespace birthday {
 
 namespace {
+
+using content::Tr;
+using content::TrNoop;
 
 constexpr std::string_view kYearLetters =
     "ZYXWOTZYQVUTSXWVNZYXPQTZRWVUMYXWOTZYQVUTSXWVNZYXPUTZRWVUMYXWOTZYQVUTSXWVNZYXPUTZRWVUMYXWOTZYQVUTSXWV";
@@ -40,18 +44,18 @@ constexpr std::array<std::string_view, 14> kEraYearRows = {
     "0975 0525 1175 0850 1575 1125 1775 1350 0700 0650 1350 1050",  // any other
 };
 
-constexpr std::array<const char16_t*, 74> kRegionNames = {
-    u"", u"Alaska", u"Yukon", u"North Canada", u"Ontario", u"Quebeck", u"Labrador", u"Newfoundland", u"Greenland",
-    u"USA North-West", u"USA South-West", u"USA North-Center", u"USA South-Center", u"USA North-East",
-    u"USA South-East", u"Arktik", u"Scotland", u"Northern England", u"Central England", u"Southern England", u"Wales",
-    u"Ireland", u"North Europe", u"France", u"Spain", u"Portugal", u"Austria", u"Germany", u"Ukraine", u"Italy",
-    u"Turkey", u"West Russia", u"Siberia", u"Center Russia", u"Greece", u"Iran", u"Saudi Arabia", u"Poland",
-    u"Hungary", u"Jugoslavia", u"Romania", u"Bulgaria", u"Izrael", u"Tibet", u"Burma", u"Tailand", u"South China",
-    u"Mongolia", u"North China", u"Korea", u"North Japan", u"South Japan", u"Sumatra", u"Borneo", u"Filippines",
-    u"New Guinea", u"North Australia", u"West Australia", u"East Australia", u"South Australia",
-    u"North New Zealand", u"South New Zealand", u"Oceania", u"North India", u"Central India", u"South India",
-    u"Egypt", u"North Afrika", u"West Afrika", u"Central Afrika", u"South Afrika", u"Mexico", u"Cyprus",
-    u"North of Latin America"};
+constexpr std::array<std::u16string_view, 74> kRegionNames = {
+    u"", TrNoop(u"Alaska"), TrNoop(u"Yukon"), TrNoop(u"North Canada"), TrNoop(u"Ontario"), TrNoop(u"Quebeck"), TrNoop(u"Labrador"), TrNoop(u"Newfoundland"), TrNoop(u"Greenland"),
+    TrNoop(u"USA North-West"), TrNoop(u"USA South-West"), TrNoop(u"USA North-Center"), TrNoop(u"USA South-Center"), TrNoop(u"USA North-East"),
+    TrNoop(u"USA South-East"), TrNoop(u"Arktik"), TrNoop(u"Scotland"), TrNoop(u"Northern England"), TrNoop(u"Central England"), TrNoop(u"Southern England"), TrNoop(u"Wales"),
+    TrNoop(u"Ireland"), TrNoop(u"North Europe"), TrNoop(u"France"), TrNoop(u"Spain"), TrNoop(u"Portugal"), TrNoop(u"Austria"), TrNoop(u"Germany"), TrNoop(u"Ukraine"), TrNoop(u"Italy"),
+    TrNoop(u"Turkey"), TrNoop(u"West Russia"), TrNoop(u"Siberia"), TrNoop(u"Center Russia"), TrNoop(u"Greece"), TrNoop(u"Iran"), TrNoop(u"Saudi Arabia"), TrNoop(u"Poland"),
+    TrNoop(u"Hungary"), TrNoop(u"Jugoslavia"), TrNoop(u"Romania"), TrNoop(u"Bulgaria"), TrNoop(u"Izrael"), TrNoop(u"Tibet"), TrNoop(u"Burma"), TrNoop(u"Tailand"), TrNoop(u"South China"),
+    TrNoop(u"Mongolia"), TrNoop(u"North China"), TrNoop(u"Korea"), TrNoop(u"North Japan"), TrNoop(u"South Japan"), TrNoop(u"Sumatra"), TrNoop(u"Borneo"), TrNoop(u"Filippines"),
+    TrNoop(u"New Guinea"), TrNoop(u"North Australia"), TrNoop(u"West Australia"), TrNoop(u"East Australia"), TrNoop(u"South Australia"),
+    TrNoop(u"North New Zealand"), TrNoop(u"South New Zealand"), TrNoop(u"Oceania"), TrNoop(u"North India"), TrNoop(u"Central India"), TrNoop(u"South India"),
+    TrNoop(u"Egypt"), TrNoop(u"North Afrika"), TrNoop(u"West Afrika"), TrNoop(u"Central Afrika"), TrNoop(u"South Afrika"), TrNoop(u"Mexico"), TrNoop(u"Cyprus"),
+    TrNoop(u"North of Latin America")};
 
 struct Band {
   int lastDay;
@@ -86,44 +90,44 @@ constexpr std::array<std::array<Band, 6>, 9> kFemaleBands = {{
 
 struct Profession {
   const char* key;
-  const char16_t* name;
+  std::u16string_view name;
 };
 
 constexpr Profession kProfessions[] = {
-    {"A1", u"digger, undertaker"},
-    {"A2", u"philosopher, thinker"},
-    {"A3", u"designer, engineering, craftsman"},
-    {"A4", u"chemist, alchemist, poison manufacturer"},
-    {"A5", u"seaman, cook, carpenter"},
-    {"A6", u"jeweler, watch-maker"},
-    {"A7", u"medic, surgeon, herbalist"},
-    {"B1", u"builder of roads, bridges, docks"},
-    {"B2", u"map maker, astrologer, astronomer"},
-    {"B3", u"handicraftsman, mechanic"},
-    {"B4", u"warrior, hunter, fisherman, executor of sacrifices"},
-    {"B5", u"artist, magician, fortune teller"},
-    {"B6", u"sailor, shoemaker"},
-    {"B7", u"builder of houses, temples, cathedrals"},
-    {"C1", u"shepherd, horseman, forester"},
-    {"C2", u"leader, major, captain"},
-    {"C3", u"librarian, priest, keeper of tribal relics or possibly an Etruscan Trouser Press Salesman"},
-    {"C4", u"entertainer, musician, poet, temple-dancer"},
-    {"C5", u"seaman, dealer, businessman, broker"},
-    {"C6", u"monk, bee-keeper, lone gunman"},
-    {"C7", u"writer, dramatist, organizer of rituals"},
-    {"D1", u"trainer, holder of the fine animals, birds, insects"},
-    {"D2", u"preacher, publisher, scribbler of ancient inscriptions"},
-    {"D3", u"farmer, weaver, tailor"},
-    {"D4", u"dramatist, director, musician, bard"},
-    {"D5", u"banker, usurer, moneylender, judge"},
-    {"D6", u"teacher, mathematician, geologist"},
+    {"A1", TrNoop(u"digger, undertaker")},
+    {"A2", TrNoop(u"philosopher, thinker")},
+    {"A3", TrNoop(u"designer, engineering, craftsman")},
+    {"A4", TrNoop(u"chemist, alchemist, poison manufacturer")},
+    {"A5", TrNoop(u"seaman, cook, carpenter")},
+    {"A6", TrNoop(u"jeweler, watch-maker")},
+    {"A7", TrNoop(u"medic, surgeon, herbalist")},
+    {"B1", TrNoop(u"builder of roads, bridges, docks")},
+    {"B2", TrNoop(u"map maker, astrologer, astronomer")},
+    {"B3", TrNoop(u"handicraftsman, mechanic")},
+    {"B4", TrNoop(u"warrior, hunter, fisherman, executor of sacrifices")},
+    {"B5", TrNoop(u"artist, magician, fortune teller")},
+    {"B6", TrNoop(u"sailor, shoemaker")},
+    {"B7", TrNoop(u"builder of houses, temples, cathedrals")},
+    {"C1", TrNoop(u"shepherd, horseman, forester")},
+    {"C2", TrNoop(u"leader, major, captain")},
+    {"C3", TrNoop(u"librarian, priest, keeper of tribal relics or possibly an Etruscan Trouser Press Salesman")},
+    {"C4", TrNoop(u"entertainer, musician, poet, temple-dancer")},
+    {"C5", TrNoop(u"seaman, dealer, businessman, broker")},
+    {"C6", TrNoop(u"monk, bee-keeper, lone gunman")},
+    {"C7", TrNoop(u"writer, dramatist, organizer of rituals")},
+    {"D1", TrNoop(u"trainer, holder of the fine animals, birds, insects")},
+    {"D2", TrNoop(u"preacher, publisher, scribbler of ancient inscriptions")},
+    {"D3", TrNoop(u"farmer, weaver, tailor")},
+    {"D4", TrNoop(u"dramatist, director, musician, bard")},
+    {"D5", TrNoop(u"banker, usurer, moneylender, judge")},
+    {"D6", TrNoop(u"teacher, mathematician, geologist")},
 };
 
 std::u16string_view ProfessionOf(char letter, int w) {
   const char key[3] = {letter, static_cast<char>('0' + w), 0};
   for (const Profession& p : kProfessions)
-    if (std::string_view(p.key) == key) return p.name;
-  return u"dancer, singer, actor";
+    if (std::string_view(p.key) == key) return Tr(p.name);
+  return Tr(u"dancer, singer, actor");
 }
 
 int RegionCode(bool male, int w, int day) {
@@ -133,7 +137,7 @@ int RegionCode(bool male, int w, int day) {
 }
 
 std::u16string_view RegionName(int code) {
-  return code >= 1 && code <= 73 ? kRegionNames[code] : u"South of Latin America";
+  return code >= 1 && code <= 73 ? Tr(kRegionNames[code]) : Tr(u"South of Latin America");
 }
 
 // "1" and the second, third and fourth digits of the month's group.
@@ -175,25 +179,26 @@ std::u16string_view ComposePastLife(const AnalysisDate& date) {
 
   auto& b = core::PageTextBuffer;
   b.Clear();
-  b.Append(u"\nYOUR PAST LIFE:\n");
-  b.Append(u"\nI don't know how you feel about it, but you were ");
-  b.Append(male ? u"male" : u"female");
-  b.Append(u" in your last earthly incarnation.\n");
-  b.Append(u"You were born somewhere around territory of modern ");
-  b.Append(RegionName(code));
-  b.Append(u" approximately on ");
-  b.Append(YearText(yearLetter, m));
-  b.Append(u".\n");
-  b.Append(u"Your profession was ");
-  b.Append(ProfessionOf(keyLetter, w));
-  b.Append(u".\n");
-  b.Append(u"\nYour brief psychological profile in that past life:\n");
+  b.Append(u"\n");
+  b.Append(Tr(u"YOUR PAST LIFE:"));
+  b.Append(u"\n\n");
+  b.Append(male ? Tr(u"I don't know how you feel about it, but you were male in your last earthly incarnation.")
+                : Tr(u"I don't know how you feel about it, but you were female in your last earthly incarnation."));
+  b.Append(u"\n");
+  b.Append(content::Format(Tr(u"You were born somewhere around territory of modern %s approximately on %s."),
+                           {RegionName(code), YearText(yearLetter, m)}));
+  b.Append(u"\n");
+  b.Append(content::Format(Tr(u"Your profession was %s."), {ProfessionOf(keyLetter, w)}));
+  b.Append(u"\n\n");
+  b.Append(Tr(u"Your brief psychological profile in that past life:"));
+  b.Append(u"\n");
   b.Append(profile);
+  b.Append(u"\n\n");
+  b.Append(Tr(u"Lesson, that your last past life brought to present:"));
   b.Append(u"\n");
-  b.Append(u"\nLesson, that your last past life brought to present:\n");
   b.Append(lesson);
-  b.Append(u"\n");
-  b.Append(u"\nNow you remember?");
+  b.Append(u"\n\n");
+  b.Append(Tr(u"Now you remember?"));
   return b.View();
 }
 

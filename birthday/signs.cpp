@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 
 namespace birthday {
@@ -97,17 +98,23 @@ std::u16string_view ComposeSign(int kind, const AnalysisDate& date) {
   const int day = date.dayIndex + 1, month = date.monthIndex + 1;
   switch (kind) {
     case kTree:
-      core::PageTextBuffer.Append(u"\nWhat Tree Did You Fall From?\n");
+      core::PageTextBuffer.Append(u"\n");
+      core::PageTextBuffer.Append(content::Tr(u"What Tree Did You Fall From?"));
+      core::PageTextBuffer.Append(u"\n");
       if (const std::string_view file = TreeFile(day, month); !file.empty())
         core::PageTextBuffer.Append(content::Text(file));
       break;
     case kColour:
-      core::PageTextBuffer.Append(u"\nYour birthday colour:\n");
+      core::PageTextBuffer.Append(u"\n");
+      core::PageTextBuffer.Append(content::Tr(u"Your birthday colour:"));
+      core::PageTextBuffer.Append(u"\n");
       if (const std::string_view file = ColourFile(day, month); !file.empty())
         core::PageTextBuffer.Append(content::Text(file));
       break;
     case kChineseSign: {
-      core::PageTextBuffer.Append(u"\nYour Chinese Sign is:\n");
+      core::PageTextBuffer.Append(u"\n");
+      core::PageTextBuffer.Append(content::Tr(u"Your Chinese Sign is:"));
+      core::PageTextBuffer.Append(u"\n");
       const std::string sign = std::string("birthday/chinese-") + kChineseSigns[ChineseSignNumber(date.year)];
       core::PageTextBuffer.Append(content::Text(sign + "-1.txt"));
       core::PageTextBuffer.Append(content::Text(sign + "-2.txt"));

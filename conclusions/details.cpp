@@ -4,6 +4,7 @@
 
 #include "conclusions/conclusions.h"
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/catalogue.h"
@@ -34,7 +35,7 @@ void PaintDetailsPage(platform::HDC dc) {
   const int group = core::machine.SubState;
   if (group >= 1 && group <= core::kGroupCount)
     draw::SetTextBoxText(ComposeDetails(group, core::stores.CurrentTest));
-  draw::DrawTextPage(dc, u"Conclusion Details:");
+  draw::DrawTextPage(dc, content::Tr(u"Conclusion Details:"));
 }
 
 }  // namespace conclusions

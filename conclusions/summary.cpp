@@ -5,6 +5,7 @@
 
 #include "conclusions/conclusions.h"
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/catalogue.h"
@@ -16,64 +17,68 @@ Scores WorkingScores{};
 
 namespace {
 
+using content::Tr;
+using content::TrNoop;
+
 struct Degree {
   float from;  // the word applies from this value up to the next row's
-  const char16_t* word;
+  std::u16string_view word;
 };
 
-constexpr Degree kADegree[] = {{0, u"(Normal)"}, {15, u"(Much)"}, {25, u"(Very much)"}, {40, u"(Extremely)"}};
-constexpr Degree kANeurotic[] = {{0, u"(A bit neuroticall)."},
-                                 {10, u"(Little neuroticall)."},
-                                 {20, u"(Much neuroticall)."},
-                                 {30, u"(Really much neuroticall)."},
-                                 {40, u"(Extremely neuroticall)."}};
-constexpr Degree kAProblem[] = {{0, u"(A bit problematic)."},
-                                {10, u"(Little problematic)."},
-                                {20, u"(Much problematic)."},
-                                {30, u"(Really much problematic)."},
-                                {40, u"(Extremely problematic)."}};
-constexpr Degree kNeurotic[] = {{0, u"(A bit)"},      {20, u"(Little)"},    {30, u"(Much)"},
-                                {40, u"(Very much)"}, {60, u"(Too much)"}, {80, u"(Extremely)"}};
-constexpr Degree kStable[] = {{0, u"\n(A bit stable)"},      {15, u"\n(Enough stable)"},
-                              {30, u"\n(Much stable)"},      {40, u"\n(Very much stable)"},
-                              {50, u"\n(Too much stable)"}, {60, u"\n(Extremely stable)"}};
-constexpr Degree kPsychotic[] = {{0, u"(A bit)"},      {15, u"(Little)"},    {30, u"(Much)"},
-                                 {40, u"(Very much)"}, {50, u"(Too much)"}, {60, u"(Extremely)"}};
-constexpr Degree kSocial[] = {{0, u"(A bit)"},      {10, u"(Little)"},    {20, u"(Much)"},
-                              {30, u"(Very much)"}, {40, u"(Too much)"}, {50, u"(Extremely)"}};
+constexpr Degree kADegree[] = {{0, TrNoop(u"(Normal)")}, {15, TrNoop(u"(Much)")}, {25, TrNoop(u"(Very much)")}, {40, TrNoop(u"(Extremely)")}};
+constexpr Degree kANeurotic[] = {{0, TrNoop(u"(A bit neuroticall).")},
+                                 {10, TrNoop(u"(Little neuroticall).")},
+                                 {20, TrNoop(u"(Much neuroticall).")},
+                                 {30, TrNoop(u"(Really much neuroticall).")},
+                                 {40, TrNoop(u"(Extremely neuroticall).")}};
+constexpr Degree kAProblem[] = {{0, TrNoop(u"(A bit problematic).")},
+                                {10, TrNoop(u"(Little problematic).")},
+                                {20, TrNoop(u"(Much problematic).")},
+                                {30, TrNoop(u"(Really much problematic).")},
+                                {40, TrNoop(u"(Extremely problematic).")}};
+constexpr Degree kNeurotic[] = {{0, TrNoop(u"(A bit)")},      {20, TrNoop(u"(Little)")},    {30, TrNoop(u"(Much)")},
+                                {40, TrNoop(u"(Very much)")}, {60, TrNoop(u"(Too much)")}, {80, TrNoop(u"(Extremely)")}};
+constexpr Degree kStable[] = {{0, TrNoop(u"(A bit stable)")},      {15, TrNoop(u"(Enough stable)")},
+                              {30, TrNoop(u"(Much stable)")},      {40, TrNoop(u"(Very much stable)")},
+                              {50, TrNoop(u"(Too much stable)")}, {60, TrNoop(u"(Extremely stable)")}};
+constexpr Degree kPsychotic[] = {{0, TrNoop(u"(A bit)")},      {15, TrNoop(u"(Little)")},    {30, TrNoop(u"(Much)")},
+                                 {40, TrNoop(u"(Very much)")}, {50, TrNoop(u"(Too much)")}, {60, TrNoop(u"(Extremely)")}};
+constexpr Degree kSocial[] = {{0, TrNoop(u"(A bit)")},      {10, TrNoop(u"(Little)")},    {20, TrNoop(u"(Much)")},
+                              {30, TrNoop(u"(Very much)")}, {40, TrNoop(u"(Too much)")}, {50, TrNoop(u"(Extremely)")}};
 
+// The word of the degree v reaches, in the current language.
 std::u16string_view DegreeOf(std::span<const Degree> table, float v) {
   std::u16string_view word = table.front().word;
   for (const Degree& d : table)
     if (v >= d.from) word = d.word;
-  return word;
+  return Tr(word);
 }
 
 // One test of the lists of sections D and E.
 struct Item {
   int slot;
-  const char16_t* high;
-  const char16_t* low;
+  std::u16string_view high;
+  std::u16string_view low;
   float t1, t2, t3, t4;
-  const char16_t* highFirst;
-  const char16_t* lowFirst;
+  std::u16string_view highFirst;
+  std::u16string_view lowFirst;
 };
 
 constexpr Item kSexuality[] = {
-    {22, u"1)High sexual libido: ", u"1)Low sexual libido: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {23, u"\n2)Sexually satisfied: ", u"\n2)Sexually dissatisfied: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {24, u"\n3)Sexua. permissive: ", u"\n3)Sexua. restrictive: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {25, u"\n4)Sexua. masculine: ", u"\n4)Sexua. feminine: ", 3, 5, 8, 10, u"(Normally)", u"(Normally)"},
+    {22, TrNoop(u"1)High sexual libido: "), TrNoop(u"1)Low sexual libido: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {23, TrNoop(u"2)Sexually satisfied: "), TrNoop(u"2)Sexually dissatisfied: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {24, TrNoop(u"3)Sexua. permissive: "), TrNoop(u"3)Sexua. restrictive: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {25, TrNoop(u"4)Sexua. masculine: "), TrNoop(u"4)Sexua. feminine: "), 3, 5, 8, 10, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
 };
 
 constexpr Item kAttitudes[] = {
-    {26, u"1)Social permissive: ", u"1)Social restrictive: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {27, u"\n2)A racist: ", u"\n2)Not a racist: ", 3, 6, 9, 11, u"(A bit)", u"(Normal)"},
-    {28, u"\n3)A believer: ", u"\n3)A non-believer: ", 2, 4, 6, 7, u"(Normally)", u"(Normally)"},
-    {29, u"\n4)A socialist: ", u"\n4)A capitalist: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {30, u"\n5)Libertarian: ", u"\n5)Regimental: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
-    {31, u"\n6)Reactionary: ", u"\n6)Progressive: ", 3, 5, 8, 10, u"(Normally)", u"(Normally)"},
-    {32, u"\n7)A pacifist: ", u"\n7)A militarist: ", 3, 7, 10, 12, u"(Normally)", u"(Normally)"},
+    {26, TrNoop(u"1)Social permissive: "), TrNoop(u"1)Social restrictive: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {27, TrNoop(u"2)A racist: "), TrNoop(u"2)Not a racist: "), 3, 6, 9, 11, TrNoop(u"(A bit)"), TrNoop(u"(Normal)")},
+    {28, TrNoop(u"3)A believer: "), TrNoop(u"3)A non-believer: "), 2, 4, 6, 7, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {29, TrNoop(u"4)A socialist: "), TrNoop(u"4)A capitalist: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {30, TrNoop(u"5)Libertarian: "), TrNoop(u"5)Regimental: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {31, TrNoop(u"6)Reactionary: "), TrNoop(u"6)Progressive: "), 3, 5, 8, 10, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
+    {32, TrNoop(u"7)A pacifist: "), TrNoop(u"7)A militarist: "), 3, 7, 10, 12, TrNoop(u"(Normally)"), TrNoop(u"(Normally)")},
 };
 
 class Composer {
@@ -90,8 +95,8 @@ class Composer {
     SectionB();
     Temperament();
     SectionC();
-    Items(u"\n\nSEXUALITY:\n", 22, 25, u"No Data. (Finish Group D tests)", kSexuality);
-    Items(u"\n\nSOCIAL & POLITICAL ATTITUDES:\n", 26, 32, u"No Data. (Finish Group E tests)", kAttitudes);
+    Items(TrNoop(u"SEXUALITY:"), 22, 25, TrNoop(u"No Data. (Finish Group D tests)"), kSexuality);
+    Items(TrNoop(u"SOCIAL & POLITICAL ATTITUDES:"), 26, 32, TrNoop(u"No Data. (Finish Group E tests)"), kAttitudes);
     return core::PageTextBuffer.View();
   }
 
@@ -124,9 +129,10 @@ class Composer {
   }
 
   void SectionA() {
-    Append(u"INTROVERSION/EXTRAVERSION:\n");
+    Append(Tr(u"INTROVERSION/EXTRAVERSION:"));
+    Append(u"\n");
     if (!Complete(1, 7)) {
-      Append(u"No Data. (Finish Group A tests)");
+      Append(Tr(u"No Data. (Finish Group A tests)"));
       return;
     }
     for (int k : {1, 2, 3, 5})
@@ -146,15 +152,19 @@ class Composer {
         neurotic.count += 3;
         neurotic.excess += s_[3] - n_[3];
       }
-      Append(u"You are extravert. ");
+      Append(Tr(u"You are extravert. "));
       Append(DegreeOf(kADegree, extraversion_.excess));
       if (neurotic.count >= 3) {
-        Append(u"\nYour extravertion is neuroticall.\n");
+        Append(u"\n");
+        Append(Tr(u"Your extravertion is neuroticall."));
+        Append(u"\n");
         Append(DegreeOf(kANeurotic, neurotic.excess));
       } else if (neurotic.count == 2) {
-        Append(u"\r\nYour extravertion is almost neuroticall.");
+        Append(u"\r\n");
+        Append(Tr(u"Your extravertion is almost neuroticall."));
       } else {
-        Append(u"\r\nYour extravertion is not neuroticall.");
+        Append(u"\r\n");
+        Append(Tr(u"Your extravertion is not neuroticall."));
       }
     } else {
       Pole problem;
@@ -164,23 +174,29 @@ class Composer {
         problem.count += 3;
         problem.excess += Below(4) + Below(3);
       }
-      Append(u"You are introvert. ");
+      Append(Tr(u"You are introvert. "));
       Append(DegreeOf(kADegree, introversion_.excess));
       if (problem.count >= 3) {
-        Append(u"\nYour introvertion is problematic.\n");
+        Append(u"\n");
+        Append(Tr(u"Your introvertion is problematic."));
+        Append(u"\n");
         Append(DegreeOf(kAProblem, problem.excess));
       } else if (problem.count == 2) {
-        Append(u"\nYour introvertion is almost problematic.");
+        Append(u"\n");
+        Append(Tr(u"Your introvertion is almost problematic."));
       } else {
-        Append(u"\nYour introvertion is not problematic.");
+        Append(u"\n");
+        Append(Tr(u"Your introvertion is not problematic."));
       }
     }
   }
 
   void SectionB() {
-    Append(u"\n\nNEUROTICISM/STABILITY:\n");
+    Append(u"\n\n");
+    Append(Tr(u"NEUROTICISM/STABILITY:"));
+    Append(u"\n");
     if (!Complete(8, 14)) {
-      Append(u"No Data. (Finish Group B tests)");
+      Append(Tr(u"No Data. (Finish Group B tests)"));
       return;
     }
     // Tests whose high score is the neurotic side, and those whose high
@@ -195,40 +211,44 @@ class Composer {
     }
     BreakTie(neuroticism_, stability_);
     if (neuroticism_.count > stability_.count) {
-      Append(u"You are neurotical. ");
+      Append(Tr(u"You are neurotical. "));
       Append(DegreeOf(kNeurotic, neuroticism_.excess));
     } else {
-      Append(u"You are emotional stable. ");
+      Append(Tr(u"You are emotional stable. "));
+      Append(u"\n");
       Append(DegreeOf(kStable, stability_.excess));
     }
   }
 
   void Temperament() {
     if (!Complete(1, 14)) {
-      Append(u"\n\nFinish group A & B and learn more.\n");
+      Append(u"\n\n");
+      Append(Tr(u"Finish group A & B and learn more."));
+      Append(u"\n");
       return;
     }
     struct Kind {
-      const char16_t* name;
-      const char* qualities;  // the content file of its quality words
+      std::u16string_view sentence;  // the quality words follow it
+      const char* qualities;         // the content file of its quality words
     };
-    static constexpr Kind kSanguine{u"sanguine", "summary/sanguine.txt"};
-    static constexpr Kind kCholeric{u"choleric", "summary/choleric.txt"};
-    static constexpr Kind kPhlegmatic{u"phlegmatic", "summary/phlegmatic.txt"};
-    static constexpr Kind kMelancholic{u"melancholic", "summary/melancholic.txt"};
+    static constexpr Kind kSanguine{TrNoop(u"You have sanguine qualities such as: "), "summary/sanguine.txt"};
+    static constexpr Kind kCholeric{TrNoop(u"You have choleric qualities such as: "), "summary/choleric.txt"};
+    static constexpr Kind kPhlegmatic{TrNoop(u"You have phlegmatic qualities such as: "), "summary/phlegmatic.txt"};
+    static constexpr Kind kMelancholic{TrNoop(u"You have melancholic qualities such as: "), "summary/melancholic.txt"};
     const bool extravert = extraversion_.count > introversion_.count;
     const bool neurotic = neuroticism_.count > stability_.count;
     const Kind& kind = extravert ? (neurotic ? kCholeric : kSanguine) : (neurotic ? kMelancholic : kPhlegmatic);
-    Append(u"\n\nYou have ");
-    Append(kind.name);
-    Append(u" qualities such as: ");
+    Append(u"\n\n");
+    Append(Tr(kind.sentence));
     Append(content::Text(kind.qualities));
   }
 
   void SectionC() {
-    Append(u"\nPSYCHOTICISM/SOCIALIZATION:\n");
+    Append(u"\n");
+    Append(Tr(u"PSYCHOTICISM/SOCIALIZATION:"));
+    Append(u"\n");
     if (!Complete(15, 21)) {
-      Append(u"No Data. (Finish Group C tests)");
+      Append(Tr(u"No Data. (Finish Group C tests)"));
       return;
     }
     Pole psychoticism, socialization;
@@ -240,30 +260,34 @@ class Composer {
     else psychoticism.Add(Below(16));
     BreakTie(psychoticism, socialization);
     if (psychoticism.count > socialization.count) {
-      Append(u"You are psychotic. ");
+      Append(Tr(u"You are psychotic. "));
       Append(DegreeOf(kPsychotic, psychoticism.excess));
     } else {
-      Append(u"You are social. ");
+      Append(Tr(u"You are social. "));
       Append(DegreeOf(kSocial, socialization.excess));
     }
   }
 
   void Items(std::u16string_view heading, int first, int last, std::u16string_view noData, std::span<const Item> items) {
-    Append(heading);
+    Append(u"\n\n");
+    Append(Tr(heading));
+    Append(u"\n");
     if (!Complete(first, last)) {
-      Append(noData);
+      Append(Tr(noData));
       return;
     }
-    Append(u"You seem to be:\n");
+    Append(Tr(u"You seem to be:"));
+    Append(u"\n");
     for (const Item& item : items) {
       const bool high = AtOrAbove(item.slot);
       const float d = high ? Above(item.slot) : Below(item.slot);
-      Append(high ? item.high : item.low);
+      if (&item != &items.front()) Append(u"\n");
+      Append(Tr(high ? item.high : item.low));
       const Degree table[] = {{0, high ? item.highFirst : item.lowFirst},
-                              {item.t1, u"(Quite)"},
-                              {item.t2, u"(Very)"},
-                              {item.t3, u"(Too much)"},
-                              {item.t4, u"(Extremely)"}};
+                              {item.t1, TrNoop(u"(Quite)")},
+                              {item.t2, TrNoop(u"(Very)")},
+                              {item.t3, TrNoop(u"(Too much)")},
+                              {item.t4, TrNoop(u"(Extremely)")}};
       Append(DegreeOf(table, d));
     }
   }
@@ -290,7 +314,7 @@ std::u16string_view ComposeCurrentSummary() {
 void PaintSummaryPage(platform::HDC dc) {
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(ComposeCurrentSummary());
-  draw::DrawTextPage(dc, u"PROFILE SUMMARY:");
+  draw::DrawTextPage(dc, Tr(u"PROFILE SUMMARY:"));
 }
 
 }  // namespace conclusions

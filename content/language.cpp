@@ -248,6 +248,40 @@ std::u16string UpperCase(std::u16string_view text) {
   return out;
 }
 
+std::u16string Format(std::u16string_view pattern, std::initializer_list<std::u16string_view> arguments) {
+  std::u16string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != u'%' || i + 1 == pattern.size()) {
+      out += pattern[i];
+      continue;
+    }
+    if (pattern[i + 1] == u'%') {
+      out += u'%';
+      ++i;
+      continue;
+    }
+    std::size_t index = next;
+    std::size_t end = i + 1;
+    if (pattern[end] >= u'1' && pattern[end] <= u'9' && pattern.substr(end + 1, 2) == u"$s") {
+      index = static_cast<std::size_t>(pattern[end] - u'1');
+      end += 2;
+    } else if (pattern[end] == u's') {
+      ++next;
+    } else {
+      out += pattern[i];
+      continue;
+    }
+    if (index >= arguments.size()) {
+      out += pattern.substr(i, end - i + 1);
+    } else {
+      out += arguments.begin()[index];
+    }
+    i = end;
+  }
+  return out;
+}
+
 long EvaluatePlural(std::string_view expression, long n) {
   long value = 0;
   PluralExpression reader(expression, n);

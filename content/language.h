@@ -3,6 +3,7 @@
 // user), and the interface strings in it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ std::string_view MatchLanguage(std::string_view locale);
 bool UseLanguage(std::string_view code);
 std::string_view CurrentLanguage();
 
+// Marks a string of a table for the translators' template; the table's
+// reader translates it with Tr where it is shown.
+constexpr std::u16string_view TrNoop(std::u16string_view english) { return english; }
+
 // An interface string in the current language: the translation of english
 // (in the context, when one is given), or english itself.
 std::u16string_view Tr(std::u16string_view english);
@@ -44,6 +49,11 @@ std::u16string_view Tr(std::string_view context, std::u16string_view english);
 // The form of a message with a number that the current language uses for n
 // (English: one for 1, other for the rest).
 std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other, long n);
+
+// A pattern with its placeholders filled in: each "%s" takes the next
+// argument, "%N$s" the Nth (so that a translation can put them in its own
+// order), "%%" is a percent sign. A placeholder without an argument stays.
+std::u16string Format(std::u16string_view pattern, std::initializer_list<std::u16string_view> arguments);
 
 // A text in lower or upper case, for the letters of the program's languages
 // (ASCII, Latin-1 and Cyrillic; others stay as they are, and so does ß).

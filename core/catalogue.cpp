@@ -1,8 +1,10 @@
 #include "core/catalogue.h"
 
 #include <cstdio>
+#include <map>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "core/display.h"
 #include "core/records.h"
 
@@ -10,62 +12,94 @@ namespace core {
 
 namespace {
 
+using content::Tr;
+using content::TrNoop;
+
 constexpr std::array<Group, kGroupCount + 1> kGroups = {{
     {u"", u"", u"", u"", 0, 0},
-    {u"A:", u"INTROVERSION/EXTRAVERSION", u"INTROVERSION/EXTRAVERSION", u"INTROVERSION/EXTRAVERSION", 1, 7},
-    {u"B:", u"EMOTIONAL STABILITY", u"EMOTIONAL STABILITY", u"EMOTIONAL STABILITY", 8, 7},
-    {u"C:", u"MASTERY/SYMPATHY", u"MASTERY/SYMPATHY", u"MASTERY/SYMPATHYN", 15, 7},
-    {u"D:", u"SEXUALITY", u"SEXUALITY", u"SEXUALITY", 22, 4},
-    {u"E:", u"SOCIAL & POLITICAL ATTITUDES", u"SOCIAL/POLITICAL ATTITUDES", u"SOCIAL/POLITICAL ATTITUDES", 26, 7},
+    {TrNoop(u"A:"), TrNoop(u"INTROVERSION/EXTRAVERSION"), TrNoop(u"INTROVERSION/EXTRAVERSION"), TrNoop(u"INTROVERSION/EXTRAVERSION"), 1, 7},
+    {TrNoop(u"B:"), TrNoop(u"EMOTIONAL STABILITY"), TrNoop(u"EMOTIONAL STABILITY"), TrNoop(u"EMOTIONAL STABILITY"), 8, 7},
+    {TrNoop(u"C:"), TrNoop(u"MASTERY/SYMPATHY"), TrNoop(u"MASTERY/SYMPATHY"), TrNoop(u"MASTERY/SYMPATHYN"), 15, 7},
+    {TrNoop(u"D:"), TrNoop(u"SEXUALITY"), TrNoop(u"SEXUALITY"), TrNoop(u"SEXUALITY"), 22, 4},
+    {TrNoop(u"E:"), TrNoop(u"SOCIAL & POLITICAL ATTITUDES"), TrNoop(u"SOCIAL/POLITICAL ATTITUDES"), TrNoop(u"SOCIAL/POLITICAL ATTITUDES"), 26, 7},
 }};
 
 // Slot 0 carries no test.
 constexpr std::array<Test, kTestCount + 1> kTests = {{
     {u"", u"", u"", "", u"", u"", u"", u"", u"", u""},
-    {u"Activity", u"1) Activity", u"1) Activity", "YYYNYYYYYYYYYYNNNNYYNYNNNNYYYY", u"You are Active", u"You are Inactive", u"1) You are Active", u"1) You are Inactive", u"Activity", u"Inactivity"},  // 1
-    {u"Sociability", u"2) Sociability", u"2) Sociability", "YYNYYNYNNYNYYYYNNNYYNYNNYYYNYN", u"You are Sociable", u"You are Unsociable", u"2) You are Sociable", u"2) You are Unsociable", u"Sociability", u"Unsociability"},  // 2
-    {u"Risk-Taking", u"3) Risk-Taking", u"3) Risk-Taking", "YYNYYYYYYYYNYNYNNYYNNYYNNNYNNNN", u"You are Risk-Taking", u"You are Carefull", u"3) You are Risk-Taking", u"3) You are Carefull", u"Risk-Taking", u"Carefulness"},  // 3
-    {u"Impulsiveness", u"4) Impulsiveness", u"4) Impulsiveness", "NYNYYYNNYYYYYYYYNYYYNNYNYYYYYNY", u"You are Impulsive", u"You like Control", u"4) You are Impulsive", u"4) You like Control", u"Impulsiveness", u"Control"},  // 4
-    {u"Expressiveness", u"5) Expressiveness", u"5) Expressiveness", "NYYYNYYNYYYNYYYNNNNYYYNNNYYYYYY", u"You are Expressive", u"You like Inhibition", u"5) You are Expressive", u"5) You like Inhibition", u"Expressiveness", u"Inhibition"},  // 5
-    {u"Reflectiveness", u"6) Reflectiveness", u"6) Reflectiveness", "YYYYNNYYYYYYYYYYNNYYYYNYNNNNNYY", u"You are Reflective", u"You are Practical", u"6) You are Reflective", u"6) You are Practical", u"Reflectiveness", u"Practicality"},  // 6
-    {u"Responsibility", u"7) Responsibility", u"7) Responsibility", "YYYYNNNNNNNNYNYNYYNYYNNYNNYNYYY", u"You are Responsible", u"You are Irresponsible", u"7) You are Responsible", u"7) You are Irresponsible", u"Responsibility", u"Irresponsible"},  // 7
-    {u"Self-Esteem", u"1) Self-Esteem", u"1) Self-Esteem", "YNNNYNNNYYYNNNNYNNNNNYYNNNNNYYY", u"You have Self-Esteem", u"You feel Inferior", u"1) You have Self-Esteem", u"1) You feel Inferior", u"Self-esteem", u"Inferiority"},  // 8
-    {u"Happiness", u"2) Happiness", u"2) Happiness", "NNYNYYNYNNYNNNNYNNYNYNNYNYNNNYN", u"You are Happy", u"You feel Depressed", u"2) You are Happy", u"2) You feel Depressed", u"Happy", u"Depressed"},  // 9
-    {u"Anxiety", u"3) Anxiety", u"3) Anxiety", "YNNYYYNYYYYNYYNNYNYYYYYYNYYYNYN", u"You feel Anxiety", u"You feel Calm", u"3) You feel Anxiety", u"3) You feel Calm", u"Anxiety", u"Calm"},  // 10
-    {u"Obsessiveness", u"4) Obsessiveness", u"4) Obsessiveness", "YYYYYYYYYYYYYYYYYYYYYYNYNYYNYYN", u"You are Obsessive", u"You are Casual", u"4) You are Obsessive", u"4) You are Casual", u"Obsessive", u"Casual"},  // 11
-    {u"Independence", u"5) Independence", u"5) Independence", "YYYNYNNNNYNYYNNNYYNNNNYNNNNNNNN", u"You are Independent", u"You are Dependent", u"5) You are Independent", u"5) You are Dependent", u"Independence", u"Dependency"},  // 12
-    {u"Hypochondria", u"6) Hypochondria", u"6) Hypochondria", "NYYYYYNYYYYYYYNYNYYYYYYYN", u"You feel ill", u"You feel Healthy", u"6) You feel ill", u"6) You feel Healthy", u"Hypochondria", u"Sense of Health"},  // 13
-    {u"Guilt", u"7) Guilt", u"7) Guilt", "YYYYYYYYYYYYNYYYYYYYYYYYYNYYYYY", u"You have Guilt", u"You have no Guilt", u"7) You have Guilt", u"7) You have no Guilt", u"Guilt", u"No Guilt"},  // 14
-    {u"Aggressiveness", u"1) Aggressiveness", u"1) Aggressiveness", "YYNYYYYNNYYNYYYNYNYNYYYNNYYNYNN", u"You are Aggressive", u"You are Peacefull", u"1) You are Aggressive", u"1) You are Peacefull", u"Aggressiveness", u"Peacefulness"},  // 15
-    {u"Assertiveness", u"2) Assertiveness", u"2) Assertiveness", "YYYYYYYNNNNYNNYNYYNNNYNYNYNYNYN", u"You are Assertive", u"You are Submissive", u"2) You are Assertive", u"2) You are Submissive", u"Assertiveness", u"Submissiveness"},  // 16
-    {u"Ambition", u"3) Ambition", u"3) Ambition", "YNYYNYYYNYYYYYYYNYNYNYYYYYNYYNY", u"You are Ambitious", u"You are Unambitious", u"3) You are Ambitious", u"3) You are Unambitious", u"Ambitious", u"Unambitious"},  // 17
-    {u"Manipulation", u"4) Manipulation", u"4) Manipulation", "YYNNYYYYYYYYNNNNYYNNYNNYYNYYNYY", u"You are Manipulative", u"You are Empathic", u"4) You are Manipulative", u"4) You are Empathic", u"Manipulation", u"Empathy"},  // 18
-    {u"Sensation", u"5) Sensation-Seeking", u"5) Sensation Seeking", "YYNNYYNYYNYNYYYYNYNYNYNYYNNNNNY", u"You are Seeking Sensation", u"You are Unadventurous", u"5) Seeking Sensation", u"5) You: Unadventurous", u"Sensation Seek", u"Unadventurous"},  // 19
-    {u"Dogmatism", u"6) Dogmatism", u"6) Dogmatism", "YYYYNYYYNNYYYYYNNYNNNYNNYNYYYYN", u"You are Dogmatic", u"You are Flexible", u"6) You are Dogmatic", u"6) You are Flexible", u"Dogmatism", u"Flexibility"},  // 20
-    {u"Masculinity/Femininity", u"7) Masculinity/Femininity", u"7) Masculinity/Femininity", "YNNNNNNYYNYNNNNYNYNNNYNYYNNYYYN", u"You have Masculinity", u"You have Femininity", u"7) You have Masculinity", u"7) You have Femininity", u"Masculinity", u"Femininity"},  // 21
-    {u"Sexual Libido", u"1) Sexual Libido", u"1) Sexual Libido", "NNNYYYNYYNYYNYYYYYNYYYYYYNYNYYNYYNYNNYYNYY", u"You have High libido", u"You have Low libido", u"1) You have High libido", u"1) You have Low libido", u"High libido", u"Low libido"},  // 22
-    {u"Sexual Satiscation", u"2) Sexual Satisfaction", u"2) Sexual Satisfaction", "YNNNNNNNNNNNNNNYNNYNNNNYYYNNNNNNNNN", u"You are Satisfied", u"You are Dissatisfied", u"2) You are Satisfied", u"2) You are Dissatisfied", u"Satisfaction", u"Dissatisfaction"},  // 23
-    {u"Sexual Permissiveness", u"3) Sexual Permissiveness", u"3) Sexual Permissiveness", "NNNYYYYNNYNNYNYYNYYYYYNNNYNYNYNNYN", u"You are Permissive", u"You are Restrictive", u"3) You are Permissive", u"3) You are Restrictive", u"Permissive", u"Restrictive"},  // 24
-    {u"Sexual Stereotype", u"4) Sexual Stereotype", u"4) Sexual Stereotype", "NNNYYYNYNNNYNYNYYYNYYYYNYYNYNNYYNNN", u"Attitude: Masculine", u"Attitude: Feminine", u"4) Attitude: Masculine", u"4) Attitude: Feminine", u"Masculine", u"Feminine"},  // 25
-    {u"Social Permissiveness", u"1) Social Permissiveness", u"1) Social Permissiveness", "NYYYYYYNNNNNYNNNYNYNNYNYNYNYN", u"You are Permissive", u"You are Restrictive", u"1) You are Permissive", u"1) You are Restrictive", u"Permissive", u"Restrictive"},  // 26
-    {u"Racism", u"2) Racism", u"2) Racism", "YYYYYNYNNNNYYNYYYYNYYYYY", u"You are Racist", u"You are Non-discriminating", u"2) You are Racist", u"2) Non-discriminating", u"Racist", u"Not Racist"},  // 27
-    {u"Belief", u"3) Belief", u"3) Belief", "NYNYNYNNYNYNNYYYYYYYNYNN", u"You are Believer", u"You are Non-believer", u"3) You are Believer", u"3) You are Non-believer", u"Believer", u"Non-believer"},  // 28
-    {u"Socialism/Capitalism", u"4) Socialism/Capitalism", u"4) Socialism/Capitalism", "YNNNYYNNNNYYYNYNYYYYNYYYNYYYNNNNYYNNNYYYNNNNYYYYNY", u"You are Socialist", u"You are Capitalist", u"4) You are Socialist", u"4) You are Capitalist", u"Socialist", u"Capitalist"},  // 29
-    {u"Libertarianism", u"5) Libertarianism", u"5) Libertarianism", "YNYYNNYNYYYYYNYNYNYNYYYYYNY", u"You are Libertarian", u"You are Regimental", u"5) You are Libertarian", u"5) You are Regimental", u"Libertarianism", u"Regimentation"},  // 30
-    {u"Reactionism", u"6) Reactionism", u"6) Reactionism", "YYYYYNNYYNNYYNYYYNYNYYNYYYY", u"You are Reactionary", u"You are Progressive", u"6) You are Reactionary", u"6) You are Progressive", u"Reactionary", u"Progressive"},  // 31
-    {u"Pacifism", u"7) Pacifism", u"7) Pacifism", "YYYYYYYNNYNNYNNYNYYYNYNNYN", u"You like Pacifism", u"You like Militarism", u"7) You like Pacifism", u"7) You like Militarism", u"Pacifism", u"Militarism"},  // 32
+    {TrNoop(u"Activity"), TrNoop(u"1) Activity"), TrNoop(u"1) Activity"), "YYYNYYYYYYYYYYNNNNYYNYNNNNYYYY", TrNoop(u"You are Active"), TrNoop(u"You are Inactive"), TrNoop(u"1) You are Active"), TrNoop(u"1) You are Inactive"), TrNoop(u"Activity"), TrNoop(u"Inactivity")},  // 1
+    {TrNoop(u"Sociability"), TrNoop(u"2) Sociability"), TrNoop(u"2) Sociability"), "YYNYYNYNNYNYYYYNNNYYNYNNYYYNYN", TrNoop(u"You are Sociable"), TrNoop(u"You are Unsociable"), TrNoop(u"2) You are Sociable"), TrNoop(u"2) You are Unsociable"), TrNoop(u"Sociability"), TrNoop(u"Unsociability")},  // 2
+    {TrNoop(u"Risk-Taking"), TrNoop(u"3) Risk-Taking"), TrNoop(u"3) Risk-Taking"), "YYNYYYYYYYYNYNYNNYYNNYYNNNYNNNN", TrNoop(u"You are Risk-Taking"), TrNoop(u"You are Carefull"), TrNoop(u"3) You are Risk-Taking"), TrNoop(u"3) You are Carefull"), TrNoop(u"Risk-Taking"), TrNoop(u"Carefulness")},  // 3
+    {TrNoop(u"Impulsiveness"), TrNoop(u"4) Impulsiveness"), TrNoop(u"4) Impulsiveness"), "NYNYYYNNYYYYYYYYNYYYNNYNYYYYYNY", TrNoop(u"You are Impulsive"), TrNoop(u"You like Control"), TrNoop(u"4) You are Impulsive"), TrNoop(u"4) You like Control"), TrNoop(u"Impulsiveness"), TrNoop(u"Control")},  // 4
+    {TrNoop(u"Expressiveness"), TrNoop(u"5) Expressiveness"), TrNoop(u"5) Expressiveness"), "NYYYNYYNYYYNYYYNNNNYYYNNNYYYYYY", TrNoop(u"You are Expressive"), TrNoop(u"You like Inhibition"), TrNoop(u"5) You are Expressive"), TrNoop(u"5) You like Inhibition"), TrNoop(u"Expressiveness"), TrNoop(u"Inhibition")},  // 5
+    {TrNoop(u"Reflectiveness"), TrNoop(u"6) Reflectiveness"), TrNoop(u"6) Reflectiveness"), "YYYYNNYYYYYYYYYYNNYYYYNYNNNNNYY", TrNoop(u"You are Reflective"), TrNoop(u"You are Practical"), TrNoop(u"6) You are Reflective"), TrNoop(u"6) You are Practical"), TrNoop(u"Reflectiveness"), TrNoop(u"Practicality")},  // 6
+    {TrNoop(u"Responsibility"), TrNoop(u"7) Responsibility"), TrNoop(u"7) Responsibility"), "YYYYNNNNNNNNYNYNYYNYYNNYNNYNYYY", TrNoop(u"You are Responsible"), TrNoop(u"You are Irresponsible"), TrNoop(u"7) You are Responsible"), TrNoop(u"7) You are Irresponsible"), TrNoop(u"Responsibility"), TrNoop(u"Irresponsible")},  // 7
+    {TrNoop(u"Self-Esteem"), TrNoop(u"1) Self-Esteem"), TrNoop(u"1) Self-Esteem"), "YNNNYNNNYYYNNNNYNNNNNYYNNNNNYYY", TrNoop(u"You have Self-Esteem"), TrNoop(u"You feel Inferior"), TrNoop(u"1) You have Self-Esteem"), TrNoop(u"1) You feel Inferior"), TrNoop(u"Self-esteem"), TrNoop(u"Inferiority")},  // 8
+    {TrNoop(u"Happiness"), TrNoop(u"2) Happiness"), TrNoop(u"2) Happiness"), "NNYNYYNYNNYNNNNYNNYNYNNYNYNNNYN", TrNoop(u"You are Happy"), TrNoop(u"You feel Depressed"), TrNoop(u"2) You are Happy"), TrNoop(u"2) You feel Depressed"), TrNoop(u"Happy"), TrNoop(u"Depressed")},  // 9
+    {TrNoop(u"Anxiety"), TrNoop(u"3) Anxiety"), TrNoop(u"3) Anxiety"), "YNNYYYNYYYYNYYNNYNYYYYYYNYYYNYN", TrNoop(u"You feel Anxiety"), TrNoop(u"You feel Calm"), TrNoop(u"3) You feel Anxiety"), TrNoop(u"3) You feel Calm"), TrNoop(u"Anxiety"), TrNoop(u"Calm")},  // 10
+    {TrNoop(u"Obsessiveness"), TrNoop(u"4) Obsessiveness"), TrNoop(u"4) Obsessiveness"), "YYYYYYYYYYYYYYYYYYYYYYNYNYYNYYN", TrNoop(u"You are Obsessive"), TrNoop(u"You are Casual"), TrNoop(u"4) You are Obsessive"), TrNoop(u"4) You are Casual"), TrNoop(u"Obsessive"), TrNoop(u"Casual")},  // 11
+    {TrNoop(u"Independence"), TrNoop(u"5) Independence"), TrNoop(u"5) Independence"), "YYYNYNNNNYNYYNNNYYNNNNYNNNNNNNN", TrNoop(u"You are Independent"), TrNoop(u"You are Dependent"), TrNoop(u"5) You are Independent"), TrNoop(u"5) You are Dependent"), TrNoop(u"Independence"), TrNoop(u"Dependency")},  // 12
+    {TrNoop(u"Hypochondria"), TrNoop(u"6) Hypochondria"), TrNoop(u"6) Hypochondria"), "NYYYYYNYYYYYYYNYNYYYYYYYN", TrNoop(u"You feel ill"), TrNoop(u"You feel Healthy"), TrNoop(u"6) You feel ill"), TrNoop(u"6) You feel Healthy"), TrNoop(u"Hypochondria"), TrNoop(u"Sense of Health")},  // 13
+    {TrNoop(u"Guilt"), TrNoop(u"7) Guilt"), TrNoop(u"7) Guilt"), "YYYYYYYYYYYYNYYYYYYYYYYYYNYYYYY", TrNoop(u"You have Guilt"), TrNoop(u"You have no Guilt"), TrNoop(u"7) You have Guilt"), TrNoop(u"7) You have no Guilt"), TrNoop(u"Guilt"), TrNoop(u"No Guilt")},  // 14
+    {TrNoop(u"Aggressiveness"), TrNoop(u"1) Aggressiveness"), TrNoop(u"1) Aggressiveness"), "YYNYYYYNNYYNYYYNYNYNYYYNNYYNYNN", TrNoop(u"You are Aggressive"), TrNoop(u"You are Peacefull"), TrNoop(u"1) You are Aggressive"), TrNoop(u"1) You are Peacefull"), TrNoop(u"Aggressiveness"), TrNoop(u"Peacefulness")},  // 15
+    {TrNoop(u"Assertiveness"), TrNoop(u"2) Assertiveness"), TrNoop(u"2) Assertiveness"), "YYYYYYYNNNNYNNYNYYNNNYNYNYNYNYN", TrNoop(u"You are Assertive"), TrNoop(u"You are Submissive"), TrNoop(u"2) You are Assertive"), TrNoop(u"2) You are Submissive"), TrNoop(u"Assertiveness"), TrNoop(u"Submissiveness")},  // 16
+    {TrNoop(u"Ambition"), TrNoop(u"3) Ambition"), TrNoop(u"3) Ambition"), "YNYYNYYYNYYYYYYYNYNYNYYYYYNYYNY", TrNoop(u"You are Ambitious"), TrNoop(u"You are Unambitious"), TrNoop(u"3) You are Ambitious"), TrNoop(u"3) You are Unambitious"), TrNoop(u"Ambitious"), TrNoop(u"Unambitious")},  // 17
+    {TrNoop(u"Manipulation"), TrNoop(u"4) Manipulation"), TrNoop(u"4) Manipulation"), "YYNNYYYYYYYYNNNNYYNNYNNYYNYYNYY", TrNoop(u"You are Manipulative"), TrNoop(u"You are Empathic"), TrNoop(u"4) You are Manipulative"), TrNoop(u"4) You are Empathic"), TrNoop(u"Manipulation"), TrNoop(u"Empathy")},  // 18
+    {TrNoop(u"Sensation"), TrNoop(u"5) Sensation-Seeking"), TrNoop(u"5) Sensation Seeking"), "YYNNYYNYYNYNYYYYNYNYNYNYYNNNNNY", TrNoop(u"You are Seeking Sensation"), TrNoop(u"You are Unadventurous"), TrNoop(u"5) Seeking Sensation"), TrNoop(u"5) You: Unadventurous"), TrNoop(u"Sensation Seek"), TrNoop(u"Unadventurous")},  // 19
+    {TrNoop(u"Dogmatism"), TrNoop(u"6) Dogmatism"), TrNoop(u"6) Dogmatism"), "YYYYNYYYNNYYYYYNNYNNNYNNYNYYYYN", TrNoop(u"You are Dogmatic"), TrNoop(u"You are Flexible"), TrNoop(u"6) You are Dogmatic"), TrNoop(u"6) You are Flexible"), TrNoop(u"Dogmatism"), TrNoop(u"Flexibility")},  // 20
+    {TrNoop(u"Masculinity/Femininity"), TrNoop(u"7) Masculinity/Femininity"), TrNoop(u"7) Masculinity/Femininity"), "YNNNNNNYYNYNNNNYNYNNNYNYYNNYYYN", TrNoop(u"You have Masculinity"), TrNoop(u"You have Femininity"), TrNoop(u"7) You have Masculinity"), TrNoop(u"7) You have Femininity"), TrNoop(u"Masculinity"), TrNoop(u"Femininity")},  // 21
+    {TrNoop(u"Sexual Libido"), TrNoop(u"1) Sexual Libido"), TrNoop(u"1) Sexual Libido"), "NNNYYYNYYNYYNYYYYYNYYYYYYNYNYYNYYNYNNYYNYY", TrNoop(u"You have High libido"), TrNoop(u"You have Low libido"), TrNoop(u"1) You have High libido"), TrNoop(u"1) You have Low libido"), TrNoop(u"High libido"), TrNoop(u"Low libido")},  // 22
+    {TrNoop(u"Sexual Satiscation"), TrNoop(u"2) Sexual Satisfaction"), TrNoop(u"2) Sexual Satisfaction"), "YNNNNNNNNNNNNNNYNNYNNNNYYYNNNNNNNNN", TrNoop(u"You are Satisfied"), TrNoop(u"You are Dissatisfied"), TrNoop(u"2) You are Satisfied"), TrNoop(u"2) You are Dissatisfied"), TrNoop(u"Satisfaction"), TrNoop(u"Dissatisfaction")},  // 23
+    {TrNoop(u"Sexual Permissiveness"), TrNoop(u"3) Sexual Permissiveness"), TrNoop(u"3) Sexual Permissiveness"), "NNNYYYYNNYNNYNYYNYYYYYNNNYNYNYNNYN", TrNoop(u"You are Permissive"), TrNoop(u"You are Restrictive"), TrNoop(u"3) You are Permissive"), TrNoop(u"3) You are Restrictive"), TrNoop(u"Permissive"), TrNoop(u"Restrictive")},  // 24
+    {TrNoop(u"Sexual Stereotype"), TrNoop(u"4) Sexual Stereotype"), TrNoop(u"4) Sexual Stereotype"), "NNNYYYNYNNNYNYNYYYNYYYYNYYNYNNYYNNN", TrNoop(u"Attitude: Masculine"), TrNoop(u"Attitude: Feminine"), TrNoop(u"4) Attitude: Masculine"), TrNoop(u"4) Attitude: Feminine"), TrNoop(u"Masculine"), TrNoop(u"Feminine")},  // 25
+    {TrNoop(u"Social Permissiveness"), TrNoop(u"1) Social Permissiveness"), TrNoop(u"1) Social Permissiveness"), "NYYYYYYNNNNNYNNNYNYNNYNYNYNYN", TrNoop(u"You are Permissive"), TrNoop(u"You are Restrictive"), TrNoop(u"1) You are Permissive"), TrNoop(u"1) You are Restrictive"), TrNoop(u"Permissive"), TrNoop(u"Restrictive")},  // 26
+    {TrNoop(u"Racism"), TrNoop(u"2) Racism"), TrNoop(u"2) Racism"), "YYYYYNYNNNNYYNYYYYNYYYYY", TrNoop(u"You are Racist"), TrNoop(u"You are Non-discriminating"), TrNoop(u"2) You are Racist"), TrNoop(u"2) Non-discriminating"), TrNoop(u"Racist"), TrNoop(u"Not Racist")},  // 27
+    {TrNoop(u"Belief"), TrNoop(u"3) Belief"), TrNoop(u"3) Belief"), "NYNYNYNNYNYNNYYYYYYYNYNN", TrNoop(u"You are Believer"), TrNoop(u"You are Non-believer"), TrNoop(u"3) You are Believer"), TrNoop(u"3) You are Non-believer"), TrNoop(u"Believer"), TrNoop(u"Non-believer")},  // 28
+    {TrNoop(u"Socialism/Capitalism"), TrNoop(u"4) Socialism/Capitalism"), TrNoop(u"4) Socialism/Capitalism"), "YNNNYYNNNNYYYNYNYYYYNYYYNYYYNNNNYYNNNYYYNNNNYYYYNY", TrNoop(u"You are Socialist"), TrNoop(u"You are Capitalist"), TrNoop(u"4) You are Socialist"), TrNoop(u"4) You are Capitalist"), TrNoop(u"Socialist"), TrNoop(u"Capitalist")},  // 29
+    {TrNoop(u"Libertarianism"), TrNoop(u"5) Libertarianism"), TrNoop(u"5) Libertarianism"), "YNYYNNYNYYYYYNYNYNYNYYYYYNY", TrNoop(u"You are Libertarian"), TrNoop(u"You are Regimental"), TrNoop(u"5) You are Libertarian"), TrNoop(u"5) You are Regimental"), TrNoop(u"Libertarianism"), TrNoop(u"Regimentation")},  // 30
+    {TrNoop(u"Reactionism"), TrNoop(u"6) Reactionism"), TrNoop(u"6) Reactionism"), "YYYYYNNYYNNYYNYYYNYNYYNYYYY", TrNoop(u"You are Reactionary"), TrNoop(u"You are Progressive"), TrNoop(u"6) You are Reactionary"), TrNoop(u"6) You are Progressive"), TrNoop(u"Reactionary"), TrNoop(u"Progressive")},  // 31
+    {TrNoop(u"Pacifism"), TrNoop(u"7) Pacifism"), TrNoop(u"7) Pacifism"), "YYYYYYYNNYNNYNNYNYYYNYNNYN", TrNoop(u"You like Pacifism"), TrNoop(u"You like Militarism"), TrNoop(u"7) You like Pacifism"), TrNoop(u"7) You like Militarism"), TrNoop(u"Pacifism"), TrNoop(u"Militarism")},  // 32
 }};
 
-constexpr std::array<const char16_t*, 7> kPositionLabels = {u"Test 1:", u"Test 2:", u"Test 3:", u"Test 4:",
-                                                            u"Test 5:", u"Test 6:", u"Test 7:"};
+constexpr std::array<std::u16string_view, 7> kPositionLabels = {TrNoop(u"Test 1:"), TrNoop(u"Test 2:"), TrNoop(u"Test 3:"), TrNoop(u"Test 4:"),
+                                                            TrNoop(u"Test 5:"), TrNoop(u"Test 6:"), TrNoop(u"Test 7:")};
 
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kTestCount; }
 
+// The tables with their texts in the current language, made when the
+// language is first used.
+struct Translated {
+  std::array<Group, kGroupCount + 1> groups;
+  std::array<Test, kTestCount + 1> tests;
+  std::array<std::u16string_view, 7> positionLabels;
+};
+
+Translated Translate() {
+  Translated t{kGroups, kTests, {}};
+  for (Group& g : t.groups)
+    for (std::u16string_view* text : {&g.letter, &g.heading, &g.listHeading, &g.wideListHeading}) *text = Tr(*text);
+  for (Test& test : t.tests)
+    for (std::u16string_view* text : {&test.title, &test.listName, &test.resultName, &test.highVerdict,
+                                      &test.lowVerdict, &test.highListVerdict, &test.lowListVerdict, &test.topPole,
+                                      &test.bottomPole})
+      *text = Tr(*text);
+  for (std::size_t i = 0; i < kPositionLabels.size(); ++i) t.positionLabels[i] = Tr(kPositionLabels[i]);
+  return t;
+}
+
+const Translated& Current() {
+  static std::map<std::string_view, Translated> byLanguage;
+  const std::string_view language = content::CurrentLanguage();
+  auto found = byLanguage.find(language);
+  if (found == byLanguage.end()) found = byLanguage.emplace(language, Translate()).first;
+  return found->second;
+}
+
 }  // namespace
 
-const Group& GroupInfo(int group) { return kGroups[group >= 1 && group <= kGroupCount ? group : 0]; }
+const Group& GroupInfo(int group) { return Current().groups[group >= 1 && group <= kGroupCount ? group : 0]; }
 
-const Test& TestInfo(int slot) { return kTests[ValidSlot(slot) ? slot : 0]; }
+const Test& TestInfo(int slot) { return Current().tests[ValidSlot(slot) ? slot : 0]; }
 
 int GroupOf(int slot) {
   if (!ValidSlot(slot)) return 0;
@@ -78,7 +112,7 @@ int PositionInGroup(int slot) { return ValidSlot(slot) ? slot - GroupInfo(GroupO
 
 std::u16string_view PositionLabel(int slot) {
   const int position = PositionInGroup(slot);
-  return position >= 1 ? kPositionLabels[position - 1] : u"";
+  return position >= 1 ? Current().positionLabels[position - 1] : u"";
 }
 
 std::u16string_view ListHeading(int group, DisplayMode mode) {

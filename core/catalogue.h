@@ -16,25 +16,25 @@ constexpr int kMaybe = 2;
 constexpr int kNo = 3;
 
 struct Group {
-  const char16_t* letter;           // "A:" to "E:"
-  const char16_t* heading;          // on the question screen
-  const char16_t* listHeading;      // on the test lists
-  const char16_t* wideListHeading;  // on the test lists of screens 240 units high
+  std::u16string_view letter;           // "A:" to "E:"
+  std::u16string_view heading;          // on the question screen
+  std::u16string_view listHeading;      // on the test lists
+  std::u16string_view wideListHeading;  // on the test lists of screens 240 units high
   int firstTest;
   int testCount;
 };
 
 struct Test {
-  const char16_t* title;         // after "Test k:" on the question screen
-  const char16_t* listName;      // "1) Activity" on the test lists
-  const char16_t* resultName;    // on the result screen
+  std::u16string_view title;         // after "Test k:" on the question screen
+  std::u16string_view listName;      // "1) Activity" on the test lists
+  std::u16string_view resultName;    // on the result screen
   const char* key;               // 'Y' or 'N' per question
-  const char16_t* highVerdict;
-  const char16_t* lowVerdict;
-  const char16_t* highListVerdict;  // numbered, on the statistics
-  const char16_t* lowListVerdict;
-  const char16_t* topPole;
-  const char16_t* bottomPole;
+  std::u16string_view highVerdict;
+  std::u16string_view lowVerdict;
+  std::u16string_view highListVerdict;  // numbered, on the statistics
+  std::u16string_view lowListVerdict;
+  std::u16string_view topPole;
+  std::u16string_view bottomPole;
 };
 
 // Groups by number 1-5 (entry 0 unused) and tests by slot 1-32.

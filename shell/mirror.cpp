@@ -56,9 +56,9 @@ std::u16string ScreenName() {
     case ScreenId::kProfiles: return u"Profiles";
     case ScreenId::kProfileSetup: return u"Profile Setup";
     case ScreenId::kTestChooser: return u"Personality tests";
-    case ScreenId::kQuestion: return TestInfo(stores.CurrentTest).title;
+    case ScreenId::kQuestion: return std::u16string(TestInfo(stores.CurrentTest).title);
     case ScreenId::kTestResult:
-      return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") + TestInfo(stores.CurrentTest).resultName;
+      return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") + std::u16string(TestInfo(stores.CurrentTest).resultName);
     case ScreenId::kStatistics: return u"Profile statistics";
     case ScreenId::kGamesMenu: return machine.SubState == 1 ? u"Stories" : u"Fun - games";
     case ScreenId::kGameRunner: return {};

@@ -55,6 +55,21 @@ TEST(LanguageTest, CaseFollowsTheLettersOfEveryLanguage) {
   }
 }
 
+TEST(LanguageTest, PatternsTakeTheirArgumentsInTheTranslationsOrder) {
+  const struct {
+    std::u16string pattern, filled;
+  } cases[] = {
+      {u"born in %s around %s.", u"born in Wales around 1850."},
+      {u"um %2$s in %1$s geboren.", u"um 1850 in Wales geboren."},
+      {u"%1$s, %1$s", u"Wales, Wales"},
+      {u"100%% %s", u"100% Wales"},
+      {u"%s %s %s", u"Wales 1850 %s"},  // no third argument
+      {u"%d and %", u"%d and %"},
+      {u"%3$s", u"%3$s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(content::Format(c.pattern, {u"Wales", u"1850"}), c.filled);
+}
+
 TEST(LanguageTest, PoFilesAreReadAsMsgfmtReadsThem) {
   const char* text =
       "# a translator's comment\n"
