@@ -36,6 +36,7 @@
 #include "games/runner.h"
 #include "platform/api.h"
 #include "platform/backend.h"
+#include "platform/pixels.h"
 #include "tests/platform_fixture.h"
 #include "tests/screen_cases.h"
 
@@ -61,7 +62,7 @@ std::string SizeName(Size s) { return std::to_string(s.width) + "x" + std::to_st
 // copied into a texture of the screen's size (what SDL_UpdateTexture does).
 // A move is a copy the graphics processor makes within the texture: the
 // processor only issues it, so it costs nothing here. The web page's
-// conversion to RGBA is measured apart, by present/web_rgba.
+// present is measured apart, by present/web_rgba.
 class PresentingBackend : public Backend {
  public:
   InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
@@ -286,7 +287,7 @@ std::vector<PartialCase> PartialCases() {
   auto radio = [](int k) { return RECT{6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16}; };
   auto textBox = [] {
     const auto& b = core::textBox;
-    return RECT{b.left, b.top, b.left + b.width + 5, b.top + b.height};
+    return RECT{b.Left, b.Top, b.Left + b.Width + 5, b.Top + b.Height};
   };
   auto type = [](EventKind kind, WPARAM key) { DeliverEvent(InputEvent{.kind = kind, .key = key}); };
   return {
@@ -465,18 +466,24 @@ void RegisterMemory() {
     })->Unit(benchmark::kMillisecond);
 }
 
-// The web page converts what it presents to RGBA; a whole screen here.
+// The web page's present of a whole screen: the program hands the page a
+// view of the screen, whose pixels are in the canvas's byte order, and the
+// page's putImageData copies the rectangle's rows into the canvas (one
+// block for whole rows), which is what is timed. Only a build that keeps
+// the screen in that order, as the browser's does (a native one made with
+// MINDMIRROR_CANVAS_PIXELS), has these cases.
 void RegisterWebPresents() {
+  if constexpr (!pixels::kCanvasOrder) return;
   for (Size size : kSizes)
     benchmark::RegisterBenchmark(("present/web_rgba/" + SizeName(size)).c_str(), [size](benchmark::State& state) {
-      Framebuffer screen{size.width, size.height,
-                         std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height, 0x123456)};
-      std::vector<std::uint8_t> rgba(screen.pixels.size() * 4);
+      const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
+      const std::vector<std::uint32_t> screen(count, pixels::Make(0x12, 0x34, 0x56));
+      std::vector<std::uint32_t> canvas(count);
       double total = 0;
       for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        CopyRectAsRgba(screen, RECT{0, 0, size.width, size.height}, rgba.data());
-        benchmark::DoNotOptimize(rgba.data());
+        std::memcpy(canvas.data(), screen.data(), count * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(canvas.data());
         benchmark::ClobberMemory();
         total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
       }

@@ -177,7 +177,7 @@ std::u16string_view ComposePastLife(const AnalysisDate& date) {
     lesson = Content("lesson", w, d <= 11 ? "1" : d <= 21 ? "2" : "3");
   }
 
-  auto& b = core::PageTextBuffer;
+  auto& b = core::pageText;
   b.Clear();
   b.Append(u"\n");
   b.Append(Tr(u"YOUR PAST LIFE:"));

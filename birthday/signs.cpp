@@ -94,35 +94,35 @@ std::string_view ColourFile(int day, int month) {
 int ChineseSignNumber(int year) { return ((year - 1912) % 12 + 12) % 12; }
 
 std::u16string_view ComposeSign(int kind, const AnalysisDate& date) {
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   const int day = date.dayIndex + 1, month = date.monthIndex + 1;
   switch (kind) {
     case kTree:
-      core::PageTextBuffer.Append(u"\n");
-      core::PageTextBuffer.Append(content::Tr(u"What Tree Did You Fall From?"));
-      core::PageTextBuffer.Append(u"\n");
+      core::pageText.Append(u"\n");
+      core::pageText.Append(content::Tr(u"What Tree Did You Fall From?"));
+      core::pageText.Append(u"\n");
       if (const std::string_view file = TreeFile(day, month); !file.empty())
-        core::PageTextBuffer.Append(content::Text(file));
+        core::pageText.Append(content::Text(file));
       break;
     case kColour:
-      core::PageTextBuffer.Append(u"\n");
-      core::PageTextBuffer.Append(content::Tr(u"Your birthday colour:"));
-      core::PageTextBuffer.Append(u"\n");
+      core::pageText.Append(u"\n");
+      core::pageText.Append(content::Tr(u"Your birthday colour:"));
+      core::pageText.Append(u"\n");
       if (const std::string_view file = ColourFile(day, month); !file.empty())
-        core::PageTextBuffer.Append(content::Text(file));
+        core::pageText.Append(content::Text(file));
       break;
     case kChineseSign: {
-      core::PageTextBuffer.Append(u"\n");
-      core::PageTextBuffer.Append(content::Tr(u"Your Chinese Sign is:"));
-      core::PageTextBuffer.Append(u"\n");
+      core::pageText.Append(u"\n");
+      core::pageText.Append(content::Tr(u"Your Chinese Sign is:"));
+      core::pageText.Append(u"\n");
       const std::string sign = std::string("birthday/chinese-") + kChineseSigns[ChineseSignNumber(date.year)];
-      core::PageTextBuffer.Append(content::Text(sign + "-1.txt"));
-      core::PageTextBuffer.Append(content::Text(sign + "-2.txt"));
+      core::pageText.Append(content::Text(sign + "-1.txt"));
+      core::pageText.Append(content::Text(sign + "-2.txt"));
       break;
     }
     default: break;
   }
-  return core::PageTextBuffer.View();
+  return core::pageText.View();
 }
 
 }  // namespace birthday

@@ -23,11 +23,11 @@ std::u16string_view Paragraph(int test, int paragraph) {
 }  // namespace
 
 std::u16string_view ComposeDetails(int group, int test) {
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   if (group < 1 || group > core::kGroupCount || core::GroupOf(test) != group) return {};
-  for (int paragraph = 1; paragraph <= 3; ++paragraph) core::PageTextBuffer.Append(Paragraph(test, paragraph));
-  core::PageTextBuffer.Append(content::Text("conclusions/closing.txt"));
-  return core::PageTextBuffer.View();
+  for (int paragraph = 1; paragraph <= 3; ++paragraph) core::pageText.Append(Paragraph(test, paragraph));
+  core::pageText.Append(content::Text("conclusions/closing.txt"));
+  return core::pageText.View();
 }
 
 void PaintDetailsPage(platform::HDC dc) {
@@ -37,5 +37,13 @@ void PaintDetailsPage(platform::HDC dc) {
     draw::SetTextBoxText(ComposeDetails(group, core::stores.CurrentTest));
   draw::DrawTextPage(dc, content::Tr(u"Conclusion Details:"));
 }
+
+const draw::Unit kDetailsPage{
+    .paint = PaintDetailsPage,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Details"); },
+};
 
 }  // namespace conclusions

@@ -6,7 +6,7 @@
 
 namespace core {
 
-Norms NormTable{};
+Norms normTable{};
 
 namespace {
 
@@ -46,10 +46,9 @@ Norms NormsFor(std::u16string_view gender) {
 }
 
 void RefreshNorms() {
-  NormTable = NormsFor(CurrentProfileGender());
+  normTable = NormsFor(CurrentProfileGender());
   stores.CurrentTest = 1;
   stores.StatsView = 0;
-  stores.QuestionFrameDrawn = 0;
 }
 
 }  // namespace core

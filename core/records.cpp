@@ -1,6 +1,7 @@
 #include "core/records.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/api.h"
 #include "platform/registry_file.h"
@@ -12,6 +13,28 @@ using namespace platform;
 
 PrefsRecord prefs;
 GameStatusRecord gameStatus;
+
+namespace {
+bool toldUnsaved = false;  // the last save failed and the user was told
+
+// What the store is known to hold of both records: what was read whole or
+// last written, while the store is left as it was then (a store removed or
+// replaced by someone else since is written again). A save of records
+// equal to it would change nothing.
+struct StoredRecords {
+  std::string version;  // empty: not known
+  PrefsRecord prefs{};
+  GameStatusRecord gameStatus{};
+};
+StoredRecords stored;
+}  // namespace
+
+void ResetRecords() {
+  prefs = PrefsRecord{};
+  gameStatus = GameStatusRecord{};
+  toldUnsaved = false;
+  stored = StoredRecords{};
+}
 
 namespace {
 
@@ -40,11 +63,26 @@ HKEY OpenKey() {
   return key;
 }
 
+// Reads the value into its record; true when the store holds it whole, as
+// a save writes it.
 template <typename Record>
-void ReadRecord(HKEY key, const char16_t* name, Record& record) {
+bool ReadRecord(HKEY key, const char16_t* name, Record& record) {
   DWORD type = 0;
   DWORD size = sizeof(Record);
-  RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&record), &size);
+  return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&record), &size) == ERROR_SUCCESS &&
+         type == REG_BINARY && size == sizeof(Record);
+}
+
+void NoteStored(bool whole) {
+  stored.version = whole ? platform::store::Version() : std::string();
+  stored.prefs = prefs;
+  stored.gameStatus = gameStatus;
+}
+
+bool StoreHoldsRecords() {
+  return !stored.version.empty() && std::memcmp(&stored.prefs, &prefs, sizeof prefs) == 0 &&
+         std::memcmp(&stored.gameStatus, &gameStatus, sizeof gameStatus) == 0 &&
+         platform::store::Version() == stored.version;
 }
 
 template <typename Record>
@@ -102,9 +140,10 @@ float* CurrentScoreTable() {
 
 void LoadState() {
   HKEY key = OpenKey();
-  ReadRecord(key, u"Prefs", prefs);
-  ReadRecord(key, u"GameStatus", gameStatus);
+  const bool prefsWhole = ReadRecord(key, u"Prefs", prefs);
+  const bool statusWhole = ReadRecord(key, u"GameStatus", gameStatus);
   RegCloseKey(key);
+  NoteStored(prefsWhole && statusWhole);
   CompleteWithDefaults(prefs, gameStatus);
 }
 
@@ -135,17 +174,20 @@ RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& k
 }
 
 void SaveState() {
+  // Rewriting the store (all of it, other programs' keys too) with what it
+  // already holds would only cost time and wear.
+  if (StoreHoldsRecords()) return;
   HKEY key = OpenKey();
   if (!key) return;
   // Both records reach the file together when the key is closed. A write
   // that fails (a full disk, say) leaves the previous store whole; the user
   // is told, as when the key cannot be opened, but once, not at every save
   // while the storage stays full.
-  static bool toldUnsaved = false;
   const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
   const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
   if (!saved && !toldUnsaved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
   toldUnsaved = !saved;
+  if (saved) NoteStored(true);
 }
 
 void ResetProfile(int n) {

@@ -55,6 +55,9 @@ static_assert(offsetof(GameStatusRecord, Reserved) == 4 && offsetof(GameStatusRe
 extern PrefsRecord prefs;
 extern GameStatusRecord gameStatus;
 
+// Both records empty (not yet loaded), and no failed save told of.
+void ResetRecords();
+
 // A field's text up to its terminator, or to the end of its array when a
 // stored record holds none.
 template <std::size_t N>
@@ -107,7 +110,8 @@ StoredState ReadStoredState(std::string_view bytes);
 enum class RestoreResult { Restored, NotRegistry, Partial, NotWritten };
 RestoreResult RestoreBackup(std::string_view bytes, bool rewrite, std::string& keptAs);
 
-// Writes both records to the registry.
+// Writes both records to the registry, unless the store is known to hold
+// them as they are (as read by LoadState or written by the last save).
 void SaveState();
 // Gives profile n (1-3) the reset defaults and clears its scores.
 void ResetProfile(int n);

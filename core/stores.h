@@ -1,8 +1,9 @@
 // The working stores that several screens share, kept for the whole run and
 // never saved: the questionnaires' current test, question and answer sheet
-// (which the games use as GameIndex, GamePage and their answers), the typed
-// answer slots, the buffers long texts are composed in, and the state of the
-// one scrolling text box.
+// (the games keep their answers on the sheet too), the birthday screen's
+// layout as the screen opening it chose, the typed answer slots, the
+// buffers long texts are composed in, and the state of the one scrolling
+// text box.
 #pragma once
 
 #include <array>
@@ -48,19 +49,19 @@ class TextBuffer {
 };
 
 struct SharedStores {
-  int CurrentTest = 0;      // 1-32, 0 when none; the games' GameIndex
-  int CurrentQuestion = 0;  // 1 to QuestionCount(CurrentTest), 0 when none; the games' GamePage
+  int CurrentTest = 0;      // the questionnaire's test, 1-32, 0 when none
+  int CurrentQuestion = 0;  // 1 to QuestionCount(CurrentTest), 0 when none
   std::uint8_t StatsView = 0;
   std::array<std::int32_t, kAnswerSheetSize> AnswerSheet{};
-  int QuestionFrameDrawn = 0;
   char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
   TextBuffer<2220> GameTextBuffer;  // where the games compose their results
+  bool PastLifeLayout = false;  // the birthday screen offers the past life, else the signs
 };
 
 extern SharedStores stores;
 
 // Where the pages and some games compose their long texts.
-extern TextBuffer<2048> PageTextBuffer;
+extern TextBuffer<2048> pageText;
 
 // The state of the text box shared by the pages' TextPage and the games'
 // GameTextBox (only one is on screen at a time).
@@ -71,14 +72,14 @@ struct TextBoxState {
   bool ScrollReady = false;
   std::u16string TextBoxSource;  // handed over anew before every paint
   // Geometry of the last paint, for the arrow hit tests (logical units).
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  platform::POINT upArrow;
-  platform::POINT downArrow;
-  int lineCount = 0;  // lines of the last paint
-  bool onPage = true;  // placed on the page layer (else on the screen)
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  platform::POINT UpArrow;
+  platform::POINT DownArrow;
+  int LineCount = 0;  // lines of the last paint
+  bool OnPage = true;  // placed on the page layer (else on the screen)
 };
 
 extern TextBoxState textBox;
@@ -105,9 +106,5 @@ std::u16string_view SlotText(int slot);
 void SetSlot(int slot, std::u16string_view text);
 // Empties all fifteen slots.
 void ClearAnswerSlots();
-
-// The running game and its page, kept in the questionnaires' stores.
-inline int& GameIndex() { return stores.CurrentTest; }
-inline int& GamePage() { return stores.CurrentQuestion; }
 
 }  // namespace core

@@ -39,13 +39,35 @@ int CentreShift() { return core::CentreShiftOf(core::Mode()); }
 
 bool TallScreen() { return core::IsTall(core::Mode()); }
 
-void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int weight, int alignment,
-                  int height) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
+void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, draw::Font font, int alignment) {
+  draw::DrawFontText(dc, text, font, colour, kWhite, r, true, alignment);
 }
 
-void DrawRadioButton(HDC dc, int x, int y, bool on) {
-  draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, x, y, draw::kPinkKey, Placement::Screen);
+namespace {
+// The runner's LayoutOrigin by mode.
+constexpr POINT kTallOrigin{0, 160}, kTallWideOrigin{40, 160}, kLowOrigin{0, 144}, kLowWideOrigin{40, 144};
+constexpr core::ByMode<POINT> kRunnerOrigins{.portrait = kTallOrigin,
+                                            .landscape = kLowWideOrigin,
+                                            .portraitDoubled = kTallOrigin,
+                                            .landscapeDoubled = kLowWideOrigin,
+                                            .square = kLowOrigin,
+                                            .squareDoubled = kLowOrigin,
+                                            .largeSquare = kTallWideOrigin};
+// What a frame without a counter is told of its pages: one, the first.
+constexpr int kOnlyPage = 1;
+constexpr draw::Font kRunnerFont{15, draw::kBold};
+}  // namespace
+
+void DrawUncountedFrame(HDC dc, std::u16string_view title, int tabWidth, bool forceNext, std::span<const RECT> covered) {
+  draw::DrawGameFrame(dc, title, tabWidth, false, kOnlyPage, kOnlyPage, true, forceNext, covered);
+}
+
+void DrawCountedFrame(HDC dc, std::u16string_view title, int tabWidth, int page, int pages, bool forceNext) {
+  draw::DrawGameFrame(dc, title, tabWidth, true, page, pages, true, forceNext);
+}
+
+void DrawRadioButton(HDC dc, platform::POINT at, bool on) {
+  draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, at, draw::kPinkKey, Placement::Screen);
 }
 
 
@@ -62,8 +84,8 @@ void PaintRunner(HDC dc) {
   const int cs = CentreShift();
   const core::DisplayMode mode = core::Mode();
   core::display.CentreShift = cs;
-  core::display.LayoutOrigin = POINT{cs, core::IsTall(mode) ? 160 : 144};
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  core::display.LayoutOrigin = kRunnerOrigins[mode];
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kRunnerFont));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);
 }
@@ -104,15 +126,15 @@ void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
   // over either way.
   const COLORREF ink = selected ? RGB(255, 255, 255) : RGB(0, 0, 0);
   const COLORREF paper = selected ? RGB(0, 0, 255) : RGB(255, 255, 0);
-  draw::DrawTextBox(dc, SlotText(slot), ink, paper, box.left, box.top, box.right, box.bottom, false, draw::kAlignLeft,
+  draw::DrawTextBox(dc, SlotText(slot), ink, paper, box, false, draw::kAlignLeft,
                     Placement::Screen);
 }
 
 void DrawResultPage(HDC dc, void (*compose)()) {
-  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
   core::stores.GameTextBuffer.Clear();
   compose();
-  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), 44, true);
+  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), kResultTextTop, true);
   core::stores.GameTextBuffer.Clear();
 }
 
@@ -124,11 +146,11 @@ int GameTextBoxWidth() { return 220 + 2 * CentreShift(); }
 void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top, bool onWhite) {
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(text);
-  draw::GameTextBox(dc, visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth(), onWhite);
+  draw::GameTextBox(dc, visibleLines, {kGameTextBoxLeft, top}, GameTextBoxWidth(), onWhite);
 }
 
 RECT InGameTextBoxExtent(int visibleLines, int top) {
-  return draw::TextBoxExtent(visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth());
+  return draw::TextBoxExtent(visibleLines, {kGameTextBoxLeft, top}, GameTextBoxWidth());
 }
 
 int ResultPageLines() { return TallScreen() ? 11 : 9; }
@@ -144,4 +166,31 @@ void AddRunnerTargets(draw::Targets& into) {
   if (b.PreviousDrawn) draw::AddTarget(into, u"Previous", draw::NavButtonRect(b.ButtonPos3));
   if (!game->homeActive || game->homeActive()) draw::AddTarget(into, u"Home", draw::NavButtonRect(b.ButtonPos1), true);
 }
+
+namespace {
+
+void RunnerAnswer(draw::PanelAnswer answer) {
+  if (answer == draw::PanelAnswer::Yes) AbandonConfirmed();
+  else draw::RepaintAfterAnswer(answer);
+}
+
+// A moved or resized window shows the game text from its first line.
+void RunnerSizeChanged(bool moved) {
+  if (moved) core::textBox.ScrollLine = 0;
+}
+
+}  // namespace
+
+// Its title is the frame's tab, the topmost text drawn (no name of its own).
+const draw::Unit kRunnerScreen{
+    .paint = PaintRunner,
+    .penDown = RunnerPenDown,
+    .entryDone = RunnerEntry,
+    .panelAnswer = RunnerAnswer,
+    .targets = AddRunnerTargets,
+    .step = [] { return GamePage(); },
+    .sizeChanged = RunnerSizeChanged,
+    .reset = [] { runner = RunnerState{}; },
+};
+
 }  // namespace games

@@ -4,6 +4,8 @@
 #include "draw/widgets.h"
 #include "pages/pages.h"
 
+#include "core/machine.h"
+
 namespace pages {
 
 using namespace platform;
@@ -23,6 +25,7 @@ struct AboutLine {
   int alignment;
 };
 
+constexpr POINT kLogoAt{66, 80};
 constexpr AboutLine kLines[] = {
     {u"Mindmirror Redezedero 1.97", 18, 700, draw::kBlack, {0, 42, 240, 62}, kAlignCentre},
     {u"by", 15, 400, draw::kBlack, {0, 66, 240, 86}, kAlignCentre},
@@ -36,13 +39,35 @@ constexpr AboutLine kLines[] = {
 
 void PaintAbout(HDC dc) {
   draw::DrawPageFrame(dc, u"About...");
-  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, 66, 80, Placement::Page);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, kLogoAt, Placement::Page);
   for (const AboutLine& line : kLines) {
-    HGDIOBJ old = SelectObject(dc, draw::MakeFont(line.fontHeight, line.fontWeight));
-    draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box.left, line.box.top, line.box.right,
-                      line.box.bottom, true, line.alignment, Placement::Page);
+    HGDIOBJ old = SelectObject(dc, draw::MakeFont({line.fontHeight, line.fontWeight}));
+    draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box, true, line.alignment, Placement::Page);
     SelectObject(dc, old);
   }
 }
+
+namespace {
+
+// Its close box leads back to the main menu; its text does not scroll.
+void AboutPenDown(int x, int y) {
+  if (!draw::InPageCloseBox(POINT{x, y})) return;
+  core::machine.ScreenId = core::ScreenId::kHome;
+  core::ClosePage();
+}
+
+void AddAboutTargets(draw::Targets& into) {
+  draw::AddTarget(into, u"Close", draw::kPageCloseBox, true, Placement::Page);
+}
+
+}  // namespace
+
+const draw::Unit kAboutPage{
+    .paint = PaintAbout,
+    .penDown = AboutPenDown,
+    .key = draw::PageKey,
+    .targets = AddAboutTargets,
+    .name = [] { return std::u16string(u"About"); },
+};
 
 }  // namespace pages

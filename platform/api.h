@@ -79,6 +79,10 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts a message that is handled once nothing else is waiting: after the
+// posted messages, the quit and the paints, and after the screen has been
+// shown. The same message waiting so already is not posted twice.
+BOOL PostIdleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);

@@ -3,6 +3,7 @@
 // boxes. Only the program's entry point and the back-ends include this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -84,9 +85,6 @@ class Backend {
 // starts. The back-end must outlive the program's run.
 void InstallBackend(Backend* backend, int screenWidth, int screenHeight);
 Framebuffer& DeviceScreen();
-// Writes the pixels of the rectangle (within the screen) as RGBA bytes into
-// rgba, which holds the whole screen row by row, 4 bytes a pixel.
-void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba);
 // Whether start-up found the program already running on the same saved
 // state (and so ended without a window of its own).
 bool FoundRunningInstance();
@@ -122,12 +120,30 @@ bool DispatchPendingMessages();
 bool DeliverEvent(const InputEvent& event);
 
 // The text of every DrawTextW call since the last TakeTextLog, for scripted
-// runs: the text and the device rectangle it was drawn into.
+// runs: the text and the device rectangle it was drawn into; the latest
+// kTextLogLength of them, so that a long run without a look at the log
+// keeps its memory. No screen draws nearly as many.
 struct DrawnText {
   std::u16string text;
   RECT rect;
 };
+inline constexpr std::size_t kTextLogLength = 2000;
 void EnableTextLog(bool enabled);
 std::vector<DrawnText> TakeTextLog();
+
+// A text that did not fit the rectangle a DrawTextW call drew it into: a
+// line wider than the rectangle (a line of a text without word breaks, or
+// a word too wide for any line of a wrapped one), or glyphs reaching below
+// its bottom (a text wrapped into more lines than it holds). needed is the
+// width of its widest line and how far below the rectangle's top its ink
+// reaches, in device pixels. Recorded since the last TakeOverflowLog while
+// the log is on; measuring alone records nothing.
+struct TextOverflow {
+  std::u16string text;
+  RECT rect;
+  SIZE needed;
+};
+void EnableOverflowLog(bool enabled);
+std::vector<TextOverflow> TakeOverflowLog();
 
 }  // namespace platform

@@ -142,31 +142,36 @@ const resources::Bitmap* SelectedBitmap(HDC dc) {
   return dc->bitmap->bitmap;
 }
 
-// (fg * alpha + bg * (255 - alpha) + 127) / 255 for each channel, red and
-// blue side by side in one word: neither lane can carry into the other, and
-// (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every x that can occur.
-std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
+// (fg * alpha + bg * (255 - alpha) + 127) / 255 for each channel, the
+// channels of bits 16-23 and 0-7 side by side in one word: neither lane
+// can carry into the other, and (x + 1 + (x >> 8)) >> 8 is x / 255 exactly
+// for every x that can occur.
+std::uint32_t BlendLanes(std::uint32_t under, int high, int middle, int low, int alpha) {
   const std::uint32_t a = static_cast<std::uint32_t>(alpha), rest = 255 - a;
-  std::uint32_t redBlue = ((static_cast<std::uint32_t>(r) << 16) | static_cast<std::uint32_t>(b)) * a +
-                          (under & 0xFF00FFu) * rest + 0x7F007Fu;
-  std::uint32_t green = static_cast<std::uint32_t>(g) * a + ((under >> 8) & 0xFFu) * rest + 0x7Fu;
-  redBlue = ((redBlue + 0x10001u + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t outer = ((static_cast<std::uint32_t>(high) << 16) | static_cast<std::uint32_t>(low)) * a +
+                        (under & 0xFF00FFu) * rest + 0x7F007Fu;
+  std::uint32_t green = static_cast<std::uint32_t>(middle) * a + ((under >> 8) & 0xFFu) * rest + 0x7Fu;
+  outer = ((outer + 0x10001u + ((outer >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
   green = (green + 1 + (green >> 8)) >> 8;
-  return redBlue | (green << 8);
+  return outer | (green << 8) | pixels::kOpaqueBits;
 }
 
-std::uint32_t AlphaOf(std::uint32_t word) { return 255 - (word >> 24); }
-std::uint32_t ColourOf(std::uint32_t word) { return word & 0xFFFFFFu; }
+std::uint32_t Blend(std::uint32_t under, int r, int g, int b, int alpha) {
+  return pixels::kCanvasOrder ? BlendLanes(under, b, g, r, alpha) : BlendLanes(under, r, g, b, alpha);
+}
+
+using pixels::AlphaOf;
+using pixels::ColourOf;
 
 std::uint32_t BlendWord(std::uint32_t under, std::uint32_t word) {
-  return Blend(under, static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
-               static_cast<int>(word & 0xFF), static_cast<int>(AlphaOf(word)));
+  return BlendLanes(under, static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+                    static_cast<int>(word & 0xFF), static_cast<int>(AlphaOf(word)));
 }
 
 // What an opaque transfer shows of a bitmap pixel: partial alpha resolved
 // against what the bitmap was drawn on, its key colour (or white).
 std::uint32_t OpaqueColour(std::uint32_t word, std::uint32_t under) {
-  return word <= 0xFFFFFFu ? word : BlendWord(under, word);
+  return pixels::IsOpaque(word) ? word : BlendWord(under, word);
 }
 
 std::uint32_t DrawnOn(const resources::Bitmap& b) { return ToPixel(b.keyed ? b.key : RGB(255, 255, 255)); }
@@ -621,10 +626,7 @@ void DrawGlyph(HDC dc, LONG x, LONG y, const GlyphImage& glyph, const RECT& boun
   }
 }
 
-std::uint32_t ToPixel(COLORREF c) {
-  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
-}
+std::uint32_t ToPixel(COLORREF c) { return pixels::Make(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 void FillClientRect(HDC dc, const RECT& r, COLORREF colour) { FillScreenRect(*dc, ToScreen(*dc, r), colour); }
 
@@ -633,15 +635,18 @@ void BlendRun(std::uint32_t* __restrict under, const std::uint32_t* __restrict w
 #if defined(__SSE2__)
   // Four pixels at a time, each channel in a 16-bit lane: every sum of the
   // exact blend stays below 65,536, and for such x, x / 255 is
-  // (x * 0x8081) >> 23 exactly. The transparency byte of a word is already
-  // 255 - alpha, the weight of the pixel beneath.
+  // (x * 0x8081) >> 23 exactly. On the desktop the top byte of a word is
+  // already 255 - alpha, the weight of the pixel beneath; in the canvas's
+  // order it is alpha.
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
   const __m128i half = _mm_set1_epi16(127);
   const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
-  const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(pixels::kColourBits));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(pixels::kOpaqueBits));
   auto blendTwo = [&](__m128i word, __m128i below) {
-    const __m128i rest = _mm_shufflehi_epi16(_mm_shufflelo_epi16(word, 0xFF), 0xFF);
+    const __m128i top = _mm_shufflehi_epi16(_mm_shufflelo_epi16(word, 0xFF), 0xFF);
+    const __m128i rest = pixels::kCanvasOrder ? _mm_sub_epi16(full, top) : top;
     const __m128i alpha = _mm_sub_epi16(full, rest);
     const __m128i x =
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(word, alpha), _mm_mullo_epi16(below, rest)), half);
@@ -652,7 +657,8 @@ void BlendRun(std::uint32_t* __restrict under, const std::uint32_t* __restrict w
     const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
     const __m128i low = blendTwo(_mm_unpacklo_epi8(word, zero), _mm_unpacklo_epi8(below, zero));
     const __m128i high = blendTwo(_mm_unpackhi_epi8(word, zero), _mm_unpackhi_epi8(below, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(under + i), _mm_and_si128(_mm_packus_epi16(low, high), colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(under + i),
+                     _mm_or_si128(_mm_and_si128(_mm_packus_epi16(low, high), colour), opaque));
   }
 #endif
   for (; i < count; ++i) under[i] = BlendWord(under[i], words[i]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/pixels.h"
 #include "platform/resources.h"
 
 namespace platform {

@@ -75,13 +75,14 @@ struct WindowManager {
   }();
   bool remoteFound = false;  // FindWindowW found another instance's window
   MessageQueue queue;
+  std::vector<MSG> idle;  // PostIdleMessage's, in the order posted
   bool quitPosted = false;
   int quitCode = 0;
   bool ended = false;
 };
 
-// Scripted runs' record of the texts drawn, and the font cells asked for
-// that no rendered face has.
+// Scripted runs' record of the texts drawn, the texts that did not fit
+// their rectangles, and the font cells asked for that no rendered face has.
 struct FontCell {
   int height;
   bool bold;
@@ -90,6 +91,8 @@ struct FontCell {
 struct TextRecord {
   bool enabled = false;
   std::vector<DrawnText> entries;
+  bool overflowsEnabled = false;
+  std::vector<TextOverflow> overflows;
   std::vector<FontCell> missed;
 };
 

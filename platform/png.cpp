@@ -9,6 +9,8 @@
 
 #include "platform/file_bytes.h"
 
+#include "platform/pixels.h"
+
 // The PNG encoder of stb_image_write, private to this file; the file
 // itself is written here, so that every I/O error is seen.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -30,9 +32,9 @@ constexpr int kRgb = 3;
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& screen,
               std::string& problem) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) {
+  if (width <= 0 || height <= 0 || screen.size() < static_cast<std::size_t>(width) * height) {
     problem = "there is no picture";
     return false;
   }
@@ -40,9 +42,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   std::vector<unsigned char> rgb;
   rgb.reserve(count * kRgb);
   for (std::size_t i = 0; i < count; ++i) {
-    rgb.push_back(static_cast<unsigned char>(pixels[i] >> 16));
-    rgb.push_back(static_cast<unsigned char>(pixels[i] >> 8));
-    rgb.push_back(static_cast<unsigned char>(pixels[i]));
+    rgb.push_back(static_cast<unsigned char>(pixels::Red(screen[i])));
+    rgb.push_back(static_cast<unsigned char>(pixels::Green(screen[i])));
+    rgb.push_back(static_cast<unsigned char>(pixels::Blue(screen[i])));
   }
   std::vector<unsigned char> file;
   if (!stbi_write_png_to_func(AppendToFile, &file, width, height, kRgb, rgb.data(), width * kRgb)) {

@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include "platform/pixels.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -139,8 +141,7 @@ bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t*
   bool opaque = true;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* p = rgba + i * kRgba;
-    words[i] = (static_cast<std::uint32_t>(255 - p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-               (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    words[i] = pixels::Word(p[0], p[1], p[2], p[3]);
     opaque = opaque && p[3] == 255;
   }
   return opaque;

@@ -20,6 +20,12 @@ bool Open();
 enum class ReadResult { Missing, Read, TooLarge, Failed };
 ReadResult Read(std::string& bytes);
 
+// A mark of the store as it is now that changes whenever the store is
+// replaced or removed, by this program or another: two equal marks mean
+// the store was left as it was between them. Empty when that cannot be
+// told.
+std::string Version();
+
 // Moves an unreadable store out of the way, keeping it aside under a new
 // name (never over an earlier one) as far as there is room, and tells the
 // user where; false when the store cannot be changed at all.

@@ -518,27 +518,74 @@ void DrawOnBackground(HDC dc, const IndexedFace& face, const RECT& rect) {
   }
 }
 
+// Records the laid-out text when it does not fit its rectangle: a line
+// wider than it, or glyphs reaching below it. Spaces at a line's end show
+// nothing and take no room; a line reaches down as far as its glyphs' ink
+// (a line without descenders needs less than its cell); a text with nothing
+// to draw fits any rectangle.
+void RecordOverflow(const IndexedFace& face, std::u16string_view text, const RECT& deviceRect, int lineHeight) {
+  const std::vector<Line>& lines = LaidOut();
+  int widest = 0, lowest = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::u16string_view run = text.substr(lines[i].start, lines[i].length);
+    while (!run.empty() && run.back() == u' ') run.remove_suffix(1);
+    widest = std::max(widest, MeasureRun(face, run));
+    const RECT ink = InkedBox(face, run);
+    if (!IsRectEmpty(ink)) lowest = std::max(lowest, static_cast<int>(i) * lineHeight + static_cast<int>(ink.bottom));
+  }
+  if (widest == 0) return;
+  if (widest > deviceRect.right - deviceRect.left || lowest > deviceRect.bottom - deviceRect.top)
+    Log().overflows.push_back({std::u16string(text), deviceRect, SIZE{widest, lowest}});
+}
+
 }  // namespace
 
 std::vector<detail::FontCell> detail::FontCellsMissed() { return Missed(); }
+
+void EnableOverflowLog(bool enabled) {
+  Log().overflowsEnabled = enabled;
+  Log().overflows.clear();
+}
+
+std::vector<TextOverflow> TakeOverflowLog() { return std::exchange(Log().overflows, {}); }
 
 void EnableTextLog(bool enabled) {
   Log().enabled = enabled;
   Log().entries.clear();
 }
 
-std::vector<DrawnText> TakeTextLog() { return std::exchange(Log().entries, {}); }
+std::vector<DrawnText> TakeTextLog() {
+  std::vector<DrawnText>& entries = Log().entries;
+  if (entries.size() > kTextLogLength)
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
+  return std::exchange(entries, {});
+}
+
+namespace {
+
+// Keeps the latest kTextLogLength texts, and at most twice as many, so
+// that a run that never takes the log does not grow with it.
+void AddToTextLog(DrawnText text) {
+  std::vector<DrawnText>& entries = Log().entries;
+  if (entries.size() >= 2 * kTextLogLength)
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kTextLogLength - 1));
+  entries.push_back(std::move(text));
+}
+
+}  // namespace
 
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format) {
   if (!dc || !rect) return 0;
   const std::u16string_view run = Resolve(text, length);
   if (Log().enabled && !dc->memory)
-    Log().entries.push_back({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
+    AddToTextLog({std::u16string(run), OffsetRect(*rect, dc->origin.x, dc->origin.y)});
   const IndexedFace& face = FaceFor(dc->font);
   const int lineHeight = face.face->ascent + face.face->descent;
   LayOut(face, run, rect->right - rect->left, (format & DT_WORDBREAK) != 0, LaidOut());
   const int height = static_cast<int>(LaidOut().size()) * lineHeight;
   if (dc->memory) return height;
+  if (Log().overflowsEnabled)
+    RecordOverflow(face, run, OffsetRect(*rect, dc->origin.x, dc->origin.y), lineHeight);
   PlaceLines(dc, face, run, *rect, format, lineHeight);
 
   // The rectangle clips each glyph and background as it is drawn, instead

@@ -1,7 +1,6 @@
 // The window manager and message loop: one program window covering the
 // device screen, a message queue, update regions and synchronous painting.
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "platform/internal.h"
+#include "platform/pixels.h"
 
 namespace platform {
 
@@ -71,7 +71,7 @@ void ResizeScreen(int width, int height) {
   Framebuffer& s = detail::GetCore().screen;
   s.width = width;
   s.height = height;
-  s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  s.pixels.assign(static_cast<std::size_t>(width) * height, pixels::kBlack);
   detail::GetCore().moves.clear();
   detail::GetCore().changed.Clear();
   detail::GetCore().changed.Add(RECT{0, 0, width, height});
@@ -203,22 +203,6 @@ void InstallBackend(Backend* backend, int screenWidth, int screenHeight) {
 }
 
 Framebuffer& DeviceScreen() { return detail::GetCore().screen; }
-
-void CopyRectAsRgba(const Framebuffer& screen, const RECT& r, std::uint8_t* rgba) {
-  // Whole words, R G B A in memory order (little-endian), so that the loop
-  // vectorises.
-  static_assert(std::endian::native == std::endian::little);
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * screen.width + r.left;
-    const std::uint32_t* __restrict in = screen.pixels.data() + start;
-    const std::size_t count = static_cast<std::size_t>(r.right - r.left);
-    std::uint32_t* __restrict words = reinterpret_cast<std::uint32_t*>(rgba + start * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t pixel = in[i];
-      words[i] = 0xFF000000u | ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
-    }
-  }
-}
 
 bool FoundRunningInstance() { return Manager().remoteFound; }
 
@@ -413,6 +397,15 @@ bool EndOnSignal(MSG& msg) {
   return true;
 }
 
+// The oldest idle message, once the screen has been shown.
+bool TakeIdleMessage(MSG& msg) {
+  detail::WindowManager& m = Manager();
+  if (m.idle.empty()) return false;
+  msg = m.idle.front();
+  m.idle.erase(m.idle.begin());
+  return true;
+}
+
 }  // namespace
 
 BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
@@ -421,6 +414,7 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
     if (EndOnSignal(*msg)) return FALSE;
     if (TakePendingMessage(*msg)) return msg->message == WM_QUIT ? FALSE : TRUE;
     Present();
+    if (TakeIdleMessage(*msg)) return TRUE;
     Backend* backend = detail::GetCore().backend;
     if (!backend) {
       m.ended = true;
@@ -432,15 +426,18 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
 
 bool DispatchPendingMessages() {
   MSG msg;
-  while (TakePendingMessage(msg)) {
-    if (msg.message == WM_QUIT) {
-      Present();
-      return false;
+  for (;;) {
+    while (TakePendingMessage(msg)) {
+      if (msg.message == WM_QUIT) {
+        Present();
+        return false;
+      }
+      DispatchMessageW(&msg);
     }
+    Present();
+    if (!TakeIdleMessage(msg)) return true;
     DispatchMessageW(&msg);
   }
-  Present();
-  return true;
 }
 
 bool DeliverEvent(const InputEvent& event) {
@@ -463,6 +460,17 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsLive(window)) return FALSE;
   Manager().queue.push_back(MSG{window, message, wParam, lParam});
+  return TRUE;
+}
+
+BOOL PostIdleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsLive(window)) return FALSE;
+  const MSG msg{window, message, wParam, lParam};
+  std::vector<MSG>& idle = Manager().idle;
+  const bool waiting = std::any_of(idle.begin(), idle.end(), [&](const MSG& m) {
+    return m.hwnd == msg.hwnd && m.message == msg.message && m.wParam == msg.wParam && m.lParam == msg.lParam;
+  });
+  if (!waiting) idle.push_back(msg);
   return TRUE;
 }
 

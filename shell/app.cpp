@@ -4,13 +4,13 @@
 #include "platform/json.h"
 
 #include "draw/text.h"
-#include "pages/pages.h"
 #include "draw/keyboard.h"
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
 #include "shell/screens.h"
 #include "shell/access.h"
+#include "games/runner.h"
 
 namespace shell {
 
@@ -18,6 +18,8 @@ using namespace platform;
 using namespace core;
 
 namespace {
+
+constexpr UINT kSaveStateMessage = WM_APP;
 
 constexpr DWORD kFullScreenFlags = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;  // 0x2A
 
@@ -29,13 +31,10 @@ void ReapplyFullScreen(HWND window, int yShift) {
   MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
 }
 
-// Shift is held for Shift+Tab; it is no key of its own.
-bool shiftHeld = false;
-
 void OnActivate(HWND window, WPARAM how) {
   if (how == WA_INACTIVE) {
     app.ReassertFullScreen = true;
-    shiftHeld = false;  // its release goes to the window in front
+    app.ShiftHeld = false;  // its release goes to the window in front
     return;
   }
   if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
@@ -46,38 +45,25 @@ void OnActivate(HWND window, WPARAM how) {
   }
 }
 
-// A key typed on the physical keyboard acts like a tap on the program's
-// keyboard, but a message panel its Return opens was not opened by a tap:
-// no pen-up is due to be ignored, so the next tap's must reach the panel.
-void TypedOnKeyboard(draw::KeyResult result) {
-  if (result != draw::KeyResult::Return) return;
-  ConfirmEntry();
-  app.SuppressNextPenUp = false;
-}
-
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
-    shiftHeld = true;
+    app.ShiftHeld = true;
     return;
   }
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (FocusKey(window, key, shiftHeld)) return;
-  WithoutFocusRing(window, [key] {
-    if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
-    else if (machine.PageOpen()) pages::PageKey(key);
-  });
+  if (FocusKey(window, key, app.ShiftHeld)) return;
+  WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
-  if (key == VK_SHIFT) shiftHeld = false;
+  if (key == VK_SHIFT) app.ShiftHeld = false;
   else app.KeyHeld = false;
 }
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
 void OnCharacter(WPARAM character) {
-  if (machine.PanelId == PanelId::kKeyboard && character <= 0xFFFF)
-    TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
+  if (character <= 0xFFFF) CharacterTyped(static_cast<char16_t>(character));
 }
 
 }  // namespace
@@ -104,6 +90,10 @@ void OnPenUp(HWND window, LPARAM lParam) { PenUpAt(window, LOWORD(lParam), HIWOR
 
 }  // namespace
 
+void SaveAfterFrame() {
+  if (!PostIdleMessage(app.MainWindow, kSaveStateMessage, 0, 0)) core::SaveState();
+}
+
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return 0;
@@ -114,6 +104,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       core::SaveState();
       PostQuitMessage(0);
       return 0;
+    case kSaveStateMessage: core::SaveState(); return 0;
     case WM_ACTIVATE: OnActivate(window, wParam); return 0;
     case WM_PAINT: PaintDispatcher(window); return 0;
     case WM_WININICHANGE: ApplySettingsChangeResets(); return 0;
@@ -177,7 +168,6 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  // The games keep their game number and page in the questionnaires' stores.
   return platform::JsonObject()
       .Add("screen", static_cast<long>(machine.ScreenId))
       .Add("page", static_cast<long>(machine.PageId))
@@ -188,6 +178,8 @@ std::string StateReport() {
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)
       .Add("question", core::stores.CurrentQuestion)
+      .Add("game", games::GameIndex())
+      .Add("gamepage", games::GamePage())
       .Add("edit", draw::entry.EditField)
       .Add("scroll", core::textBox.ScrollLine)
       .Add("scrollmax", core::textBox.ScrollMax)

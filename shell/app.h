@@ -17,6 +17,10 @@ int WinMain(platform::HINSTANCE instance, int showCommand);
 platform::LRESULT WindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                              platform::LPARAM lParam);
 
+// Saves the records once the frame now being painted has been shown, so
+// that the save (which rewrites the whole store) never holds a frame up.
+void SaveAfterFrame();
+
 // The current state as one JSON object, for scripted runs.
 std::string StateReport();
 

@@ -16,6 +16,7 @@
 #include "core/machine.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
+#include "tests/program_state.h"
 
 using namespace platform;
 using testing_support::PaintWith;
@@ -51,10 +52,11 @@ std::map<int, CatalogueSize> Catalogue() {
 }
 
 
+// A bitmap pixel's colour as 0xRRGGBB, and its alpha.
 std::uint32_t BitmapPixel(const resources::Bitmap& b, int x, int y, int& alpha) {
   const std::uint32_t word = resources::BitmapWords(b)[static_cast<std::size_t>(y) * b.width + x];
-  alpha = 255 - static_cast<int>(word >> 24);
-  return word & 0xFFFFFF;
+  alpha = static_cast<int>(platform::pixels::AlphaOf(word));
+  return platform::pixels::Rgb(word);
 }
 
 }  // namespace
@@ -84,7 +86,7 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
     const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
     const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
     const unsigned char* p = rgba.get() + last * 4;
-    EXPECT_EQ(pixels[last], (std::uint32_t{255u - p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2])
+    EXPECT_EQ(pixels[last], platform::pixels::Word(p[0], p[1], p[2], p[3]))
         << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
   }
   const unsigned char* coverage = resources::GlyphCoverage();
@@ -130,7 +132,7 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
   core::app.MainWindow = window;
   core::display.DisplayMode = core::DisplayMode::kPortrait;
   core::display.ExtraOffset = POINT{0, 0};
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, core::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, {17, 17}, {10, 10}, draw::kPinkKey, core::Placement::Screen); });
   int opaque = 0, clear = 0, soft = 0;
   for (int y = 0; y < close->height; ++y)
     for (int x = 0; x < close->width; ++x) {
@@ -162,7 +164,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [](HDC dc) {
     draw::DrawBackground(dc);
-    draw::DrawBitmapOpaque(dc, 318, 32, 28, 0, 0, core::Placement::Screen);  // no such bitmap
+    draw::DrawBitmapOpaque(dc, 318, {32, 28}, {0, 0}, core::Placement::Screen);  // no such bitmap
   });
   const resources::Bitmap* background = resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
@@ -170,7 +172,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   EXPECT_EQ(Pixel(799, 799), BitmapPixel(*background, 799, 799, alpha));
   EXPECT_EQ(Pixel(0, 0), BitmapPixel(*background, 0, 0, alpha));
 
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, core::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, {15, 288}, draw::kPinkKey, core::Placement::Screen); });
   // The large member at doubled coordinates: 64 x 56 pixels from (30, 576).
   bool inside = false;
   for (int y = 576; y < 632; ++y)
@@ -189,11 +191,17 @@ void FillScreen(HWND window) {
   });
 }
 
+// The program's state as at its start, on a screen of width x height
+// device pixels drawn in the mode, without offset: whatever an earlier test
+// left in the display (its screen size above all) is gone.
 HWND PortraitWindow(int width, int height, core::DisplayMode mode) {
   HWND window = TestWindow(width, height);
+  testing_support::ResetProgramState();
   core::app.MainWindow = window;
   core::display.DisplayMode = mode;
-  core::display.ExtraOffset = POINT{0, 0};
+  core::display.CentreShift = core::CentreShiftOf(mode);
+  core::display.ScreenWidth = width;
+  core::display.ScreenHeight = height;
   return window;
 }
 
@@ -256,7 +264,7 @@ TEST(BitmapDrawingTest, TransparentDrawingBlendsEveryPixelByItsAlpha) {
     for (int y = 0; y < art->height; ++y)
       for (int x = 0; x < art->width; ++x) under.push_back(Pixel(13 + x, 17 + y));
     PaintWith(window, [&](HDC dc) {
-      draw::DrawBitmapTransparentAtDevice(dc, id, art->width, art->height, POINT{13, 17}, art->key);
+      draw::DrawBitmapTransparentAtDevice(dc, id, {art->width, art->height}, POINT{13, 17}, art->key);
     });
     const std::uint32_t key = (GetRValue(art->key) << 16) | (GetGValue(art->key) << 8) | GetBValue(art->key);
     int blended = 0;
@@ -329,19 +337,21 @@ TEST(BitmapDrawingTest, RunBlendIsExactForEveryAlphaColourAndPixelBeneath) {
       words.clear();
       under.clear();
       for (std::uint32_t bg = 0; bg < 256; ++bg) {
-        words.push_back(((255 - alpha) << 24) | (fg << 16) | (bg << 8) | (255 - fg));
-        under.push_back((bg << 16) | (fg << 8) | (bg ^ 0x5A));
+        words.push_back(platform::pixels::Word(fg, bg, 255 - fg, alpha));
+        under.push_back(platform::pixels::Make(bg, fg, bg ^ 0x5A));
       }
       const std::vector<std::uint32_t> before = under;
       for (std::size_t start = 0, length = 1 + (alpha + fg) % 19; start < under.size();
            start += length, length = length % 19 + 1)
         detail::BlendRun(under.data() + start, words.data() + start, std::min(length, under.size() - start));
       for (std::size_t i = 0; i < under.size(); ++i) {
-        std::uint32_t wanted = 0;
+        std::uint32_t blended = 0;
         for (int shift : {0, 8, 16}) {
-          const std::uint32_t f = (words[i] >> shift) & 0xFF, b = (before[i] >> shift) & 0xFF;
-          wanted |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
+          const std::uint32_t f = (platform::pixels::Rgb(words[i]) >> shift) & 0xFF;
+          const std::uint32_t b = (platform::pixels::Rgb(before[i]) >> shift) & 0xFF;
+          blended |= ((f * alpha + b * (255 - alpha) + 127) / 255) << shift;
         }
+        const std::uint32_t wanted = platform::pixels::Make(blended >> 16, (blended >> 8) & 0xFF, blended & 0xFF);
         ASSERT_EQ(under[i], wanted) << "alpha " << alpha << ", word " << std::hex << words[i] << " over " << before[i];
         ++checked;
       }

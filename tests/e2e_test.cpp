@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/pixels.h"
 #include "platform/registry_file.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
@@ -220,6 +221,43 @@ TEST(StartupTest, AKilledInstanceDoesNotBlockTheNextStart) {
   const RunResult third = RunScript("240x320", "state\n", home.path());
   EXPECT_EQ(third.exitCode, 3) << "and holds the instance itself";
   EXPECT_EQ(next.ReadLine(), R"({"event":"foreground"})") << "answering on the socket it took over";
+}
+
+// Entering the home screen writes the store only when the records changed
+// since they were last stored; the store's file is replaced by every write.
+TEST(SavedStateTest, AHomeEntryWritesOnlyWhatChanged) {
+  TempFolder home;
+  auto mark = [&] {
+    struct stat info;
+    if (stat(StorePath(home).c_str(), &info) != 0) return std::string("none");
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_nsec);
+  };
+  Session session("240x320", home.path());
+  session.Send("state");
+  ASSERT_FALSE(session.ReadLine().empty());
+  ASSERT_NE(mark(), "none") << "the first start stores the defaults";
+  struct Step {
+    const char* taps;  // from the home screen back to it
+    bool writes;
+    unsigned char profile;  // the current profile stored afterwards
+  };
+  const Step steps[] = {
+      {"tap 60 170\ntap 20 300", false, 1},                // Profiles and back
+      {"tap 60 170\ntap 60 190\ntap 20 300", true, 2},    // profile 2 chosen
+      {"tap 60 170\ntap 60 190\ntap 20 300", false, 2},   // chosen again
+      {"tap 60 278\ntap 227 10\ntap 60 238\ntap 25 300", false, 2},  // Help, the updates menu
+      {"tap 60 170\ntap 60 155\ntap 20 300", true, 1},    // back to profile 1
+  };
+  for (const Step& step : steps) {
+    const std::string before = mark();
+    session.Send(step.taps);
+    session.Send("state");
+    EXPECT_EQ(JsonNumber(session.ReadLine(), "screen"), 0) << step.taps;
+    EXPECT_EQ(mark() != before, step.writes) << step.taps;
+    const std::vector<unsigned char> status = StoredValue(StorePath(home), u"GameStatus");
+    ASSERT_EQ(status.size(), sizeof(core::GameStatusRecord)) << step.taps;
+    EXPECT_EQ(status[16], step.profile) << step.taps;
+  }
 }
 
 TEST(SavedStateTest, DesktopCloseSavesBeforeQuitting) {
@@ -489,7 +527,7 @@ TEST(StartupTest, TheWindowCoversTheWholeScreen) {
   auto expected = [&](int x, int y) {
     const std::uint32_t p = platform::resources::BitmapWords(*background)[static_cast<std::size_t>(y) * background->width + x];
     char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    std::snprintf(rgb, sizeof rgb, "#%06X", platform::pixels::Rgb(p));
     return std::string(rgb);
   };
   const std::pair<int, int> sizes[] = {{240, 320}, {320, 240}, {480, 640}, {640, 480}, {240, 240},

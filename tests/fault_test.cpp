@@ -61,9 +61,11 @@ TEST(FaultTest, AFullDiskKeepsThePreviousStoreAndTellsTheUser) {
             (std::vector<unsigned char>{'A', 0, 'd', 0, 'a', 0}))
       << "Ada is stored";
 
-  // Two saves on a full disk: the first paint of the home screen and the
-  // return to it from Profiles. The user is told once.
-  const RunResult r = RunScript("240x320", "tap 60 170\nstate\ntap 20 300\nstate\n", home.path(), {}, 1000);
+  // Two saves on a full disk: the returns to the home screen from Profiles
+  // after choosing profile 2, then 3. The user is told once.
+  const RunResult r = RunScript(
+      "240x320", "tap 60 170\ntap 60 190\nstate\ntap 20 300\ntap 60 170\ntap 60 225\ntap 20 300\nstate\n",
+      home.path(), {}, 1000);
   EXPECT_EQ(ReadFile(StorePath(home)), before);
   EXPECT_EQ(LinesStartingWith(r.out, R"({"messagebox":"Cannot read values")").size(), 1u);
   const auto states = LinesStartingWith(r.out, "{\"screen\"");
@@ -93,11 +95,14 @@ TEST(FaultTest, KillsDuringSavesNeverLeaveABrokenStore) {
   for (; kills < kKills || (insideASave < kKillsInsideASave && kills < kMostKills); ++kills) {
     const std::set<std::string> left = Temporaries(home);
     Session session("240x320", home.path());
-    // Profiles and back to the home screen, which saves, over and over.
+    // Profiles, another profile chosen and back to the home screen, which
+    // saves, over and over.
     std::string saves;
-    for (int n = 0; n < 50; ++n) saves += "tap 60 170\ntap 20 300\n";
+    for (int n = 0; n < 50; ++n) saves += n % 2 ? "tap 60 170\ntap 60 155\ntap 20 300\n" : "tap 60 170\ntap 60 190\ntap 20 300\n";
     session.Send(saves);
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 61));
+    // The first save comes after three taps (the start finds the store as it
+    // is): the kills reach over the start and the first entries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 121));
     session.Kill();
     ASSERT_TRUE(StoreIsWhole(home)) << "after kill " << kills + 1;
     // A name that was not there: this program's own, killed inside a save.

@@ -8,6 +8,7 @@
 
 #include "platform/api.h"
 #include "platform/backend.h"
+#include "platform/pixels.h"
 #include "tests/platform_fixture.h"
 
 using namespace platform;
@@ -209,7 +210,7 @@ TEST(PaintingTest, ADeliveredEventIsHandledPaintedAndShownBeforeTheCallReturns) 
   EXPECT_TRUE(DeliverEvent(InputEvent{.kind = EventKind::PenDown, .x = 5, .y = 6}));
   EXPECT_EQ(penAt, MAKELPARAM(5, 6));
   EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_PAINT}));
-  EXPECT_EQ(recorder.shownFirstPixels, std::vector<std::uint32_t>{kRed}) << "shown once, after the paint";
+  EXPECT_EQ(recorder.shownFirstPixels, std::vector<std::uint32_t>{pixels::Make(255, 0, 0)}) << "shown once, after the paint";
 
   EXPECT_FALSE(DeliverEvent(InputEvent{.kind = EventKind::PenUp, .x = 5, .y = 6})) << "the program quit";
   EXPECT_EQ(seen.back(), static_cast<UINT>(WM_LBUTTONUP));

@@ -10,6 +10,7 @@
 
 #include "platform/api.h"
 #include "platform/backend.h"
+#include "platform/pixels.h"
 #include "platform/resources.h"
 #include "tests/platform_fixture.h"
 
@@ -33,9 +34,9 @@ struct Ground {
 
 std::uint32_t Background(int x, int y, const Ground& ground) {
   const std::uint32_t mark = ground.period && (y - 2) % ground.period == ground.markedRow ? 0x000100u : 0;
-  if (x < 320) return ((y % 40 < 30 ? 0xFFFFFFu : 0x3366AAu) ^ ground.seed) ^ mark;
-  return (((static_cast<std::uint32_t>(x) * 37 + static_cast<std::uint32_t>(y) * 91 + ground.seed) * 2654435761u >> 8) &
-          0xFFFFFFu) ^ mark;
+  if (x < 320) return (((y % 40 < 30 ? 0xFFFFFFu : 0x3366AAu) ^ ground.seed) ^ mark) | pixels::kOpaqueBits;
+  return ((((static_cast<std::uint32_t>(x) * 37 + static_cast<std::uint32_t>(y) * 91 + ground.seed) * 2654435761u >> 8) &
+           0xFFFFFFu) ^ mark) | pixels::kOpaqueBits;
 }
 
 void PaintBackground(const Ground& ground) {
@@ -50,7 +51,7 @@ std::uint32_t Blended(std::uint32_t under, std::uint32_t ink, int a) {
     const std::uint32_t f = (ink >> shift) & 0xFF, b = (under >> shift) & 0xFF;
     out |= ((f * a + b * (255 - a) + 127) / 255) << shift;
   }
-  return out;
+  return out | pixels::kOpaqueBits;
 }
 
 HFONT FontOf(const resources::Face& face) {
@@ -178,7 +179,7 @@ int Wrong(const std::vector<std::uint32_t>& expected) {
 TEST(GlyphDrawingTest, EveryGlyphBlendsAsItsCoverageSays) {
   HWND window = TestWindow(kWidth, kHeight);
   constexpr COLORREF kInk = RGB(20, 140, 230);
-  const std::uint32_t ink = 0x148CE6u;
+  const std::uint32_t ink = pixels::Make(20, 140, 230);
   for (const resources::Face& face : resources::AllFaces()) {
     SCOPED_TRACE(std::to_string(face.height) + (face.bold ? " bold" : " regular"));
     const std::vector<GlyphLine> lines = LinesOf(face);
@@ -301,7 +302,7 @@ void PaintCalls(HWND window, const resources::Face& face, const std::vector<Glyp
 TEST(GlyphDrawingTest, TextOnItsFilledRectangleBlendsAsOnAnyOther) {
   HWND window = TestWindow(kWidth, kHeight);
   constexpr COLORREF kInk = RGB(20, 140, 230), kPaper = RGB(250, 240, 200);
-  const std::uint32_t ink = 0x148CE6u, paper = 0xFAF0C8u;
+  const std::uint32_t ink = pixels::Make(20, 140, 230), paper = pixels::Make(250, 240, 200);
   int underNextLine = 0;
   for (const resources::Face& face : resources::AllFaces()) {
     SCOPED_TRACE(std::to_string(face.height) + (face.bold ? " bold" : " regular"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/pixels.h"
 
 namespace testing_support {
 
@@ -38,6 +39,10 @@ HWND TestWindow(int width, int height) {
                              GetModuleHandleW(nullptr), nullptr);
   }
   SetHandler(nullptr);
+  // Nothing an earlier test posted and left (a quit among it) reaches this
+  // one: it is taken from the queue unhandled.
+  for (int i = 0; i < 2 && !DispatchPendingMessages(); ++i) {
+  }
   MoveWindow(window, 0, 0, width, height, FALSE);
   // Drop whatever the move invalidated.
   SetHandler([](HWND w, UINT m, WPARAM, LPARAM) {
@@ -71,7 +76,7 @@ void PaintWith(HWND window, const std::function<void(HDC)>& draw, const RECT* cl
 
 std::uint32_t Pixel(int x, int y) {
   const Framebuffer& s = DeviceScreen();
-  return s.pixels[static_cast<std::size_t>(y) * s.width + x];
+  return pixels::Rgb(s.pixels[static_cast<std::size_t>(y) * s.width + x]);
 }
 
 }  // namespace testing_support

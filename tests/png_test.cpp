@@ -1,5 +1,6 @@
 // The screenshot writer: what it writes reads back, through libpng, as the
 // very pixels it was given, and a file it cannot write is reported.
+#include "platform/pixels.h"
 #include "platform/png.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(PngTest, WrittenFilesReadBackAsTheirPixels) {
     const Pixels pixels = Pattern(size.width, size.height);
     ASSERT_TRUE(platform::WritePng(path, size.width, size.height, pixels)) << size.width << "x" << size.height;
     Pixels expected = pixels;
-    for (std::uint32_t& p : expected) p &= 0xFFFFFFu;
+    for (std::uint32_t& p : expected) p = platform::pixels::Rgb(p);
     EXPECT_EQ(ReadPng(path, size.width, size.height), expected) << size.width << "x" << size.height;
   }
 }

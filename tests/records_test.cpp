@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "platform/registry_file.h"
 #include "core/catalogue.h"
@@ -40,6 +42,14 @@ struct Store {
     std::memset(&gameStatus, 0, sizeof gameStatus);
   }
 };
+
+// The store file's identity and time of change: a save replaces the file.
+std::string FileMark(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return "none";
+  return std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
+}
 
 }  // namespace
 
@@ -140,10 +150,66 @@ TEST(NormsTest, GenderRuleNeedsOneOfTheExactTexts) {
     std::memset(prefs.Profiles[1].Gender, 0, sizeof prefs.Profiles[1].Gender);
     text.copy(prefs.Profiles[1].Gender, text.size());
     core::RefreshNorms();
-    EXPECT_EQ(core::NormTable[22], c.libido) << "gender of " << text.size() << " units";
-    EXPECT_EQ(core::NormTable[25], c.stereotype);
-    EXPECT_EQ(core::NormTable[1], 16.5f);
+    EXPECT_EQ(core::normTable[22], c.libido) << "gender of " << text.size() << " units";
+    EXPECT_EQ(core::normTable[25], c.stereotype);
+    EXPECT_EQ(core::normTable[1], 16.5f);
   }
   EXPECT_EQ(core::stores.CurrentTest, 1);
   EXPECT_EQ(core::stores.StatsView, 0);
+}
+
+// A save writes only when the store does not hold the records as they are
+// in memory, or may not: a change in memory, a store that someone else
+// removed or replaced, a record stored short. A write leaves the store
+// holding what is in memory.
+TEST(RecordsTest, ASaveWritesOnlyWhenTheStoreMayDiffer) {
+  PrefsRecord whole{};
+  whole.Initialised = 1;
+  GameStatusRecord status{};
+  status.Initialised = 1;
+  status.CurrentProfile = 1;
+  const std::vector<platform::registry::Value> complete = {
+      {u"Prefs", platform::REG_BINARY, Bytes(&whole, sizeof whole)},
+      {u"GameStatus", platform::REG_BINARY, Bytes(&status, sizeof status)}};
+  const std::string file = "/mindmirror/registry.reg";
+  struct Case {
+    const char* name;
+    std::vector<platform::registry::Value> stored;
+    std::function<void(const std::string& path)> meanwhile;
+    bool writes;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", complete, [](const std::string&) {}, false},
+      {"a profile chosen", complete, [](const std::string&) { gameStatus.CurrentProfile = 2; }, true},
+      {"a name changed", complete, [](const std::string&) { SetField(prefs.Profiles[2].Name, u"Bea"); }, true},
+      {"the store removed", complete, [](const std::string& path) { std::filesystem::remove(path); }, true},
+      {"the store replaced alike",
+       complete,
+       [](const std::string& path) {
+         std::ofstream(path + ".new", std::ios::binary) << testing_support::ReadFile(path);
+         std::filesystem::rename(path + ".new", path);
+       },
+       true},
+      {"a record stored short",
+       {complete[0], {u"GameStatus", platform::REG_BINARY, Bytes(&status, sizeof status - 4)}},
+       [](const std::string&) {},
+       true},
+  };
+  for (const Case& c : cases) {
+    Store store(c.stored);
+    const std::string path = store.home.path() + file;
+    LoadState();
+    c.meanwhile(path);
+    const std::string before = FileMark(path);
+    SaveState();
+    EXPECT_EQ(FileMark(path) != before, c.writes) << c.name;
+    auto document = platform::registry::Parse(testing_support::ReadFile(path));
+    platform::registry::Key* key = document ? document->FindKey(kFullKey) : nullptr;
+    const platform::registry::Value* stored = key ? platform::registry::FindValue(*key, u"GameStatus") : nullptr;
+    EXPECT_TRUE(stored && stored->data == Bytes(&gameStatus, sizeof gameStatus))
+        << c.name << ": the store holds the records";
+    const std::string after = FileMark(path);
+    SaveState();
+    EXPECT_EQ(FileMark(path), after) << c.name << ": saved again without a change";
+  }
 }

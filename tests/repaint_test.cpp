@@ -22,7 +22,10 @@
 #include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
+#include "platform/pixels.h"
+#include "questionnaires/questionnaires.h"
 #include "platform/resources.h"
+#include "shell/access.h"
 #include "shell/screens.h"
 #include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
@@ -113,7 +116,7 @@ void ShowQuestion(int slot) {
   machine.SubState = core::GroupOf(slot);
   core::stores.CurrentTest = slot;
   core::stores.CurrentQuestion = 1;
-  core::stores.QuestionFrameDrawn = 0;
+  questionnaires::question.QuestionFrameDrawn = 0;
 }
 
 void ShowResult(int statsView) {
@@ -200,7 +203,7 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
        [] { return core::textBox.ScrollLine == 3; }},
       {"a story's result scrolled with its arrow", [] { ShowGame(24, 5); },
        [](Program& p) {
-         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
        [] { return core::textBox.ScrollLine == 4; }},
       {"a picture story's options chosen in turn", [] { ShowGame(22, 1); },
@@ -216,9 +219,9 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
          core::OpenPage(PageId::kHelp);
          core::ClosePage();
          for (int k : {2, 4}) p.Tap(Device(POINT{10, games::runner.OptionRowY[k]}, 0, 8));
-         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
-       [] { return draw::entry.EditField == 4 && !core::textBox.onPage && core::textBox.ScrollLine == 2; }},
+       [] { return draw::entry.EditField == 4 && !core::textBox.OnPage && core::textBox.ScrollLine == 2; }},
       {"the Chinese test's fields selected in turn", [] { ShowGame(33, 2); },
        [](Program& p) {
          for (int y : {130, 152, 174, 196, 108, 152}) p.TapAt(100, y + 6);
@@ -392,9 +395,9 @@ bool Shows(const draw::BitmapPair& pair, POINT at) {
   int opaque = 0;
   for (int y = 0; y < b->height; ++y) {
     for (int x = 0; x < b->width; ++x) {
-      // An opaque pixel's word is its colour (no transparency in the top byte).
+      // An opaque pixel's word is its colour as the screen shows it.
       const std::uint32_t colour = words[static_cast<std::size_t>(y) * b->width + x];
-      if (colour > 0xFFFFFF) continue;
+      if (!pixels::IsOpaque(colour)) continue;
       const LONG sx = origin.x + x, sy = origin.y + y;
       if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) return false;
       if (s.pixels[static_cast<std::size_t>(sy) * s.width + sx] != colour) return false;
@@ -449,4 +452,61 @@ TEST(GameFrameTest, EachGamePageDrawsItsButtons) {
       EXPECT_EQ(Shows(draw::bitmaps::kArrowLeft, draw::buttons.ButtonPos3), r.previous) << "Previous";
     }
   }
+}
+
+// Every target of every screen state and game page, tapped: what the tap
+// repaints leaves the screen as a fresh paint of the state it led to. The
+// painter, the pen handler and the repaint read one layout, so a rectangle
+// moved in it moves its repaint too; a repaint kept apart from the painter
+// leaves stale pixels here.
+TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
+  std::vector<ScreenCase> states;
+  // A page or panel shown over a painted screen, as a user meets them.
+  for (const ScreenCase& c : ScreenCases())
+    states.push_back({c.name, [show = c.show] {
+                        show();
+                        machine.RepaintUnderneath = 1;
+                        // The keyboard's first paint shows the screen under it too.
+                        if (machine.PanelId == PanelId::kKeyboard) machine.SubState = 0;
+                      },
+                      c.act});
+  constexpr int kGames[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 22, 24, 33, 34, 35, 36};
+  for (int game : kGames)
+    for (int page = 1; page <= 3; ++page)
+      states.push_back({"game " + std::to_string(game) + " page " + std::to_string(page), [game, page] {
+                          ShowGame(game, page);
+                          machine.SubState = 0;  // the page's first paint: its choices at their defaults
+                        }});
+  states.push_back({"past-life birthday", [] {
+                      machine.ScreenId = ScreenId::kBirthday;
+                      core::stores.PastLifeLayout = true;
+                    }});
+  long taps = 0, changedByTap = 0;
+  for (const ScreenSize size : kStandardSizes) {
+    for (const ScreenCase& c : states) {
+      const std::size_t count = [&] {
+        Program p(size, c.show);
+        if (c.act) c.act(p.window);
+        return shell::CurrentDeviceTargets().size();
+      }();
+      for (std::size_t i = 0; i < count; ++i) {
+        Program p(size, c.show);
+        if (c.act) c.act(p.window);
+        const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+        SCOPED_TRACE(c.name + ", target " + std::to_string(i) + " at " + size.Name());
+        ASSERT_LT(i, targets.size());
+        const Pixels before = Program::Screen();
+        p.Tap(targets[i].centre);
+        ++taps;
+        if (Program::Screen() != before) ++changedByTap;
+        EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after a tap on " << testing::PrintToString(targets[i].label);
+        // The home screen's Close posts the program's quit: it is taken off
+        // the queue here, not left to the tests that come after.
+        DispatchPendingMessages();
+      }
+    }
+  }
+  // The taps did reach what they were aimed at: most of them changed the
+  // screen (the others chose what was chosen already).
+  EXPECT_GT(changedByTap, taps * 9 / 10) << changedByTap << " of " << taps;
 }

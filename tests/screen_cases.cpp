@@ -11,8 +11,10 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "draw/keyboard.h"
+#include "games/runner.h"
 #include "draw/panels.h"
 #include "draw/widgets.h"
+#include "questionnaires/questionnaires.h"
 #include "shell/app.h"
 #include "tests/layout_taps.h"
 #include "tests/platform_fixture.h"
@@ -42,8 +44,8 @@ HWND PrepareProgram(int width, int height) {
 void ShowGame(int game, int page) {
   machine.ScreenId = core::ScreenId::kGameRunner;
   machine.SubState = 1;
-  core::GameIndex() = game;
-  core::GamePage() = page;
+  games::GameIndex() = game;
+  games::GamePage() = page;
   for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
 }
 
@@ -82,7 +84,7 @@ const std::vector<ScreenCase>& ScreenCases() {
          machine.SubState = 1;
          core::stores.CurrentTest = 1;
          core::stores.CurrentQuestion = 5;
-         core::stores.QuestionFrameDrawn = 0;
+         questionnaires::question.QuestionFrameDrawn = 0;
        }},
       {"question_after_49_answers",
        [] {
@@ -90,7 +92,7 @@ const std::vector<ScreenCase>& ScreenCases() {
          machine.SubState = core::GroupOf(29);
          core::stores.CurrentTest = 29;  // 50 questions
          core::stores.CurrentQuestion = 1;
-         core::stores.QuestionFrameDrawn = 0;
+         questionnaires::question.QuestionFrameDrawn = 0;
        },
        [](HWND window) {
          for (int q = 1; q < 50; ++q) Tap(window, Answer(DeviceSize(), q % 3));
@@ -129,7 +131,7 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"games_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 0; }},
       {"stories_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 1; }},
       {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
-      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
+      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::stores.PastLifeLayout = false; }},
       {"game_paint_test", [] { ShowGame(1, 1); }},
       {"game_picture_story",
        [] {

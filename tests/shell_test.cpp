@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "draw/text.h"
 #include "platform/api.h"
 #include "core/machine.h"
+#include "core/records.h"
+#include "platform/backend.h"
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "shell/units.h"
 #include "tests/program_state.h"
 #include "tests/platform_fixture.h"
+#include "tests/support.h"
 
 using namespace platform;
 using core::machine;
@@ -75,6 +83,53 @@ TEST(WindowProcTest, ActivationRepaintsWhatLiesUnderAPage) {
   EXPECT_EQ(machine.RepaintUnderneath, 0) << "the next paint drew the screen under the page";
 }
 
+namespace {
+
+// Notes at every present whether the store's file was there yet.
+class PresentRecorder : public Backend {
+ public:
+  explicit PresentRecorder(std::string store) : store_(std::move(store)) {}
+  std::vector<bool> storedAtPresent;
+  InputEvent WaitEvent(int) override { return InputEvent{.kind = EventKind::End}; }
+  void Present(const Framebuffer&, std::span<const ScreenMove>, std::span<const RECT>) override {
+    storedAtPresent.push_back(testing_support::FileExists(store_));
+  }
+  int ShowMessageBox(std::u16string_view, std::u16string_view, UINT) override { return IDOK; }
+  void RaiseWindow() override {}
+
+ private:
+  std::string store_;
+};
+
+}  // namespace
+
+// The home screen's entry is shown first and saved after: a save rewrites
+// the whole store, which must not hold the frame up.
+TEST(WindowProcTest, AHomeEntryIsShownBeforeItIsSaved) {
+  testing_support::TempFolder home;
+  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  const std::string store = home.path() + "/mindmirror/registry.reg";
+  HWND window = testing_support::TestWindow(240, 320);
+  testing_support::ResetProgramState();
+  core::app.MainWindow = window;
+  core::ClassifyAtStartup(240, 320);
+  testing_support::SetHandler(
+      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+  core::LoadState();  // nothing stored yet: the first entry saves
+  PresentRecorder recorder(store);
+  InstallBackend(&recorder, 240, 320);
+  machine.ScreenId = core::ScreenId::kProfiles;
+  machine.SubState = 0;
+  core::SwitchScreen(core::ScreenId::kHome);
+  EXPECT_FALSE(testing_support::FileExists(store)) << "nothing is saved inside the paint";
+  DispatchPendingMessages();
+  EXPECT_EQ(recorder.storedAtPresent, std::vector<bool>{false}) << "the frame was shown before the save";
+  EXPECT_TRUE(testing_support::FileExists(store)) << "and the records saved once it was";
+  testing_support::TestWindow(240, 320);
+  testing_support::SetHandler(nullptr);
+  testing_support::ResetProgramState();
+}
+
 TEST(WideTextTest, FormatsAndReadsNumbers) {
   char16_t out[64];
   EXPECT_EQ(wsprintfW(out, u"%d of %d", 3, -12), 8);
@@ -88,4 +143,24 @@ TEST(WideTextTest, FormatsAndReadsNumbers) {
   const Case cases[] = {{u"2009", 2009}, {u"  31x", 31}, {u"-7", -7}, {u"", 0}, {u"abc", 0}, {u"+12", 12},
                         {u"99999999999999999999", LONG_MAX}};
   for (const Case& c : cases) EXPECT_EQ(_wtol(c.text), c.value);
+}
+
+// Every id the state machine can hold names a record of its own that can
+// paint, name and list what it shows; an id outside the table names none.
+TEST(UnitTableTest, EveryIdHasItsOwnRecord) {
+  std::set<const draw::Unit*> seen;
+  auto check = [&](const draw::Unit* unit, const std::string& what) {
+    ASSERT_NE(unit, nullptr) << what;
+    EXPECT_TRUE(unit->paint && unit->targets) << what;
+    EXPECT_TRUE(seen.insert(unit).second) << what << " shares its record";
+  };
+  for (unsigned id = 0; id <= 10; ++id) check(shell::ScreenUnit(core::ScreenId{id}), "screen " + std::to_string(id));
+  for (int id = 1; id <= 5; ++id) check(shell::PageUnit(core::PageId{id}), "page " + std::to_string(id));
+  for (int id : {1, 10, 11}) {
+    check(shell::PanelUnit(core::PanelId{id}), "panel " + std::to_string(id));
+    EXPECT_TRUE(shell::PanelUnit(core::PanelId{id})->takeAnswer) << "panel " << id << " hands back no answer";
+  }
+  EXPECT_EQ(shell::ScreenUnit(core::ScreenId{11}), nullptr);
+  EXPECT_EQ(shell::PageUnit(core::PageId::kNone), nullptr);
+  EXPECT_EQ(shell::PanelUnit(core::PanelId{2}), nullptr);
 }

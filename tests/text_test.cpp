@@ -10,7 +10,10 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "platform/backend.h"
+#include "platform/utf.h"
 #include "tests/platform_fixture.h"
+#include "tests/screen_cases.h"
 
 using namespace platform;
 using testing_support::Pixel;
@@ -118,6 +121,59 @@ TEST(DrawTextTest, MeasuresTheWidthItDraws) {
   EXPECT_GE(ink.right - 10 + 1, width - 3);  // the last glyph's side bearing
 }
 
+TEST(DrawTextTest, RecordsTextsThatDoNotFitTheirRectangle) {
+  HWND window = TestWindow(240, 320);
+  const int word = TextWidth(window, u"Persönlichkeit");
+  const int pair = TextWidth(window, u"Persönlichkeit Test");
+  // How far down the text's glyphs reach, as drawn.
+  const auto depth = [&](const std::u16string& text, int width, UINT format) {
+    TestWindow(240, 320);
+    DrawText(window, text, {0, 0, width, 320}, format);
+    return InkIn({0, 0, 240, 320}).bottom + 1;
+  };
+  const int one = depth(u"Persönlichkeit", word, 0);
+  const int two = depth(u"Persönlichkeit Test", word, DT_WORDBREAK);
+  ASSERT_GT(two, one + 10);
+  struct Case {
+    const char* what;
+    std::u16string text;
+    RECT rect;
+    UINT format;
+    bool overflows;
+    SIZE needed;
+  };
+  const Case cases[] = {
+      {"a line as wide and as deep as its rectangle", u"Persönlichkeit", {0, 0, word, one}, 0, false, {}},
+      {"a line as wide with a space after it", u"Persönlichkeit ", {0, 0, word, one}, 0, false, {}},
+      {"a line a pixel wider", u"Persönlichkeit", {0, 0, word - 1, one}, 0, true, {word, one}},
+      {"a line a pixel deeper", u"Persönlichkeit", {0, 0, word, one - 1}, 0, true, {word, one}},
+      {"two lines without word breaks, too deep", u"Persönlichkeit\nTest", {0, 0, word, two - 1}, 0, true,
+       {word, two}},
+      {"a text on one line of its width", u"Persönlichkeit Test", {0, 0, pair, one}, DT_WORDBREAK, false, {}},
+      {"wrapped into two lines that fit", u"Persönlichkeit Test", {0, 0, word, two}, DT_WORDBREAK, false, {}},
+      {"wrapped into the line below", u"Persönlichkeit Test", {0, 0, word, 15}, DT_WORDBREAK, true, {word, two}},
+      {"a word wider than a wrapped line", u"Persönlichkeit", {0, 0, word - 1, 60}, DT_WORDBREAK | DT_CENTER, true,
+       {word, one}},
+      {"nothing to draw", u"   ", {0, 0, 0, 0}, DT_WORDBREAK, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow(240, 320);
+    EnableOverflowLog(true);
+    DrawText(window, c.text, c.rect, c.format);
+    const std::vector<TextOverflow> overflows = TakeOverflowLog();
+    EXPECT_EQ(overflows.size(), c.overflows ? 1u : 0u);
+    if (!c.overflows || overflows.size() != 1) continue;
+    EXPECT_EQ(overflows[0].text, c.text);
+    EXPECT_EQ(overflows[0].rect, c.rect);
+    EXPECT_EQ(overflows[0].needed.cx, c.needed.cx);
+    EXPECT_EQ(overflows[0].needed.cy, c.needed.cy);
+  }
+  EnableOverflowLog(false);
+  DrawText(window, u"Persönlichkeit", {0, 0, 10, 10}, 0);
+  EXPECT_TRUE(TakeOverflowLog().empty()) << "recorded while the log is off";
+}
+
 namespace {
 
 // Paints a text page with the given text in DisplayMode 1 and returns its
@@ -139,7 +195,7 @@ struct TextPageRun {
     testing_support::PaintWith(window, [&](HDC dc) {
       core::textBox.TextBoxSource.clear();
       draw::SetTextBoxText(text);
-      draw::TextPage(dc, visibleLines, 10, 34, 220);
+      draw::TextPage(dc, visibleLines, {10, 34}, 220);
     });
   }
 
@@ -163,6 +219,42 @@ std::u16string Lines(int n) {
 
 }  // namespace
 
+// A scripted run's log of drawn texts keeps the latest ones only, however
+// long the run; they are those of many more full paints than a script
+// makes between two looks at it.
+TEST(DrawTextTest, TheTextLogKeepsTheLatestTexts) {
+  HWND window = TestWindow(240, 320);
+  EnableTextLog(true);
+  const int drawn = 3 * static_cast<int>(kTextLogLength) + 5;
+  WithTahoma(window, [&](HDC dc) {
+    for (int n = 0; n < drawn; ++n) {
+      RECT r{0, 0, 240, 20};
+      const std::u16string number = u"#" + FromUtf8(std::to_string(n));
+      DrawTextW(dc, number.c_str(), -1, &r, DT_LEFT);
+    }
+  });
+  std::vector<DrawnText> log = TakeTextLog();
+  ASSERT_EQ(log.size(), kTextLogLength);
+  EXPECT_EQ(log.front().text, u"#" + FromUtf8(std::to_string(drawn - static_cast<int>(kTextLogLength))));
+  EXPECT_EQ(log.back().text, u"#" + FromUtf8(std::to_string(drawn - 1)));
+  EXPECT_TRUE(TakeTextLog().empty()) << "a take empties the log";
+
+  std::size_t most = 0;
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases()) {
+    HWND program = testing_support::PrepareProgram(480, 800);
+    EnableTextLog(true);
+    c.show();
+    testing_support::FullPaint(program);
+    if (c.act) c.act(program);
+    TakeTextLog();
+    testing_support::FullPaint(program);
+    most = std::max(most, TakeTextLog().size());
+  }
+  EnableTextLog(false);
+  EXPECT_GT(most, 10u) << "the screens were painted";
+  EXPECT_LT(most * 100, kTextLogLength) << "the log holds a hundred paints of the busiest screen";
+}
+
 TEST(TextPageTest, WrapsWordsIntoLines) {
   struct Case {
     const char* name;
@@ -181,17 +273,17 @@ TEST(TextPageTest, WrapsWordsIntoLines) {
   for (const Case& c : cases) {
     TextPageRun page;
     page.Show(c.text);
-    EXPECT_EQ(core::textBox.lineCount, c.lines) << c.name;
+    EXPECT_EQ(core::textBox.LineCount, c.lines) << c.name;
   }
 }
 
 TEST(TextPageTest, AFullBoxDoesNotScroll) {
   TextPageRun page;
   page.Show(Lines(8));
-  EXPECT_EQ(core::textBox.lineCount, 8);
+  EXPECT_EQ(core::textBox.LineCount, 8);
   EXPECT_FALSE(core::textBox.Scrollable);
   EXPECT_EQ(page.ThumbLength(), 160 - 24);  // the thumb fills the track
-  draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+  draw::ScrollTap(core::textBox.DownArrow.x, core::textBox.DownArrow.y);
   EXPECT_EQ(core::textBox.ScrollLine, 0);
 }
 
@@ -203,12 +295,12 @@ TEST(TextPageTest, ScrollGeometryFollowsTheLineCount) {
   EXPECT_EQ(page.ThumbLength(), 16);
 
   // Up at the first line does nothing and does not fall through.
-  draw::ScrollTap(core::textBox.upArrow.x, core::textBox.upArrow.y);
+  draw::ScrollTap(core::textBox.UpArrow.x, core::textBox.UpArrow.y);
   EXPECT_EQ(core::textBox.ScrollLine, 0);
 
   const int thumbTop = 34 + 11 + 2;
   for (int i = 1; i <= 14; ++i) {
-    draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+    draw::ScrollTap(core::textBox.DownArrow.x, core::textBox.DownArrow.y);
     EXPECT_EQ(core::textBox.ScrollLine, std::min(i, 12));
   }
   // Repainted, the thumb has moved down by 10 pixels a line and kept its
@@ -245,8 +337,8 @@ TEST(TextPageTest, TextsBeyondTheWorkingLimitsStayWholeAndScroll) {
   text += u"\n" + std::u16string(300, u'w') + u"\n";
   for (int i = 0; i < 100; ++i) text += u"ab ";
   page.Show(text);
-  EXPECT_GE(core::textBox.lineCount, 150 + 1 + 2);
-  EXPECT_EQ(core::textBox.ScrollMax, core::textBox.lineCount - 8);
+  EXPECT_GE(core::textBox.LineCount, 150 + 1 + 2);
+  EXPECT_EQ(core::textBox.ScrollMax, core::textBox.LineCount - 8);
   for (int i = 0; i < core::textBox.ScrollMax + 5; ++i) draw::ScrollKey(VK_DOWN);
   EXPECT_EQ(core::textBox.ScrollLine, core::textBox.ScrollMax);
   page.Show(text);  // painting the last lines reads nothing beyond them

@@ -43,7 +43,10 @@ std::vector<unsigned> Repertoire() {
   for (unsigned c = 0x20; c < 0x7F; ++c) codes.push_back(c);
   for (unsigned c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
   for (unsigned c = 0x400; c <= 0x45F; ++c) codes.push_back(c);
-  for (unsigned c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu})
+  // Dashes; single and double quotes, the low ones of German among them;
+  // the bullet, the ellipsis and the euro sign.
+  for (unsigned c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2022u, 0x2026u,
+                     0x20ACu})
     codes.push_back(c);
   return codes;
 }

@@ -66,6 +66,21 @@ check_files() {
   done
   desktop-file-validate "$1/usr/share/applications/com.example.Mindmirror.desktop"
   appstreamcli validate --no-net --pedantic "$1/usr/share/metainfo/com.example.Mindmirror.metainfo.xml" > /dev/null
+  check_translated "$1/usr/share/applications/com.example.Mindmirror.desktop" \
+    "$1/usr/share/metainfo/com.example.Mindmirror.metainfo.xml"
+}
+
+# The desktop entry and the metainfo carry the comment of every translation
+# that translates it.
+check_translated() {
+  comment=$(sed -n 's/^Comment=//p' "$1")
+  for po in po/*.po; do
+    [ -e "$po" ] || continue
+    code=$(basename "$po" .po)
+    msggrep --no-wrap -K -F -e "$comment" "$po" | grep -q '^msgstr "[^"]' || continue
+    grep -q "^Comment\[$code\]=" "$1" || fail "the desktop entry lacks Comment[$code] of $po"
+    grep -q "<summary xml:lang=\"$code\">" "$2" || fail "the metainfo lacks the summary of $po"
+  done
 }
 
 installed() {

@@ -1,6 +1,6 @@
 # The Debian packages of the build, shared by run.sh, test.sh and the tools.
-BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev libzopfli-dev zlib1g-dev libstb-dev librsvg2-bin fonts-wine libsdl2-dev"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev gettext nodejs"
+BUILD_PACKAGES="g++ make cmake pkg-config libfreetype-dev libpng-dev libzopfli-dev zlib1g-dev libstb-dev librsvg2-bin fonts-wine libsdl2-dev gettext"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev nodejs"
 PACKAGE_PACKAGES="lintian desktop-file-utils appstream dpkg-dev"
 WEB_PACKAGES="emscripten nodejs"
 # Node.js from other sources brings its own npm, which Debian's conflicts with.

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Makes the translators' template po/mindmirror.pot anew from the program's
-# interface strings (the Tr, TrPlural and TrNoop marks in the sources) and
-# the text tables under content/ (each line a message, its file the
-# context), and brings every translation po/*.po up to it with msgmerge:
-# new messages come in untranslated, changed ones marked fuzzy.
+# interface strings (the Tr, TrPlural and TrNoop marks in the sources), the
+# desktop entry's and the metainfo's texts, and the text tables under
+# content/ (each line a message, its file the context), and brings every
+# translation po/*.po up to it with msgmerge: new messages come in
+# untranslated, changed ones marked fuzzy.
 #
 #   tools/update-po.sh [EMBEDTEXT]    EMBEDTEXT: the build's embedtext
 #                                     (default build/test/embedtext)
@@ -27,6 +28,12 @@ xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-loca
   --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop \
   --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
   --files-from="$work/sources" --output="$work/sources.pot"
+# The desktop entry's and the AppStream metainfo's texts, which the build
+# translates with msgfmt.
+xgettext --from-code=UTF-8 --add-comments=Translators: --add-location=file \
+  --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
+  --output="$work/packaging.pot" \
+  packaging/com.example.Mindmirror.desktop.in packaging/com.example.Mindmirror.metainfo.xml.in
 (cd content && find . -name '*.txt' | sed 's|^\./||' | LC_ALL=C sort) > "$work/content"
 "$embedtext" --template "$work/content.pot" content $(cat "$work/content")
 
@@ -49,7 +56,7 @@ msgstr ""
 EOF
 # The header comes from the first file.
 msgcat --no-wrap --use-first --output-file="$work/mindmirror.pot" \
-  "$work/header.pot" "$work/sources.pot" "$work/content.pot"
+  "$work/header.pot" "$work/sources.pot" "$work/packaging.pot" "$work/content.pot"
 
 if $check; then
   if ! cmp -s "$work/mindmirror.pot" po/mindmirror.pot; then

@@ -13,6 +13,7 @@
 #include "platform/utf.h"
 #include "platform/json.h"
 #include "platform/numbers.h"
+#include "platform/pixels.h"
 #include "platform/png.h"
 
 namespace platform::headless {
@@ -177,7 +178,7 @@ bool HeadlessBackend::RunLine(const std::string& raw) {
       return fail("expected two pixel coordinates");
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return fail("pixel outside the screen");
     char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%06X", s.pixels[static_cast<std::size_t>(y) * s.width + x] & 0xFFFFFF);
+    std::snprintf(rgb, sizeof rgb, "#%06X", pixels::Rgb(s.pixels[static_cast<std::size_t>(y) * s.width + x]));
     Emit(JsonObject().Add("pixel", POINT{x, y}).Add("rgb", rgb).Text());
     return true;
   }

@@ -377,6 +377,19 @@ ReadResult Read(std::string& bytes) {
   return ReadResult::Read;
 }
 
+// The file's identity, size and time of change: a replacement is a new
+// file, and an edit in place changes the time.
+std::string Version() {
+  Place place;
+  bool missing = false;
+  if (!Locate(place, false, missing)) return missing ? "missing" : "";
+  struct stat info;
+  if (fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? "missing" : "";
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+         ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
 bool KeepAside() {
   Place place;
   bool missing = false;

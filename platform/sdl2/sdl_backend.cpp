@@ -1,14 +1,18 @@
 #include "platform/sdl2/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "platform/pixels.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
 
@@ -58,6 +62,9 @@ constexpr const char* kNoDisplay =
     "mindmirror: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY name no running display); "
     "run with --headless where there is no display\n";
 
+// The device screen's pixels, as SDL names their layout.
+constexpr Uint32 kScreenFormat = pixels::kCanvasOrder ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB888;
+
 // What the window manager's frame takes until the window is up and the
 // frame can be measured: a title bar and thin borders.
 constexpr Frame kAssumedFrame{48, 8, 8, 8};
@@ -67,6 +74,18 @@ constexpr Frame kAssumedFrame{48, 8, 8, 8};
 SdlBackend::SdlBackend(int scale) : requestedScale_(scale), frame_(kAssumedFrame) {}
 
 SdlBackend::~SdlBackend() {
+  if (watcher_.joinable()) {
+    {
+      const std::lock_guard lock(watchLock_);
+      watchEnds_ = true;
+    }
+    watchAsked_.notify_one();
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &byte, 1);
+    watcher_.join();
+  }
+  for (int fd : stopPipe_)
+    if (fd >= 0) close(fd);
   DestroyTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -100,7 +119,46 @@ bool SdlBackend::Start() {
     std::cerr << kNoDisplay;
     return false;
   }
+  wakeEvent_ = SDL_RegisterEvents(1);
   return true;
+}
+
+void SdlBackend::Watch() {
+  for (;;) {
+    int fd;
+    {
+      std::unique_lock lock(watchLock_);
+      watchAsked_.wait(lock, [&] { return watchWanted_ || watchEnds_; });
+      if (watchEnds_) return;
+      fd = watchedFd_;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    const int n = poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (fds[1].revents & POLLIN)) return;
+    if (!(fds[0].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+    {
+      const std::lock_guard lock(watchLock_);
+      watchWanted_ = false;
+    }
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
+  }
+}
+
+void SdlBackend::WatchDescriptor(int watchFd) {
+  if (watchFd < 0 || wakeEvent_ == static_cast<std::uint32_t>(-1)) return;
+  if (!watcher_.joinable()) {
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) return;
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  {
+    const std::lock_guard lock(watchLock_);
+    watchedFd_ = watchFd;
+    watchWanted_ = true;
+  }
+  watchAsked_.notify_one();
 }
 
 Area SdlBackend::UsableArea() const {
@@ -183,7 +241,7 @@ bool SdlBackend::MakeTextures(int width, int height) {
   SDL_RendererInfo info;
   const bool accelerated = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
   auto make = [&](int access) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kScreenFormat, access, width, height);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -267,8 +325,11 @@ InputEvent SdlBackend::WaitEvent(int watchFd) {
       return InputEvent{.kind = EventKind::Character, .key = c};
     }
     if (Readable(watchFd)) return InputEvent{.kind = EventKind::Wakeup};
+    WatchDescriptor(watchFd);
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    if (!SDL_WaitEvent(&e)) continue;
+    // A wake-up the descriptor no longer calls for was served already.
+    if (e.type == wakeEvent_) continue;
     switch (e.type) {
       case SDL_QUIT: return InputEvent{.kind = EventKind::Close};
       case SDL_MOUSEBUTTONDOWN:

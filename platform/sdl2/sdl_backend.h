@@ -2,7 +2,10 @@
 // scale that fits the display, the mouse as the stylus.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/sdl2/window_fit.h"
@@ -23,6 +26,8 @@ class SdlBackend : public Backend {
   bool Start();
 
   InputEvent WaitEvent(int watchFd) override;
+  // The desktop needs no settling time before its window is shown.
+  void Pause(DWORD) override {}
   void Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) override;
   int ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT type) override;
   void RaiseWindow() override;
@@ -41,6 +46,9 @@ class SdlBackend : public Backend {
   // Moves the texture's own pixels, through the scratch texture.
   void MoveOnTexture(const ScreenMove& move);
   void ShowTexture();
+  // Asks the watcher to wake the wait for events once watchFd is readable.
+  void WatchDescriptor(int watchFd);
+  void Watch();
 
   int requestedScale_;
   int scale_ = 1;
@@ -56,6 +64,17 @@ class SdlBackend : public Backend {
   int height_ = 0;
   bool penDown_ = false;
   std::u16string pendingText_;  // typed characters not yet handed over
+  // The wait for events blocks without a timeout; a thread watches the
+  // descriptor the program wakes on and posts an event when it is readable,
+  // then waits to be asked again.
+  std::uint32_t wakeEvent_ = 0;
+  std::mutex watchLock_;
+  std::condition_variable watchAsked_;
+  int watchedFd_ = -1;
+  bool watchWanted_ = false;
+  bool watchEnds_ = false;
+  int stopPipe_[2] = {-1, -1};
+  std::thread watcher_;
 };
 
 }  // namespace platform::sdl2

@@ -141,6 +141,9 @@ ReadResult Read(std::string& bytes) {
   return ReadResult::Read;
 }
 
+// Another page of the site may change the storage unseen: every save writes.
+std::string Version() { return {}; }
+
 bool KeepAside() {
   char kept[128] = "";
   const int result = StoreKeepAside(kept, sizeof kept);

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/pixels.h"
 #include "platform/utf.h"
 
 // The page-side halves, in JavaScript.
@@ -21,20 +22,20 @@ EM_JS(void, ShowAlert, (const char* text), {
 
 namespace platform::web {
 
-// Moves what the canvas shows as the screen's pixels moved, then converts
-// and puts on the canvas only the changed rectangles. Only those parts of
-// the RGBA copy are kept up to date: it is never shown whole but after a
-// change of size, which changes all of it.
+// The screen's pixels are in the canvas's byte order: the page is given a
+// view of them, not a copy.
+static_assert(pixels::kCanvasOrder);
+
+// Moves what the canvas shows as the screen's pixels moved, then puts on the
+// canvas the changed rectangles of the screen, straight from its memory.
 void WebBackend::Present(const Framebuffer& screen, std::span<const ScreenMove> moves, std::span<const RECT> changed) {
   for (const ScreenMove& m : moves) {
     const RECT from = MovedFrom(m), to = MovedTo(m);
     MoveOnCanvas(from.left, from.top, to.right - to.left, to.bottom - to.top, to.left, to.top);
   }
-  rgba_.resize(screen.pixels.size() * 4);
-  for (const RECT& r : changed) {
-    CopyRectAsRgba(screen, r, rgba_.data());
-    ShowOnCanvas(rgba_.data(), screen.width, screen.height, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(screen.pixels.data());
+  for (const RECT& r : changed)
+    ShowOnCanvas(bytes, screen.width, screen.height, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 int WebBackend::ShowMessageBox(std::u16string_view text, std::u16string_view caption, UINT) {

@@ -3,9 +3,6 @@
 // and is handed to the program with DeliverEvent, never by waiting.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/backend.h"
 
 namespace platform::web {
@@ -20,9 +17,6 @@ class WebBackend : public Backend {
   void RaiseWindow() override {}
   // Waiting would freeze the page; the browser paints when the handler ends.
   void Pause(DWORD) override {}
-
- private:
-  std::vector<std::uint8_t> rgba_;  // the screen as the canvas takes it
 };
 
 }  // namespace platform::web

@@ -3,12 +3,14 @@
 // keyboard and a physical one, saved state across reloads and in a full or
 // spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
 // phone and desktop viewports, a scrolled page as a full paint shows it,
-// offline start from the service worker, and
-// the data menu (backup, restore, export, picture) by keyboard.
+// offline start from the service worker, a first visit that transfers each
+// file once, a cold load with the processor slowed four times (recorded),
+// and the data menu (backup, restore, export, picture) by keyboard.
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
+import { createServer, request as httpRequest } from "node:http";
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -1021,6 +1023,90 @@ async function pinchZoom(browser, url) {
   return problems;
 }
 
+// A server in front of the site's that counts the requests for each path.
+function countingProxy(url) {
+  const counts = new Map();
+  const proxy = createServer((request, response) => {
+    const path = new URL(request.url, url).pathname;
+    counts.set(path, (counts.get(path) ?? 0) + 1);
+    const forward = httpRequest(new URL(request.url, url), { method: request.method, headers: request.headers },
+      (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      });
+    forward.on("error", () => response.destroy());
+    request.pipe(forward);
+  });
+  return new Promise((done) => proxy.listen(0, "127.0.0.1", () =>
+    done({ proxy, counts, url: `http://127.0.0.1:${proxy.address().port}/` })));
+}
+
+// The files the service worker keeps, as paths of the site, and those of
+// them whose bytes no earlier one has (the worker fetches those).
+function workerPaths() {
+  const worker = readFileSync(join(site, "sw.js"), "utf8");
+  const entries = [...worker.matchAll(/\["([^"]+)", "([0-9a-f]{64})"\]/g)]
+    .map(([, file, digest]) => ({ path: file === "./" ? "/" : `/${file}`, digest }));
+  const distinct = entries.filter((e, n) => entries.findIndex((earlier) => earlier.digest === e.digest) === n);
+  return { paths: entries.map((e) => e.path), fetched: distinct.map((e) => e.path) };
+}
+
+// A first visit transfers each file once: the service worker keeps what
+// the page has just loaded, and takes from the server only what the page
+// did not load.
+async function firstVisit(browser, url) {
+  const problems = [];
+  const { proxy, counts, url: counted } = await countingProxy(url);
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+  const page = await openPage(context, counted, problems);
+  await waitState(page, "running");
+  const { paths, fetched } = workerPaths();
+  const kept = await page.evaluate(async (wanted) => {
+    await navigator.serviceWorker.ready;
+    const names = (await caches.keys()).filter((name) => name.startsWith("mindmirror-"));
+    const cache = names.length === 1 && (await caches.open(names[0]));
+    return cache ? (await cache.keys()).length === wanted : false;
+  }, paths.length);
+  assert.ok(kept, "the service worker keeps every file of the site");
+  assert.ok(paths.length > 5 && paths.includes("/mindmirror.wasm"), `the worker's files: ${paths.join(" ")}`);
+  for (const path of fetched) assert.ok(counts.has(path), `${path} was transferred`);
+  const twice = [...counts].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n} times`);
+  assert.deepEqual(twice, [], "no file of the first visit is transferred twice");
+  await context.close();
+  proxy.close();
+  return problems;
+}
+
+// A cold load with the processor slowed four times: the first contentful
+// paint and the program running with its mirror, recorded, not asserted.
+async function throttledColdLoad(browser, url, results) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+  const page = await context.newPage();
+  watch(page, problems);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.goto(url);
+  await waitState(page, "running");
+  await page.waitForFunction(() => performance.getEntriesByName("mindmirror-mirror-ready").length > 0);
+  // The paint timing entry may be reported after the page runs.
+  const times = await page.evaluate(async () => ({
+    contentful: await new Promise((done) => {
+      new PerformanceObserver((list) => {
+        const entry = list.getEntriesByName("first-contentful-paint")[0];
+        if (entry) done(entry.startTime);
+      }).observe({ type: "paint", buffered: true });
+      setTimeout(() => done(null), 5000);
+    }),
+    mirror: performance.getEntriesByName("mindmirror-mirror-ready")[0].startTime,
+  }));
+  results.throttled4xFirstContentfulPaintMs = times.contentful === null ? null : Math.round(times.contentful);
+  results.throttled4xRunningWithMirrorMs = Math.round(times.mirror);
+  await cdp.detach();
+  await context.close();
+  return problems;
+}
+
 function siteBytes() {
   return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
 }
@@ -1030,7 +1116,8 @@ const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["
 const results = { siteBytes: siteBytes() };
 let failed = false;
 try {
-  const problems = [...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
+  const problems = [...(await firstVisit(browser, url)), ...(await throttledColdLoad(browser, url, results)),
+    ...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
     ...(await keptAsideStores(browser, url)),
     ...(await threeTabs(browser, url, true)), ...(await threeTabs(browser, url, false)),
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),

@@ -3,9 +3,9 @@
 xdotool's synthetic input: a click on a home-screen row, typing on the
 physical keyboard, the keys that work without a pen (Tab, Shift+Tab,
 Enter, Space, Escape), the arrow keys scrolling Help on each of SDL's
-renderers, Ctrl+R, closing through the window manager's message,
-termination signals, a display smaller than the window, and starting with
-no display.
+renderers, Ctrl+R, closing through the window manager's message, no
+wake-ups while nothing happens, termination signals, a display smaller
+than the window, and starting with no display.
 
     tests/window/window_test.py PROGRAM
 
@@ -47,6 +47,8 @@ HELP_ROW = (80, 278)
 # takes them from the screen.
 RENDERERS = ("software", "opengl", "opengles2")
 HOME_CLOSE_BOX = (222, 0)
+# How long the program is watched doing nothing.
+IDLE_SECONDS = 2
 
 
 class Failure(Exception):
@@ -480,6 +482,35 @@ def running_window(x, process):
     if process.poll() is not None:
         raise Failure(f"the program ended ({process.returncode}) before showing a window")
     return shown_window(x, process)
+def voluntary_switches(pid):
+    """How often the process's threads have waited so far: each wait ended is a wake-up."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            total += sum(int(line.split()[1]) for line in f if line.startswith("voluntary_ctxt_switches:"))
+    return total
+
+
+def check_idle_sleeps(session):
+    with Desktop(session, "idle") as program:
+        first_home_screen(program)
+        time.sleep(0.5)
+        before = voluntary_switches(program.process.pid)
+        time.sleep(IDLE_SECONDS)
+        woke = voluntary_switches(program.process.pid) - before
+        if woke:
+            raise Failure(f"{woke} wake-ups in {IDLE_SECONDS} s on the home screen with nothing happening")
+        # What it waits for still wakes it: a later launch, and the pen.
+        second = subprocess.run(session.desktop_command(), env=session.desktop_environment(program.home,
+                                session.display_name), capture_output=True, text=True, timeout=TIMEOUT)
+        if second.returncode != 0 or "already running" not in second.stderr:
+            raise Failure(f"a second launch: exit status {second.returncode}, {second.stderr.strip()!r}")
+        if voluntary_switches(program.process.pid) == before:
+            raise Failure("the second launch did not wake the program")
+        program.click(PROFILES_ROW)
+        program.expect_frame(tap_lines(PROFILES_ROW), what="Profiles screen")
+    return (f"no wake-up in {IDLE_SECONDS} s on the home screen; a second launch was answered and a "
+            "click shows the Profiles screen")
 
 
 def free_display_number():
@@ -528,6 +559,7 @@ def main():
         *[(f"the arrows scroll Help ({r})", lambda s, r=r: check_arrows_scroll_help(s, r)) for r in RENDERERS],
         ("Ctrl+R rotates", check_ctrl_r_rotates),
         ("closing through the window manager saves", check_wm_close_saves),
+        ("an idle program sleeps", check_idle_sleeps),
         *[(f"{signal.Signals(n).name} saves and exits", lambda s, n=n: check_signal_saves(s, n))
           for n in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)],
         ("a display smaller than the window", check_small_display),

@@ -151,6 +151,7 @@
     targets: [],
     scheduled: false,
     lastUpdateMs: 0,
+    ready: false,  // shown once: the program runs with its mirror
   };
 
   function scheduleMirror() {
@@ -190,6 +191,10 @@
     if (hadFocus && (view.new || !mirror.root.contains(document.activeElement)))
       mirror.buttons.firstElementChild?.focus({ preventScroll: true });
     mirror.lastUpdateMs = performance.now() - start;
+    if (!mirror.ready) {
+      mirror.ready = true;
+      performance.mark("mindmirror-mirror-ready");
+    }
   }
 
   function activateMirrorButton(event) {
@@ -524,6 +529,20 @@
     running = program._mm_start(device[0], device[1]) === 1;
     if (!running) programEnded();
     else scheduleMirror();
+    registerWorker();
+  }
+
+  // The service worker keeps the site for offline starts. It is registered
+  // once the page has loaded what it needs (the program too, when this tab
+  // runs it), so that it can take each file from the browser's cache
+  // instead of transferring it again.
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered || !("serviceWorker" in navigator)) return;
+    workerRegistered = true;
+    const register = () => navigator.serviceWorker.register("sw.js").catch(() => {});
+    if (document.readyState === "complete") register();
+    else window.addEventListener("load", register, { once: true });
   }
 
   // The page's read-only view of the program, for its tests.
@@ -537,6 +556,7 @@
 
   function showOtherTab() {
     setStatus("other-tab");
+    registerWorker();
     device = chooseSize();
     showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
     placeCanvas();
@@ -611,7 +631,4 @@
   setUpDataMenu();
   placeCanvas();
   claimTab();
-  if ("serviceWorker" in navigator) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
-  }
 })();
