@@ -132,8 +132,7 @@ void PaintInteractiveStory(HDC dc) {
     entry.EditField = 1;
   }
   DrawAnswerField(dc, p, AnswerBox(), entry.EditField == kAnswerField);
-  // Translators: the scene's number before its question; %s is the number.
-  DrawGameText(dc, content::Format(Tr(u"%s)"), {Digits(p)}), kBlack, story->number[p - 1], kGameHeavyFont);
+  DrawGameText(dc, Digits(p) + u")", kBlack, story->number[p - 1], kGameHeavyFont);
   char part[16];
   std::snprintf(part, sizeof part, "question-%d", p);
   DrawGameText(dc, StoryText(story->name, part), kBlack, story->question[p - 1]);
