@@ -69,7 +69,7 @@ constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
     {60, 180, kPastLife, draw::bitmaps::kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
 }};
 
-bool PastLifeLayout() { return core::stores.CurrentTest == 1; }
+bool PastLifeLayout() { return core::stores.PastLifeLayout; }
 
 std::span<const AnalysisButton> Buttons() {
   if (PastLifeLayout()) return kPastLifeButtons;
@@ -263,4 +263,20 @@ void AddBirthdayTargets(draw::Targets& into) {
   }
   draw::AddTarget(into, u"Home", draw::NavButtonRect(BackButton()), true);
 }
+const draw::Unit kBirthdayScreen{
+    .paint = PaintBirthday,
+    .penDown = BirthdayPenDown,
+    .entryDone = BirthdayEntry,
+    .targets = AddBirthdayTargets,
+    .name = [] { return std::u16string(u"Birthday"); },
+};
+
+const draw::Unit kBirthdayPage{
+    .paint = PaintBirthdayPage,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, CloseDetailsPage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Conclusion Details"); },
+};
+
 }  // namespace birthday

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace birthday {
@@ -20,5 +21,8 @@ void PaintBirthdayPage(platform::HDC dc);
 // Closes the conclusion page and shows the three fields again, none
 // highlighted.
 void CloseDetailsPage();
+
+extern const draw::Unit kBirthdayScreen;  // ScreenId 10
+extern const draw::Unit kBirthdayPage;    // PageId 4
 
 }  // namespace birthday

@@ -7,6 +7,7 @@
 
 #include "platform/api.h"
 #include "core/stores.h"
+#include "draw/unit.h"
 
 namespace conclusions {
 
@@ -26,5 +27,8 @@ std::u16string_view ComposeDetails(int group, int test);
 
 void PaintSummaryPage(platform::HDC dc);
 void PaintDetailsPage(platform::HDC dc);
+
+extern const draw::Unit kSummaryPage;  // PageId 2
+extern const draw::Unit kDetailsPage;  // PageId 3
 
 }  // namespace conclusions

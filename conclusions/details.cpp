@@ -37,4 +37,12 @@ void PaintDetailsPage(platform::HDC dc) {
   draw::DrawTextPage(dc, u"Conclusion Details:");
 }
 
+const draw::Unit kDetailsPage{
+    .paint = PaintDetailsPage,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Details"); },
+};
+
 }  // namespace conclusions

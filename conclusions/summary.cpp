@@ -8,6 +8,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/catalogue.h"
+#include "core/machine.h"
 #include "core/records.h"
 
 namespace conclusions {
@@ -292,5 +293,13 @@ void PaintSummaryPage(platform::HDC dc) {
   draw::SetTextBoxText(ComposeCurrentSummary());
   draw::DrawTextPage(dc, u"PROFILE SUMMARY:");
 }
+
+const draw::Unit kSummaryPage{
+    .paint = PaintSummaryPage,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Summary"); },
+};
 
 }  // namespace conclusions

@@ -1,8 +1,9 @@
 // The working stores that several screens share, kept for the whole run and
 // never saved: the questionnaires' current test, question and answer sheet
-// (which the games use as GameIndex, GamePage and their answers), the typed
-// answer slots, the buffers long texts are composed in, and the state of the
-// one scrolling text box.
+// (the games keep their answers on the sheet too), the birthday screen's
+// layout as the screen opening it chose, the typed answer slots, the
+// buffers long texts are composed in, and the state of the one scrolling
+// text box.
 #pragma once
 
 #include <array>
@@ -48,13 +49,14 @@ class TextBuffer {
 };
 
 struct SharedStores {
-  int CurrentTest = 0;      // 1-32, 0 when none; the games' GameIndex
-  int CurrentQuestion = 0;  // 1 to QuestionCount(CurrentTest), 0 when none; the games' GamePage
+  int CurrentTest = 0;      // the questionnaire's test, 1-32, 0 when none
+  int CurrentQuestion = 0;  // 1 to QuestionCount(CurrentTest), 0 when none
   std::uint8_t StatsView = 0;
   std::array<std::int32_t, kAnswerSheetSize> AnswerSheet{};
   int QuestionFrameDrawn = 0;
   char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
   TextBuffer<2220> GameTextBuffer;  // where the games compose their results
+  bool PastLifeLayout = false;  // the birthday screen offers the past life, else the signs
 };
 
 extern SharedStores stores;
@@ -105,9 +107,5 @@ std::u16string_view SlotText(int slot);
 void SetSlot(int slot, std::u16string_view text);
 // Empties all fifteen slots.
 void ClearAnswerSlots();
-
-// The running game and its page, kept in the questionnaires' stores.
-inline int& GameIndex() { return stores.CurrentTest; }
-inline int& GamePage() { return stores.CurrentQuestion; }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "draw/keyboard.h"
 
 #include <array>
+#include <utility>
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -392,5 +393,37 @@ int ParseDateText(std::u16string_view text) {
   }
   return 0;
 }
+
+namespace {
+
+// Return hands the entry over: it is judged when the shell takes the answer.
+void Returned(KeyResult result) {
+  if (result == KeyResult::Return) entry.EntryReturned = true;
+}
+
+PanelAnswer TakeEntry() {
+  return std::exchange(entry.EntryReturned, false) ? PanelAnswer::Entry : PanelAnswer::None;
+}
+
+// The screen's size may have changed under the keyboard: it is placed for
+// it again, and nothing stays held.
+void KeyboardSizeChanged(bool) {
+  PlaceKeyboard();
+  buttons.ButtonHeld = false;
+  machine.SubState = 0;
+}
+
+}  // namespace
+
+const Unit kKeyboardPanel{
+    .paint = PaintKeyboard,
+    .penDown = [](int x, int y) { Returned(KeyboardPenDown(x, y)); },
+    .key = [](WPARAM key) { Returned(KeyboardKey(key)); },
+    .character = [](char16_t c) { Returned(KeyboardCharacter(c)); },
+    .takeAnswer = TakeEntry,
+    .targets = AddKeyboardTargets,
+    .name = [] { return entry.EntryPrompt; },
+    .sizeChanged = KeyboardSizeChanged,
+};
 
 }  // namespace draw

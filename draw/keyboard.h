@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace draw {
@@ -22,6 +23,7 @@ struct TextEntry {
   bool ShiftOn = false;              // the next letter is upper case
   int SymbolLayout = 0;              // 0 letters, 1 digits and symbols
   bool EntrySelected = false;        // the whole text is selected
+  bool EntryReturned = false;        // Return was pressed and the entry not yet judged
 };
 
 extern TextEntry entry;
@@ -51,6 +53,8 @@ void AddKeyboardTargets(Targets& into);
 // (stored) closes the keyboard, otherwise a message panel names what is
 // wrong. Either way the window is repainted.
 void FinishEntry(std::u16string_view rejection);
+
+extern const Unit kKeyboardPanel;  // PanelId 1
 
 // A date text as a number plus one: a four-character text gives its value
 // plus 1, "0"-"9", "01"-"09" and "10"-"31" give that number, anything else

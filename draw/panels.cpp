@@ -1,6 +1,7 @@
 #include "draw/panels.h"
 
 #include <array>
+#include <utility>
 
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -175,5 +176,43 @@ PanelAnswer ConfirmPanelPenUp(int x, int y) {
   }
   return PanelAnswer::None;
 }
+
+void RepaintAfterAnswer(PanelAnswer answer) {
+  switch (answer) {
+    case PanelAnswer::Ok:
+      machine.SubState = 0;
+      core::RepaintAll();
+      break;
+    case PanelAnswer::Yes: core::RepaintAll(); break;
+    case PanelAnswer::No: core::InvalidatePanelArea(); break;
+    case PanelAnswer::None:
+    case PanelAnswer::Entry: break;
+  }
+}
+
+namespace {
+
+PanelAnswer TakeAnswer() { return std::exchange(panel.Answer, PanelAnswer::None); }
+std::u16string Message() { return std::u16string(panel.PanelMessage); }
+
+}  // namespace
+
+const Unit kMessagePanel{
+    .paint = PaintMessagePanel,
+    .penDown = PanelPenDown,
+    .penUp = [](int x, int y) { panel.Answer = MessagePanelPenUp(x, y); },
+    .takeAnswer = TakeAnswer,
+    .targets = AddPanelTargets,
+    .name = Message,
+};
+
+const Unit kConfirmPanel{
+    .paint = PaintConfirmPanel,
+    .penDown = PanelPenDown,
+    .penUp = [](int x, int y) { panel.Answer = ConfirmPanelPenUp(x, y); },
+    .takeAnswer = TakeAnswer,
+    .targets = AddPanelTargets,
+    .name = Message,
+};
 
 }  // namespace draw

@@ -6,6 +6,7 @@
 
 #include "core/machine.h"
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace draw {
@@ -15,6 +16,7 @@ struct PanelState {
   platform::POINT PanelButtonOrigin;
   int PressedPanelButton = 0;        // 0 none, 1 "ok" or "yes", 2 "no"
   int ResetProfileNumber = 0;        // the profile a "yes" on the Profiles screen resets
+  PanelAnswer Answer = PanelAnswer::None;  // given by the last release, not yet taken
 };
 
 extern PanelState panel;
@@ -27,11 +29,18 @@ void PaintConfirmPanel(platform::HDC dc);
 void PanelPenDown(int x, int y);
 // A release on a button closes the panel and hands back its answer; what
 // the answer does is up to the screen underneath.
-enum class PanelAnswer { None, Ok, Yes, No };
 PanelAnswer MessagePanelPenUp(int x, int y);
 PanelAnswer ConfirmPanelPenUp(int x, int y);
 // The open panel's buttons: "ok", or "yes" and "no".
 void AddPanelTargets(Targets& into);
+
+// What an answer does on a screen that gives it no meaning of its own: the
+// "ok" shows the screen as if entered anew, the "yes" repaints it, the "no"
+// shows it again under the panel band.
+void RepaintAfterAnswer(PanelAnswer answer);
+
+extern const Unit kMessagePanel;  // PanelId 10
+extern const Unit kConfirmPanel;  // PanelId 11
 
 inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
 inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";

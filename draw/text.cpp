@@ -359,4 +359,20 @@ void ScrollKey(WPARAM virtualKey) {
   else if (virtualKey == VK_DOWN) ScrollDown();
 }
 
+bool InPageCloseBox(POINT p) { return Inside(p.x, p.y, kPageCloseBox); }
+
+void TextPagePenDown(int x, int y, void (*close)()) {
+  if (InPageCloseBox(POINT{x, y})) close();
+  ScrollTap(x, y);
+}
+
+void PageKey(WPARAM virtualKey) {
+  if (virtualKey == VK_UP || virtualKey == VK_DOWN) ScrollKey(virtualKey);
+}
+
+void AddTextPageTargets(Targets& into) {
+  AddTarget(into, u"Close", kPageCloseBox, true, Placement::Page);
+  AddScrollTargets(into, Placement::Page);
+}
+
 }  // namespace draw

@@ -9,6 +9,7 @@
 #include "platform/api.h"
 #include "core/display.h"
 #include "core/stores.h"
+#include "draw/targets.h"
 
 namespace draw {
 
@@ -49,5 +50,17 @@ void DrawTextPage(HDC dc, std::u16string_view title);
 // the up and down keys.
 void ScrollTap(int x, int y);
 void ScrollKey(platform::WPARAM virtualKey);
+
+// The input every page shares. Its close box (page-placed logical units):
+// what closing does is up to the page.
+inline constexpr platform::RECT kPageCloseBox{212, 0, 232, 19};
+bool InPageCloseBox(platform::POINT p);
+// A tap on a page of text: the close box closes it with close, the scroll
+// arrows of its text scroll.
+void TextPagePenDown(int x, int y, void (*close)());
+// The up and down keys scroll the page's text.
+void PageKey(platform::WPARAM virtualKey);
+// The close box, and the scroll arrows while the text is longer than the box.
+void AddTextPageTargets(Targets& into);
 
 }  // namespace draw

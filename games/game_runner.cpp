@@ -144,4 +144,30 @@ void AddRunnerTargets(draw::Targets& into) {
   if (b.PreviousDrawn) draw::AddTarget(into, u"Previous", draw::NavButtonRect(b.ButtonPos3));
   if (!game->homeActive || game->homeActive()) draw::AddTarget(into, u"Home", draw::NavButtonRect(b.ButtonPos1), true);
 }
+
+namespace {
+
+void RunnerAnswer(draw::PanelAnswer answer) {
+  if (answer == draw::PanelAnswer::Yes) AbandonConfirmed();
+  else draw::RepaintAfterAnswer(answer);
+}
+
+// A moved or resized window shows the game text from its first line.
+void RunnerSizeChanged(bool moved) {
+  if (moved) core::textBox.ScrollLine = 0;
+}
+
+}  // namespace
+
+// Its title is the frame's tab, the topmost text drawn (no name of its own).
+const draw::Unit kRunnerScreen{
+    .paint = PaintRunner,
+    .penDown = RunnerPenDown,
+    .entryDone = RunnerEntry,
+    .panelAnswer = RunnerAnswer,
+    .targets = AddRunnerTargets,
+    .step = [] { return GamePage(); },
+    .sizeChanged = RunnerSizeChanged,
+};
+
 }  // namespace games

@@ -215,4 +215,11 @@ void AddGamesMenuTargets(draw::Targets& into) {
   // A left arrow on screens 320 units high, a close box on the others.
   draw::AddTarget(into, core::IsTall(core::Mode()) ? u"Previous" : u"Close", draw::NavButtonRect(g.home), true);
 }
+const draw::Unit kGamesMenuScreen{
+    .paint = PaintGamesMenu,
+    .penDown = GamesMenuPenDown,
+    .targets = AddGamesMenuTargets,
+    .name = [] { return std::u16string(machine.SubState == 1 ? u"Stories" : u"Fun - games"); },
+};
+
 }  // namespace games

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace games {
@@ -16,5 +17,8 @@ int StoryRowAt(int dy);
 void PaintUpdatesMenu(platform::HDC dc);
 void UpdatesMenuPenDown(int x, int y);
 void AddUpdatesMenuTargets(draw::Targets& into);
+
+extern const draw::Unit kGamesMenuScreen;    // ScreenId 7
+extern const draw::Unit kUpdatesMenuScreen;  // ScreenId 9
 
 }  // namespace games

@@ -1,6 +1,6 @@
-// What the games share: the runner's page layout state, the game hooks and the
-// pieces every game page is drawn from. The running game's number and page
-// and the typed answers live in the shared stores.
+// What the games share: the runner's state (the running game, its page and
+// layout), the game hooks and the pieces every game page is drawn from. The
+// games' answers and typed answers live in the shared stores.
 #pragma once
 
 #include <string_view>
@@ -9,20 +9,23 @@
 #include "draw/palette.h"
 #include "draw/targets.h"
 #include "draw/text.h"
+#include "draw/unit.h"
 #include "draw/widgets.h"
 #include "platform/api.h"
 
 namespace games {
 
 struct RunnerState {
+  int GameIndex = 0;    // the running game, 1-36, 0 when none
+  int GamePage = 0;     // its page, from 1
   int FieldOffset = 0;  // vertical offset of the current page's fields or options
   int OptionRowY[5] = {};  // a picture story's option rows 1-4 as last drawn
 };
 
 extern RunnerState runner;
 
-using core::GameIndex;
-using core::GamePage;
+inline int& GameIndex() { return runner.GameIndex; }
+inline int& GamePage() { return runner.GamePage; }
 using core::SlotText;
 using core::SetSlot;
 
@@ -49,6 +52,8 @@ void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
 // The abandon confirmation's "yes".
 void AbandonConfirmed();
+
+extern const draw::Unit kRunnerScreen;  // ScreenId 8
 
 // Shared pieces of the game pages.
 using draw::kBlack;

@@ -48,10 +48,9 @@ RECT RowArea(const MenuLayout& g, int k) {
   return RECT{g.origin.x, kRowTop + kRowPitch * k, g.origin.x + 220, kRowTop + kRowPitch * k + 16};
 }
 
-// Opens the birthday screen with the analysis layout (0 signs, 1 past life).
-void OpenBirthday(int layout) {
-  core::stores.CurrentQuestion = 0;  // GamePage
-  core::stores.CurrentTest = layout;  // GameIndex
+// Opens the birthday screen on the signs or on the past life.
+void OpenBirthday(bool pastLife) {
+  core::stores.PastLifeLayout = pastLife;
   core::SwitchScreen(core::ScreenId::kBirthday);
 }
 
@@ -94,8 +93,8 @@ void UpdatesMenuPenDown(int x, int y) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (!draw::Inside(x, y, RowArea(g, k))) continue;
       static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
-      if (k == 0) OpenBirthday(0);
-      else if (k == 2) OpenBirthday(1);
+      if (k == 0) OpenBirthday(false);
+      else if (k == 2) OpenBirthday(true);
       else StartGame(kGameOfRow[k]);
       return;
     }
@@ -113,4 +112,11 @@ void AddUpdatesMenuTargets(draw::Targets& into) {
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
 }
+const draw::Unit kUpdatesMenuScreen{
+    .paint = PaintUpdatesMenu,
+    .penDown = UpdatesMenuPenDown,
+    .targets = AddUpdatesMenuTargets,
+    .name = [] { return std::u16string(u"More: updates"); },
+};
+
 }  // namespace games

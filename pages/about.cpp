@@ -4,6 +4,8 @@
 #include "draw/widgets.h"
 #include "pages/pages.h"
 
+#include "core/machine.h"
+
 namespace pages {
 
 using namespace platform;
@@ -44,5 +46,28 @@ void PaintAbout(HDC dc) {
     SelectObject(dc, old);
   }
 }
+
+namespace {
+
+// Its close box leads back to the main menu; its text does not scroll.
+void AboutPenDown(int x, int y) {
+  if (!draw::InPageCloseBox(POINT{x, y})) return;
+  core::machine.ScreenId = core::ScreenId::kHome;
+  core::ClosePage();
+}
+
+void AddAboutTargets(draw::Targets& into) {
+  draw::AddTarget(into, u"Close", draw::kPageCloseBox, true, Placement::Page);
+}
+
+}  // namespace
+
+const draw::Unit kAboutPage{
+    .paint = PaintAbout,
+    .penDown = AboutPenDown,
+    .key = draw::PageKey,
+    .targets = AddAboutTargets,
+    .name = [] { return std::u16string(u"About"); },
+};
 
 }  // namespace pages

@@ -3,6 +3,8 @@
 #include "draw/widgets.h"
 #include "pages/pages.h"
 
+#include "core/machine.h"
+
 namespace pages {
 
 using namespace platform;
@@ -31,5 +33,13 @@ void PaintHelp(HDC dc) {
   draw::SetTextBoxText(core::PageTextBuffer.View());
   draw::DrawTextPage(dc, u"Help:");
 }
+
+const draw::Unit kHelpPage{
+    .paint = PaintHelp,
+    .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
+    .key = draw::PageKey,
+    .targets = draw::AddTextPageTargets,
+    .name = [] { return std::u16string(u"Help"); },
+};
 
 }  // namespace pages

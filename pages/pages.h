@@ -1,7 +1,7 @@
-// The About and Help pages, and the input that every page shares: the
-// close box and the up and down keys.
+// The About and Help pages.
 #pragma once
 
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace pages {
@@ -9,12 +9,8 @@ namespace pages {
 void PaintAbout(platform::HDC dc);
 void PaintHelp(platform::HDC dc);
 
-// Every page's close box (page-placed logical units); what closing does is
-// up to the page.
-inline constexpr platform::RECT kPageCloseBox{212, 0, 232, 19};
-bool InCloseBox(platform::POINT p);
-// The up and down keys scroll the page's text.
-void PageKey(platform::WPARAM virtualKey);
+extern const draw::Unit kAboutPage;  // PageId 1
+extern const draw::Unit kHelpPage;   // PageId 5
 
 // The Help page's text, composed in PageTextBuffer.
 void ComposeHelpText();

@@ -418,4 +418,36 @@ void AddProfileSetupTargets(draw::Targets& into) {
   --ok.bottom;
   draw::AddTarget(into, u"ok", ok);
 }
+namespace {
+
+void ProfilesAnswer(draw::PanelAnswer answer) {
+  if (answer == draw::PanelAnswer::Yes) ResetConfirmed();
+  else draw::RepaintAfterAnswer(answer);
+}
+
+// Profile Setup draws its background once and then only what changes: a
+// window shown again, or a new size, needs it drawn in full.
+void SetupDrawnAnew() { machine.SubState = 0; }
+
+}  // namespace
+
+const draw::Unit kProfilesScreen{
+    .paint = PaintProfiles,
+    .penDown = ProfilesPenDown,
+    .penUp = ProfilesPenUp,
+    .panelAnswer = ProfilesAnswer,
+    .targets = AddProfilesTargets,
+    .name = [] { return std::u16string(u"Profiles"); },
+};
+
+const draw::Unit kProfileSetupScreen{
+    .paint = PaintProfileSetup,
+    .penDown = ProfileSetupPenDown,
+    .penUp = ProfileSetupPenUp,
+    .entryDone = ProfileSetupEntry,
+    .targets = AddProfileSetupTargets,
+    .name = [] { return std::u16string(u"Profile Setup"); },
+    .activate = SetupDrawnAnew,
+};
+
 }  // namespace profiles

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace profiles {
@@ -28,5 +29,8 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text);
 
 // The "yes" to "Reset the ... Profile?": resets it and says so.
 void ResetConfirmed();
+
+extern const draw::Unit kProfilesScreen;      // ScreenId 1
+extern const draw::Unit kProfileSetupScreen;  // ScreenId 2
 
 }  // namespace profiles

@@ -7,7 +7,7 @@
 #include "draw/widgets.h"
 #include "draw/panels.h"
 #include "core/catalogue.h"
-#include "questionnaires/screens.h"
+#include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
 
@@ -260,4 +260,33 @@ void AddQuestionTargets(draw::Targets& into) {
   if (stores.CurrentQuestion >= 2) draw::AddTarget(into, u"Previous", draw::NavButtonRect(nav.previous));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(nav.home), true);
 }
+namespace {
+
+// The frame is drawn once per question and then only the answers: a window
+// shown again or a panel gone needs it drawn in full.
+void FrameDrawnAnew() { stores.QuestionFrameDrawn = 0; }
+
+void QuestionAnswer(draw::PanelAnswer answer) {
+  if (answer == draw::PanelAnswer::Yes) {
+    AbandonConfirmed();
+    return;
+  }
+  // The question shows again under the panel band.
+  FrameDrawnAnew();
+  core::InvalidatePanelArea();
+}
+
+}  // namespace
+
+const draw::Unit kQuestionScreen{
+    .paint = PaintQuestion,
+    .penDown = QuestionPenDown,
+    .penUp = QuestionPenUp,
+    .panelAnswer = QuestionAnswer,
+    .targets = AddQuestionTargets,
+    .name = [] { return std::u16string(TestInfo(stores.CurrentTest).title); },
+    .announce = [] { return QuestionText(stores.CurrentTest, stores.CurrentQuestion); },
+    .activate = FrameDrawnAnew,
+};
+
 }  // namespace questionnaires

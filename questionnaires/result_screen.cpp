@@ -5,7 +5,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/catalogue.h"
-#include "questionnaires/screens.h"
+#include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
 
@@ -217,4 +217,16 @@ void AddResultTargets(draw::Targets& into) {
   if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{kButtonX, g.stats}));
   draw::AddTarget(into, u"Back", ButtonArea(POINT{kButtonX, g.back}));
 }
+const draw::Unit kResultScreen{
+    .paint = PaintResult,
+    .penDown = ResultPenDown,
+    .penUp = ResultPenUp,
+    .targets = AddResultTargets,
+    .name =
+        [] {
+          return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") +
+                 std::u16string(TestInfo(stores.CurrentTest).resultName);
+        },
+};
+
 }  // namespace questionnaires

@@ -6,7 +6,7 @@
 #include "draw/widgets.h"
 #include "core/records.h"
 #include "core/catalogue.h"
-#include "questionnaires/screens.h"
+#include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
 
@@ -261,4 +261,18 @@ void AddTestListTargets(draw::Targets& into) {
   if (group < kGroupCount) draw::AddTarget(into, u"Next", draw::NavButtonRect(g.next));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
 }
+const draw::Unit kTestChooserScreen{
+    .paint = PaintTestList,
+    .penDown = TestListPenDown,
+    .targets = AddTestListTargets,
+    .name = [] { return std::u16string(u"Personality tests"); },
+};
+
+const draw::Unit kStatisticsScreen{
+    .paint = PaintTestList,
+    .penDown = TestListPenDown,
+    .targets = AddTestListTargets,
+    .name = [] { return std::u16string(u"Profile statistics"); },
+};
+
 }  // namespace questionnaires

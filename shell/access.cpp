@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "birthday/birthday_screen.h"
 #include "core/display.h"
 #include "core/machine.h"
-#include "core/stores.h"
-#include "draw/keyboard.h"
-#include "draw/panels.h"
 #include "draw/widgets.h"
-#include "games/menus.h"
-#include "games/runner.h"
-#include "pages/pages.h"
 #include "platform/json.h"
-#include "profiles/profile_screens.h"
-#include "questionnaires/screens.h"
-#include "shell/home.h"
 #include "shell/screens.h"
+#include "shell/units.h"
 
 namespace shell {
 
@@ -30,31 +21,8 @@ void PenUpAt(HWND window, int deviceX, int deviceY);
 
 namespace {
 
-void AddScreenTargets(draw::Targets& into) {
-  switch (machine.ScreenId) {
-    case ScreenId::kHome: AddHomeTargets(into); break;
-    case ScreenId::kProfiles: profiles::AddProfilesTargets(into); break;
-    case ScreenId::kProfileSetup: profiles::AddProfileSetupTargets(into); break;
-    case ScreenId::kTestChooser:
-    case ScreenId::kStatistics: questionnaires::AddTestListTargets(into); break;
-    case ScreenId::kQuestion: questionnaires::AddQuestionTargets(into); break;
-    case ScreenId::kTestResult: questionnaires::AddResultTargets(into); break;
-    case ScreenId::kGamesMenu: games::AddGamesMenuTargets(into); break;
-    case ScreenId::kGameRunner: games::AddRunnerTargets(into); break;
-    case ScreenId::kUpdatesMenu: games::AddUpdatesMenuTargets(into); break;
-    case ScreenId::kBirthday: birthday::AddBirthdayTargets(into); break;
-  }
-}
-
-// Every page has its close box; all but About scroll their text.
-void AddPageTargets(draw::Targets& into) {
-  draw::AddTarget(into, u"Close", pages::kPageCloseBox, true, Placement::Page);
-  if (machine.PageId != PageId::kAbout) draw::AddScrollTargets(into, Placement::Page);
-}
-
-void AddOpenPanelTargets(draw::Targets& into) {
-  if (machine.PanelId == PanelId::kKeyboard) draw::AddKeyboardTargets(into);
-  else draw::AddPanelTargets(into);
+void AddTargetsOf(const draw::Unit* unit, draw::Targets& into) {
+  if (unit && unit->targets) unit->targets(into);
 }
 
 // What the focus belongs to: a change of it sends the focus to the first
@@ -64,13 +32,14 @@ struct View {
   PageId page;
   PanelId panel;
   int subState;
-  int gamePage;
+  int step;  // the screen's own, such as a game's page
   bool operator==(const View&) const = default;
 };
 
 View CurrentView() {
-  const int gamePage = machine.ScreenId == ScreenId::kGameRunner ? stores.CurrentQuestion : 0;
-  return View{machine.ScreenId, machine.PageId, machine.PanelId, machine.SubState, gamePage};
+  const draw::Unit* screen = ScreenUnit(machine.ScreenId);
+  const int step = screen && screen->step ? screen->step() : 0;
+  return View{machine.ScreenId, machine.PageId, machine.PanelId, machine.SubState, step};
 }
 
 struct Focus {
@@ -137,9 +106,9 @@ void DrawFrame(HDC dc, COLORREF colour, const RECT& r, int width) {
 
 draw::Targets CurrentTargets() {
   draw::Targets targets;
-  if (machine.PanelOpen()) AddOpenPanelTargets(targets);
-  else if (machine.PageOpen()) AddPageTargets(targets);
-  else AddScreenTargets(targets);
+  if (machine.PanelOpen()) AddTargetsOf(PanelUnit(machine.PanelId), targets);
+  else if (machine.PageOpen()) AddTargetsOf(PageUnit(machine.PageId), targets);
+  else AddTargetsOf(ScreenUnit(machine.ScreenId), targets);
   return targets;
 }
 

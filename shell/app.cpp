@@ -4,13 +4,13 @@
 #include "platform/json.h"
 
 #include "draw/text.h"
-#include "pages/pages.h"
 #include "draw/keyboard.h"
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
 #include "shell/screens.h"
 #include "shell/access.h"
+#include "games/runner.h"
 
 namespace shell {
 
@@ -46,15 +46,6 @@ void OnActivate(HWND window, WPARAM how) {
   }
 }
 
-// A key typed on the physical keyboard acts like a tap on the program's
-// keyboard, but a message panel its Return opens was not opened by a tap:
-// no pen-up is due to be ignored, so the next tap's must reach the panel.
-void TypedOnKeyboard(draw::KeyResult result) {
-  if (result != draw::KeyResult::Return) return;
-  ConfirmEntry();
-  app.SuppressNextPenUp = false;
-}
-
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
     shiftHeld = true;
@@ -63,10 +54,7 @@ void OnKeyDown(HWND window, WPARAM key) {
   if (app.KeyHeld) return;
   app.KeyHeld = true;
   if (FocusKey(window, key, shiftHeld)) return;
-  WithoutFocusRing(window, [key] {
-    if (machine.PanelId == PanelId::kKeyboard) TypedOnKeyboard(draw::KeyboardKey(key));
-    else if (machine.PageOpen()) pages::PageKey(key);
-  });
+  WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
@@ -76,8 +64,7 @@ void OnKeyUp(WPARAM key) {
 
 // Typing on a physical keyboard reaches only the program's own keyboard.
 void OnCharacter(WPARAM character) {
-  if (machine.PanelId == PanelId::kKeyboard && character <= 0xFFFF)
-    TypedOnKeyboard(draw::KeyboardCharacter(static_cast<char16_t>(character)));
+  if (character <= 0xFFFF) CharacterTyped(static_cast<char16_t>(character));
 }
 
 }  // namespace
@@ -177,7 +164,6 @@ int WinMain(HINSTANCE instance, int showCommand) {
 }
 
 std::string StateReport() {
-  // The games keep their game number and page in the questionnaires' stores.
   return platform::JsonObject()
       .Add("screen", static_cast<long>(machine.ScreenId))
       .Add("page", static_cast<long>(machine.PageId))
@@ -188,6 +174,8 @@ std::string StateReport() {
       .Add("profile", core::gameStatus.CurrentProfile)
       .Add("test", core::stores.CurrentTest)
       .Add("question", core::stores.CurrentQuestion)
+      .Add("game", games::GameIndex())
+      .Add("gamepage", games::GamePage())
       .Add("edit", draw::entry.EditField)
       .Add("scroll", core::textBox.ScrollLine)
       .Add("scrollmax", core::textBox.ScrollMax)

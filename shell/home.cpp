@@ -163,4 +163,11 @@ void AddHomeTargets(draw::Targets& into) {
   draw::AddTarget(into, u"Close", CloseBoxArea(DrawnCloseBoxX()), true);
 }
 
+const draw::Unit kHomeScreen{
+    .paint = PaintHome,
+    .penDown = HomePenDown,
+    .targets = AddHomeTargets,
+    .name = [] { return std::u16string(u"Main menu"); },
+};
+
 }  // namespace shell

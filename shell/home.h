@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace shell {
@@ -11,5 +12,7 @@ void PaintHome(platform::HDC dc);
 void HomePenDown(int x, int y);
 // The menu rows by the words on the menu picture, and the close box.
 void AddHomeTargets(draw::Targets& into);
+
+extern const draw::Unit kHomeScreen;  // ScreenId 0
 
 }  // namespace shell

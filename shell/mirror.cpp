@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/catalogue.h"
 #include "core/machine.h"
-#include "core/stores.h"
-#include "draw/keyboard.h"
-#include "draw/panels.h"
 #include "platform/json.h"
 #include "platform/utf.h"
 #include "shell/access.h"
+#include "shell/units.h"
 
 namespace shell::mirror {
 
@@ -28,7 +25,7 @@ struct Mirror {
   ScreenId screen = ScreenId::kHome;
   PageId page = PageId::kNone;
   PanelId panel = PanelId::kNone;
-  int question = -1;
+  std::u16string question;
   bool reported = false;
 };
 
@@ -50,34 +47,10 @@ void Keep(std::vector<DrawnText> texts) {
   }
 }
 
-std::u16string ScreenName() {
-  switch (machine.ScreenId) {
-    case ScreenId::kHome: return u"Main menu";
-    case ScreenId::kProfiles: return u"Profiles";
-    case ScreenId::kProfileSetup: return u"Profile Setup";
-    case ScreenId::kTestChooser: return u"Personality tests";
-    case ScreenId::kQuestion: return TestInfo(stores.CurrentTest).title;
-    case ScreenId::kTestResult:
-      return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") + TestInfo(stores.CurrentTest).resultName;
-    case ScreenId::kStatistics: return u"Profile statistics";
-    case ScreenId::kGamesMenu: return machine.SubState == 1 ? u"Stories" : u"Fun - games";
-    case ScreenId::kGameRunner: return {};
-    case ScreenId::kUpdatesMenu: return u"More: updates";
-    case ScreenId::kBirthday: return u"Birthday";
-  }
-  return {};
-}
-
-std::u16string_view PageName() {
-  switch (machine.PageId) {
-    case PageId::kAbout: return u"About";
-    case PageId::kSummary: return u"Summary";
-    case PageId::kTestDetails: return u"Details";
-    case PageId::kBirthdayDetails: return u"Conclusion Details";
-    case PageId::kHelp: return u"Help";
-    case PageId::kNone: break;
-  }
-  return {};
+const draw::Unit* Shown() {
+  if (const draw::Unit* panel = PanelUnit(machine.PanelId)) return panel;
+  if (const draw::Unit* page = PageUnit(machine.PageId)) return page;
+  return ScreenUnit(machine.ScreenId);
 }
 
 // The texts in reading order: by line, then from the left.
@@ -90,14 +63,17 @@ std::vector<const DrawnText*> InReadingOrder() {
   return texts;
 }
 
-std::u16string_view CurrentQuestion() {
-  if (machine.ScreenId != ScreenId::kQuestion || machine.PanelOpen()) return {};
-  return QuestionText(stores.CurrentTest, stores.CurrentQuestion);
+// What the screen announces anew whenever it changes (the question), also
+// while a panel covers it.
+std::u16string_view ScreenAnnouncement() {
+  const draw::Unit* screen = ScreenUnit(machine.ScreenId);
+  return screen && screen->announce ? screen->announce() : std::u16string_view();
 }
 
-// The title of a new screen, page or panel, and a new question.
+// The title of a new screen, page or panel, and a new question, which a
+// panel over it hides.
 std::u16string Announcement(bool& newView) {
-  const int question = machine.ScreenId == ScreenId::kQuestion ? stores.CurrentQuestion : -1;
+  const std::u16string_view question = ScreenAnnouncement();
   newView = !state.reported || state.screen != machine.ScreenId || state.page != machine.PageId ||
             state.panel != machine.PanelId;
   const bool newQuestion = question != state.question;
@@ -105,17 +81,17 @@ std::u16string Announcement(bool& newView) {
   state.screen = machine.ScreenId;
   state.page = machine.PageId;
   state.panel = machine.PanelId;
-  state.question = question;
+  state.question = std::u16string(question);
   std::u16string text;
   if (newView) text = Title();
-  if ((newView || newQuestion) && !CurrentQuestion().empty()) {
+  if ((newView || newQuestion) && !question.empty() && !machine.PanelOpen()) {
     if (!text.empty()) text += u". ";
-    text += CurrentQuestion();
+    text += question;
   }
   return text;
 }
 
-std::string Strings(const std::vector<std::u16string_view>& texts) {
+std::string JsonStrings(const std::vector<std::u16string_view>& texts) {
   std::string out = "[";
   for (std::u16string_view t : texts) {
     if (out.size() > 1) out += ',';
@@ -153,15 +129,11 @@ std::vector<DrawnText> TakeDrawnTexts() {
 }
 
 std::u16string Title() {
-  if (machine.PanelId == PanelId::kKeyboard) return draw::entry.EntryPrompt;
-  if (machine.PanelOpen()) return std::u16string(draw::panel.PanelMessage);
-  if (machine.PageOpen()) return std::u16string(PageName());
-  if (machine.ScreenId == ScreenId::kGameRunner) {
-    // A game page's title is the frame's tab, its topmost text.
-    const std::vector<const DrawnText*> texts = InReadingOrder();
-    return texts.empty() ? std::u16string(u"Game") : texts.front()->text;
-  }
-  return ScreenName();
+  const draw::Unit* shown = Shown();
+  if (shown && shown->name) return shown->name();
+  // A game page's title is the frame's tab, its topmost text.
+  const std::vector<const DrawnText*> texts = InReadingOrder();
+  return texts.empty() ? std::u16string(u"Game") : texts.front()->text;
 }
 
 std::string Report() {
@@ -190,7 +162,7 @@ std::string Report() {
                         .Add("focus", static_cast<long>(FocusedTarget()))
                         .Text();
   out.pop_back();  // the arrays follow
-  return out + ",\"texts\":" + Strings(texts) + ",\"targets\":" + targets + "}";
+  return out + ",\"texts\":" + JsonStrings(texts) + ",\"targets\":" + targets + "}";
 }
 
 }  // namespace shell::mirror

@@ -1,24 +1,13 @@
 #include "shell/screens.h"
 
+#include "core/display.h"
 #include "core/machine.h"
-
-#include "birthday/birthday_screen.h"
-#include "conclusions/conclusions.h"
-#include "draw/text.h"
-#include "draw/widgets.h"
-#include "games/menus.h"
-#include "games/runner.h"
-#include "pages/pages.h"
 #include "draw/keyboard.h"
 #include "draw/panels.h"
-#include "profiles/profile_screens.h"
-#include "questionnaires/screens.h"
-#include "core/stores.h"
-#include "shell/app.h"
-#include "core/display.h"
-#include "shell/home.h"
 #include "shell/access.h"
+#include "shell/app.h"
 #include "shell/mirror.h"
+#include "shell/units.h"
 
 namespace shell {
 
@@ -27,182 +16,107 @@ using namespace core;
 
 namespace {
 
+const draw::Unit* Screen() { return ScreenUnit(machine.ScreenId); }
+const draw::Unit* Page() { return PageUnit(machine.PageId); }
+const draw::Unit* Panel() { return PanelUnit(machine.PanelId); }
+
+void Paint(const draw::Unit* unit, HDC dc) {
+  if (unit && unit->paint) unit->paint(dc);
+}
+
 // The resets of a settings or position change; a changed screen also drops
 // a pending panel-only repaint and asks for the whole window, with every
 // layer, laid out for the new size.
-void ApplyScreenChangeResets(bool screenChanged) {
-  if (machine.PanelId == PanelId::kKeyboard) {
-    draw::PlaceKeyboard();
-    draw::buttons.ButtonHeld = false;
-    machine.SubState = 0;
-  }
+void ApplyScreenChangeResets(bool screenChanged, bool moved) {
+  if (const draw::Unit* panel = Panel(); panel && panel->sizeChanged) panel->sizeChanged(moved);
   ApplyActivationResets();
+  if (const draw::Unit* screen = Screen(); screen && screen->sizeChanged) screen->sizeChanged(moved);
   if (!screenChanged) return;
   machine.PanelOnlyRepaint = 0;
   InvalidateRect(app.MainWindow, nullptr, FALSE);
 }
 
-void PaintScreen(HDC dc) {
-  switch (machine.ScreenId) {
-    case ScreenId::kHome: PaintHome(dc); break;
-    case ScreenId::kProfiles: profiles::PaintProfiles(dc); break;
-    case ScreenId::kProfileSetup: profiles::PaintProfileSetup(dc); break;
-    case ScreenId::kTestChooser:
-    case ScreenId::kStatistics: questionnaires::PaintTestList(dc); break;
-    case ScreenId::kQuestion: questionnaires::PaintQuestion(dc); break;
-    case ScreenId::kTestResult: questionnaires::PaintResult(dc); break;
-    case ScreenId::kGamesMenu: games::PaintGamesMenu(dc); break;
-    case ScreenId::kGameRunner: games::PaintRunner(dc); break;
-    case ScreenId::kUpdatesMenu: games::PaintUpdatesMenu(dc); break;
-    case ScreenId::kBirthday: birthday::PaintBirthday(dc); break;
+// What the screen underneath makes of a panel's answer: the keyboard's
+// entry is judged by its rules, an "ok", "yes" or "no" does what the
+// screen says it does.
+void Deliver(draw::PanelAnswer answer) {
+  if (answer == draw::PanelAnswer::None) return;
+  if (answer == draw::PanelAnswer::Entry) {
+    ConfirmEntry();
+    return;
   }
+  const draw::Unit* screen = Screen();
+  if (screen && screen->panelAnswer) screen->panelAnswer(answer);
+  else draw::RepaintAfterAnswer(answer);
 }
 
-void PaintPage(HDC dc) {
-  switch (machine.PageId) {
-    case PageId::kAbout: pages::PaintAbout(dc); break;
-    case PageId::kSummary: conclusions::PaintSummaryPage(dc); break;
-    case PageId::kTestDetails: conclusions::PaintDetailsPage(dc); break;
-    case PageId::kBirthdayDetails: birthday::PaintBirthdayPage(dc); break;
-    case PageId::kHelp: pages::PaintHelp(dc); break;
-    case PageId::kNone: break;
-  }
+// A key typed on the physical keyboard acts like a tap on the program's
+// keyboard, but a message panel its Return opens was not opened by a tap:
+// no pen-up is due to be ignored, so the next tap's must reach the panel.
+void DeliverTyped(draw::PanelAnswer answer) {
+  Deliver(answer);
+  if (answer == draw::PanelAnswer::Entry) app.SuppressNextPenUp = false;
 }
 
-void PaintPanel(HDC dc) {
-  switch (machine.PanelId) {
-    case PanelId::kKeyboard: draw::PaintKeyboard(dc); break;
-    case PanelId::kMessage: draw::PaintMessagePanel(dc); break;
-    case PanelId::kConfirm: draw::PaintConfirmPanel(dc); break;
-    case PanelId::kNone: break;
-  }
+// A pen action on the open panel, then whatever answer it gave.
+void OnPanel(void (*const draw::Unit::*hook)(int, int), int x, int y) {
+  const draw::Unit* panel = Panel();
+  if (!panel || !(panel->*hook)) return;
+  (panel->*hook)(x, y);
+  if (panel->takeAnswer) Deliver(panel->takeAnswer());
 }
 
-void ScreenDown(int x, int y) {
-  switch (machine.ScreenId) {
-    case ScreenId::kHome: HomePenDown(x, y); break;
-    case ScreenId::kProfiles: profiles::ProfilesPenDown(x, y); break;
-    case ScreenId::kProfileSetup: profiles::ProfileSetupPenDown(x, y); break;
-    case ScreenId::kTestChooser:
-    case ScreenId::kStatistics: questionnaires::TestListPenDown(x, y); break;
-    case ScreenId::kQuestion: questionnaires::QuestionPenDown(x, y); break;
-    case ScreenId::kTestResult: questionnaires::ResultPenDown(x, y); break;
-    case ScreenId::kGamesMenu: games::GamesMenuPenDown(x, y); break;
-    case ScreenId::kGameRunner: games::RunnerPenDown(x, y); break;
-    case ScreenId::kUpdatesMenu: games::UpdatesMenuPenDown(x, y); break;
-    case ScreenId::kBirthday: birthday::BirthdayPenDown(x, y); break;
-  }
-}
-
-void PanelDown(int x, int y) {
-  switch (machine.PanelId) {
-    case PanelId::kKeyboard:
-      if (draw::KeyboardPenDown(x, y) == draw::KeyResult::Return) ConfirmEntry();
-      break;
-    case PanelId::kMessage:
-    case PanelId::kConfirm: draw::PanelPenDown(x, y); break;
-    case PanelId::kNone: break;
-  }
-}
-
-void ScreenUp(int x, int y) {
-  switch (machine.ScreenId) {
-    case ScreenId::kProfiles: profiles::ProfilesPenUp(x, y); break;
-    case ScreenId::kProfileSetup: profiles::ProfileSetupPenUp(x, y); break;
-    case ScreenId::kQuestion: questionnaires::QuestionPenUp(x, y); break;
-    case ScreenId::kTestResult: questionnaires::ResultPenUp(x, y); break;
-    default: break;
-  }
-}
-
-// The message panel's "ok": the question screen shows again under the
-// panel band; every other screen repaints as if entered anew.
-void MessageAcknowledged() {
-  if (machine.ScreenId == ScreenId::kQuestion) {
-    core::stores.QuestionFrameDrawn = 0;
-    InvalidatePanelArea();
-  } else {
-    machine.SubState = 0;
-    RepaintAll();
-  }
-}
-
-// What a "yes" does, by the screen the question was asked on.
-void Confirmed() {
-  switch (machine.ScreenId) {
-    case ScreenId::kProfiles: profiles::ResetConfirmed(); break;
-    case ScreenId::kQuestion: questionnaires::AbandonConfirmed(); break;
-    case ScreenId::kGameRunner: games::AbandonConfirmed(); break;
-    default: RepaintAll(); break;
-  }
-}
-
-// What a "no" does: the screen underneath is shown again unchanged.
-void Declined() {
-  if (machine.ScreenId == ScreenId::kQuestion) core::stores.QuestionFrameDrawn = 0;
-  InvalidatePanelArea();
-}
-
-void PanelUp(int x, int y) {
-  switch (machine.PanelId) {
-    case PanelId::kMessage:
-      if (draw::MessagePanelPenUp(x, y) == draw::PanelAnswer::Ok) MessageAcknowledged();
-      break;
-    case PanelId::kConfirm:
-      switch (draw::ConfirmPanelPenUp(x, y)) {
-        case draw::PanelAnswer::Yes: Confirmed(); break;
-        case draw::PanelAnswer::No: Declined(); break;
-        default: break;
-      }
-      break;
-    default: break;  // the keyboard acts on pen-down only
-  }
+void OnScreen(void (*const draw::Unit::*hook)(int, int), int x, int y) {
+  const draw::Unit* screen = Screen();
+  if (screen && screen->*hook) (screen->*hook)(x, y);
 }
 
 }  // namespace
 
 void PagePenDown(int deviceX, int deviceY) {
   const POINT p = MapTap(deviceX, deviceY, Placement::Page);
-  const PageId page = machine.PageId;
-  if (pages::InCloseBox(p)) {
-    switch (page) {
-      case PageId::kAbout:
-        machine.ScreenId = ScreenId::kHome;
-        ClosePage();
-        return;
-      case PageId::kBirthdayDetails: birthday::CloseDetailsPage(); break;
-      default: ClosePage(); break;
-    }
-  }
-  if (page != PageId::kAbout) draw::ScrollTap(p.x, p.y);
+  if (const draw::Unit* page = Page(); page && page->penDown) page->penDown(p.x, p.y);
 }
 
 void ConfirmEntry() {
+  const draw::Unit* screen = Screen();
   const std::u16string_view text = draw::EntryView();
-  switch (machine.ScreenId) {
-    case ScreenId::kProfileSetup: draw::FinishEntry(profiles::ProfileSetupEntry(text)); break;
-    case ScreenId::kBirthday: draw::FinishEntry(birthday::BirthdayEntry(text)); break;
-    case ScreenId::kGameRunner: draw::FinishEntry(games::RunnerEntry(text)); break;
-    default: draw::FinishEntry({}); break;
+  draw::FinishEntry(screen && screen->entryDone ? screen->entryDone(text) : std::u16string_view());
+}
+
+void KeyPressed(WPARAM key) {
+  if (const draw::Unit* panel = Panel()) {
+    if (!panel->key) return;
+    panel->key(key);
+    if (panel->takeAnswer) DeliverTyped(panel->takeAnswer());
+  } else if (const draw::Unit* page = Page(); page && page->key) {
+    page->key(key);
   }
+}
+
+void CharacterTyped(char16_t c) {
+  const draw::Unit* panel = Panel();
+  if (!panel || !panel->character) return;
+  panel->character(c);
+  if (panel->takeAnswer) DeliverTyped(panel->takeAnswer());
 }
 
 void PaintDispatcher(HWND window) {
   // A screen that changed without a settings message is handled as one,
   // before the update region is taken, so that this paint is a full one.
-  if (Reclassify()) ApplyScreenChangeResets(true);
+  if (Reclassify()) ApplyScreenChangeResets(true, false);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   mirror::BeforePaint(paint.rcPaint);
   if (!machine.PanelOnlyRepaint) {
     if ((!machine.PanelOpen() && !machine.PageOpen()) || machine.RepaintUnderneath == 1) {
-      PaintScreen(dc);
+      Paint(Screen(), dc);
       machine.RepaintUnderneath = 0;
     }
-    PaintPage(dc);
+    Paint(Page(), dc);
   }
   if (machine.PanelOpen()) {
-    PaintPanel(dc);
+    Paint(Panel(), dc);
     machine.PanelOnlyRepaint = 0;
   }
   PaintFocusRing(dc);
@@ -212,8 +126,8 @@ void PaintDispatcher(HWND window) {
 
 void ScreenPenDown(HWND, int deviceX, int deviceY) {
   const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
-  if (machine.PanelOpen()) PanelDown(p.x, p.y);
-  else ScreenDown(p.x, p.y);
+  if (machine.PanelOpen()) OnPanel(&draw::Unit::penDown, p.x, p.y);
+  else OnScreen(&draw::Unit::penDown, p.x, p.y);
 }
 
 // Only push buttons act on release: those of the Profiles and Profile
@@ -221,21 +135,17 @@ void ScreenPenDown(HWND, int deviceX, int deviceY) {
 // confirmation panels.
 void ScreenPenUp(HWND, int deviceX, int deviceY) {
   const POINT p = MapTap(deviceX, deviceY, Placement::Screen);
-  if (machine.PanelOpen()) PanelUp(p.x, p.y);
-  else ScreenUp(p.x, p.y);
+  if (machine.PanelOpen()) OnPanel(&draw::Unit::penUp, p.x, p.y);
+  else OnScreen(&draw::Unit::penUp, p.x, p.y);
 }
 
 void ApplyActivationResets() {
   if (machine.PageOpen() || machine.PanelOpen()) machine.RepaintUnderneath = 1;
-  if (machine.ScreenId == ScreenId::kProfileSetup) machine.SubState = 0;
-  if (machine.ScreenId == ScreenId::kQuestion) core::stores.QuestionFrameDrawn = 0;
+  if (const draw::Unit* screen = Screen(); screen && screen->activate) screen->activate();
 }
 
-void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify()); }
+void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify(), false); }
 
-void ApplyPositionChangeResets() {
-  ApplySettingsChangeResets();
-  if (machine.ScreenId == ScreenId::kGameRunner) core::textBox.ScrollLine = 0;
-}
+void ApplyPositionChangeResets() { ApplyScreenChangeResets(Reclassify(), true); }
 
 }  // namespace shell

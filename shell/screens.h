@@ -1,5 +1,6 @@
-// The paint dispatcher that layers the screen, page and panel, the pen
-// routers, and what a panel's answer does on each screen.
+// The paint dispatcher that layers the screen, page and panel, the pen and
+// key routers, and the hand-over of a panel's answer to the screen under it:
+// each asks the record of what is shown (shell/units.h).
 #pragma once
 
 #include "platform/api.h"
@@ -16,6 +17,10 @@ void PagePenDown(int deviceX, int deviceY);
 // The keyboard's Return: the opening screen's rules store the entry or name
 // what is wrong with it.
 void ConfirmEntry();
+// A key or a character typed on the physical keyboard: for the open panel,
+// else the open page.
+void KeyPressed(platform::WPARAM virtualKey);
+void CharacterTyped(char16_t c);
 
 // The resets that activation and screen changes apply.
 void ApplyActivationResets();

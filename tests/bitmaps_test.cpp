@@ -16,6 +16,7 @@
 #include "core/machine.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
+#include "tests/program_state.h"
 
 using namespace platform;
 using testing_support::PaintWith;
@@ -189,11 +190,17 @@ void FillScreen(HWND window) {
   });
 }
 
+// The program's state as at its start, on a screen of width x height
+// device pixels drawn in the mode, without offset: whatever an earlier test
+// left in the display (its screen size above all) is gone.
 HWND PortraitWindow(int width, int height, core::DisplayMode mode) {
   HWND window = TestWindow(width, height);
+  testing_support::ResetProgramState();
   core::app.MainWindow = window;
   core::display.DisplayMode = mode;
-  core::display.ExtraOffset = POINT{0, 0};
+  core::display.CentreShift = core::CentreShiftOf(mode);
+  core::display.ScreenWidth = width;
+  core::display.ScreenHeight = height;
   return window;
 }
 

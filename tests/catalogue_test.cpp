@@ -6,7 +6,7 @@
 
 #include "core/records.h"
 #include "core/catalogue.h"
-#include "questionnaires/screens.h"
+#include "questionnaires/questionnaires.h"
 
 using namespace core;
 using namespace questionnaires;

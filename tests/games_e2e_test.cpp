@@ -44,17 +44,17 @@ TEST(GamesFlowTest, SaffronChecksEveryPageAndReadsTheAnswersBack) {
   const auto states = States(r);
   ASSERT_EQ(states.size(), 8u);
   EXPECT_EQ(JsonNumber(states[0], "screen"), 8);
-  EXPECT_EQ(JsonNumber(states[0], "test"), 3);
+  EXPECT_EQ(JsonNumber(states[0], "game"), 3);
   EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
   EXPECT_TRUE(DrewStart(r, "Input a number from 1-5."));
-  EXPECT_EQ(JsonNumber(states[2], "question"), 2);
-  EXPECT_EQ(JsonNumber(states[3], "question"), 2);
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 2);
+  EXPECT_EQ(JsonNumber(states[3], "gamepage"), 2);
   EXPECT_TRUE(DrewStart(r, "Write in all fields."));
   EXPECT_EQ(JsonNumber(states[4], "panel"), 10) << "11 characters: The word is too big!";
   EXPECT_TRUE(DrewStart(r, "The word is too big!"));
-  EXPECT_EQ(JsonNumber(states[5], "question"), 3) << "10 characters are accepted";
-  EXPECT_EQ(JsonNumber(states[6], "question"), 2) << "back to page 2";
-  EXPECT_EQ(JsonNumber(states[7], "question"), 4) << "and on to the result";
+  EXPECT_EQ(JsonNumber(states[5], "gamepage"), 3) << "10 characters are accepted";
+  EXPECT_EQ(JsonNumber(states[6], "gamepage"), 2) << "back to page 2";
+  EXPECT_EQ(JsonNumber(states[7], "gamepage"), 4) << "and on to the result";
   EXPECT_TRUE(DrewStart(r, "Your priorities in life are: "));
   for (const char* word : {"1) Career", "1) Love", "1) Money", "1) Pride", "1) Family"})
     EXPECT_FALSE(DrewStart(r, word)) << "no animal holds rank 1 any more";
@@ -68,11 +68,11 @@ TEST(GamesFlowTest, ThePrioritiesOfTheDefaultOrder) {
                                 home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(JsonNumber(states[0], "test"), 4);
-  EXPECT_EQ(JsonNumber(states[1], "question"), 2);
+  EXPECT_EQ(JsonNumber(states[0], "game"), 4);
+  EXPECT_EQ(JsonNumber(states[1], "gamepage"), 2);
   for (const char* line : {"1st) Family ", "2nd) Sex ", "3rd) Wealth ", "4th) Friends & Relatives ", "5th) Career & Job "})
     EXPECT_TRUE(DrewStart(r, line)) << line;
-  EXPECT_EQ(JsonNumber(states[2], "question"), 2) << "the result page has no way back or on";
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 2) << "the result page has no way back or on";
 }
 
 TEST(GamesFlowTest, AnimalsForYourselfOrForAnother) {
@@ -130,7 +130,7 @@ TEST(GamesFlowTest, SquareScreensCompactTheLowerRows) {
     ASSERT_FALSE(States(r).empty());
     EXPECT_EQ(JsonNumber(States(r).back(), "screen"), c.screen) << "y " << c.y;
     if (c.game) {
-      EXPECT_EQ(JsonNumber(States(r).back(), "test"), c.game) << "y " << c.y;
+      EXPECT_EQ(JsonNumber(States(r).back(), "game"), c.game) << "y " << c.y;
     }
   }
 }
@@ -143,30 +143,30 @@ TEST(GamesFlowTest, ThePaintTestReadsEachObjectsPaint) {
   const RunResult r = RunScript("240x320", script, home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 5u);
-  EXPECT_EQ(JsonNumber(states[0], "question"), 1);
+  EXPECT_EQ(JsonNumber(states[0], "gamepage"), 1);
   EXPECT_TRUE(DrewStart(r, "Please answer this question!"));
-  EXPECT_EQ(JsonNumber(states[1], "question"), 7);
+  EXPECT_EQ(JsonNumber(states[1], "gamepage"), 7);
   EXPECT_TRUE(DrewStart(r, "HOUSE: "));
   EXPECT_TRUE(DrewStart(r, " You have a strong")) << "paint 1 of the house: the first finance paragraph";
-  EXPECT_EQ(JsonNumber(states[2], "question"), 8);
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 8);
   EXPECT_TRUE(DrewStart(r, "CAR: "));
   EXPECT_TRUE(DrewStart(r, " Always searching")) << "paint 3 of the car: the third possessions paragraph";
-  EXPECT_EQ(JsonNumber(states[3], "question"), 8) << "Next on the last page does nothing";
-  EXPECT_EQ(JsonNumber(states[4], "question"), 7) << "from the results there is no way back to the painting";
+  EXPECT_EQ(JsonNumber(states[3], "gamepage"), 8) << "Next on the last page does nothing";
+  EXPECT_EQ(JsonNumber(states[4], "gamepage"), 7) << "from the results there is no way back to the painting";
 }
 
 TEST(GamesFlowTest, TheImageTestShowsThePicturesParagraph) {
   TempFolder home;
   const RunResult r = RunScript("240x320", Game(2) + "tap 100 150\nstate\ntext\n", home.path());
   ASSERT_EQ(States(r).size(), 1u);
-  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2);
+  EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), 2);
   EXPECT_TRUE(DrewStart(r, "You take charge of"));
   for (auto [y, page] : {std::pair{235, 2L}, std::pair{236, 1L}}) {
     TempFolder square;
     // 240 x 240: the lowest row of pictures spans y 168 to 235.
     const RunResult s = RunScript("240x240", "tap 60 162\ntap 60 50\ntap 20 " + std::to_string(y) + "\nstate\n", square.path());
     ASSERT_FALSE(States(s).empty());
-    EXPECT_EQ(JsonNumber(States(s).back(), "question"), page) << "y " << y;
+    EXPECT_EQ(JsonNumber(States(s).back(), "gamepage"), page) << "y " << y;
   }
 }
 
@@ -192,12 +192,12 @@ TEST(UpdatesGamesTest, AnUntouchedChineseTestEchoesItsPlaceholders) {
   const RunResult r = RunScript("240x320", script, home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
-  EXPECT_EQ(JsonNumber(states[1], "question"), 4);
+  EXPECT_EQ(JsonNumber(states[0], "gamepage"), 1) << "Previous on page 1 does nothing";
+  EXPECT_EQ(JsonNumber(states[1], "gamepage"), 4);
   EXPECT_TRUE(DrewStart(r, "The person YOU LOVE is: name "));
   EXPECT_TRUE(DrewStart(r, "You LUCKY NUMBER is: number "));
   EXPECT_EQ(JsonNumber(states[2], "screen"), 9) << "abandoning returns to the UPDATES menu";
-  EXPECT_EQ(JsonNumber(states[2], "test"), 0);
+  EXPECT_EQ(JsonNumber(states[2], "game"), 0);
 }
 
 TEST(UpdatesGamesTest, TheChineseTestChecksNumbersAndEmptyFields) {
@@ -216,9 +216,9 @@ TEST(UpdatesGamesTest, TheChineseTestChecksNumbersAndEmptyFields) {
   EXPECT_EQ(JsonNumber(states[0], "panel"), 0) << "\"abc\" is accepted as a number";
   EXPECT_EQ(JsonNumber(states[1], "panel"), 10);
   EXPECT_TRUE(DrewStart(r, "Number only!"));
-  EXPECT_EQ(JsonNumber(states[2], "question"), 1);
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 1);
   EXPECT_TRUE(DrewStart(r, "Write in all fields."));
-  EXPECT_EQ(JsonNumber(states[3], "question"), 2) << "the placeholders return together";
+  EXPECT_EQ(JsonNumber(states[3], "gamepage"), 2) << "the placeholders return together";
 }
 
 TEST(UpdatesGamesTest, ColourSwatchesAnswerOnlyInsideThemselves) {
@@ -236,7 +236,7 @@ TEST(UpdatesGamesTest, ColourSwatchesAnswerOnlyInsideThemselves) {
     TempFolder home;
     const RunResult r = RunScript("240x320", UpdatesGame(3) + c.tap + "state\ntext\n", home.path());
     ASSERT_EQ(States(r).size(), 1u) << c.tap;
-    EXPECT_EQ(JsonNumber(States(r)[0], "question"), c.page) << c.tap;
+    EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), c.page) << c.tap;
     EXPECT_TRUE(DrewStart(r, c.text)) << c.tap;
   }
   TempFolder wide;
@@ -244,7 +244,7 @@ TEST(UpdatesGamesTest, ColourSwatchesAnswerOnlyInsideThemselves) {
   const RunResult r = RunScript("320x240", "tap 140 182\ntap 100 128\ntap 230 10\nstate\n", wide.path());
   ASSERT_EQ(States(r).size(), 1u);
   EXPECT_EQ(JsonNumber(States(r)[0], "panel"), 11);
-  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 1);
+  EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), 1);
 }
 
 TEST(UpdatesGamesTest, EachSymbolAreaOpensItsText) {
@@ -260,7 +260,7 @@ TEST(UpdatesGamesTest, EachSymbolAreaOpensItsText) {
     const std::string tap = "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
     const RunResult r = RunScript("240x320", UpdatesGame(4) + tap + "state\ntext\n", home.path());
     ASSERT_EQ(States(r).size(), 1u) << c.text;
-    EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2) << c.text;
+    EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), 2) << c.text;
     EXPECT_TRUE(DrewStart(r, c.text)) << c.text;
   }
 }
@@ -271,9 +271,9 @@ TEST(UpdatesGamesTest, StressPicturesPageBackAndForthWithinTheirFive) {
   const RunResult r = RunScript("240x320", script, home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "nothing before the introduction";
-  EXPECT_EQ(JsonNumber(states[1], "question"), 5) << "Next on the last picture does nothing";
-  EXPECT_EQ(JsonNumber(states[2], "question"), 4);
+  EXPECT_EQ(JsonNumber(states[0], "gamepage"), 1) << "nothing before the introduction";
+  EXPECT_EQ(JsonNumber(states[1], "gamepage"), 5) << "Next on the last picture does nothing";
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 4);
   EXPECT_TRUE(DrewStart(r, "Stress Picture 4:"));
   EXPECT_TRUE(DrewStart(r, "The slower the pictures move,"));
 }
@@ -308,9 +308,9 @@ TEST(StoriesTest, LunaParkTakesItsPlaceholdersAndEchoesThem) {
   const RunResult r = RunScript("240x320", script, home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 4u);
-  EXPECT_EQ(JsonNumber(states[0], "question"), 1) << "Previous on page 1 does nothing";
-  EXPECT_EQ(JsonNumber(states[1], "question"), 2) << "the placeholder is an answer";
-  EXPECT_EQ(JsonNumber(states[2], "question"), 5);
+  EXPECT_EQ(JsonNumber(states[0], "gamepage"), 1) << "Previous on page 1 does nothing";
+  EXPECT_EQ(JsonNumber(states[1], "gamepage"), 2) << "the placeholder is an answer";
+  EXPECT_EQ(JsonNumber(states[2], "gamepage"), 5);
   EXPECT_TRUE(DrewStart(r, "YOU SAID: answer 1"));
   EXPECT_TRUE(DrewStart(r, "YOU SAID: screamed"));
   EXPECT_TRUE(DrewStart(r, "YOU SAID: answer 4"));
@@ -329,7 +329,7 @@ TEST(StoriesTest, AnErasedAnswerShowsItsPlaceholderAgain) {
   EXPECT_FALSE(typed.empty());
   EXPECT_GE(texts.size(), 2u) << "shown first, then again after the erasure";
   ASSERT_EQ(States(r).size(), 1u);
-  EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2);
+  EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), 2);
 }
 
 TEST(StoriesTest, TheMountainShortensItsTitleOnLowScreens) {
@@ -354,7 +354,7 @@ TEST(StoriesTest, APictureStoryPreselectsTheFirstReaction) {
   const RunResult r = RunScript("240x320", Story(3) + kNext + "state\ntext\n" + kHome + kYes + "state\n", home.path());
   const auto states = States(r);
   ASSERT_EQ(states.size(), 2u);
-  EXPECT_EQ(JsonNumber(states[0], "question"), 2);
+  EXPECT_EQ(JsonNumber(states[0], "gamepage"), 2);
   EXPECT_TRUE(DrewStart(r, "You have the tendency to "));
   EXPECT_EQ(JsonNumber(states[1], "screen"), 7);
   EXPECT_EQ(JsonNumber(states[1], "substate"), 1) << "back to the More... page";
@@ -372,7 +372,7 @@ TEST(StoriesTest, BlueBirdRowsRiseOnLowScreens) {
     const std::string pick = "tap 60 162\ntap 60 228\ntap 60 48\ntap 15 " + std::to_string(c.y) + "\ntap 220 10\nstate\n";
     const RunResult r = RunScript("240x240", pick, home.path());
     ASSERT_EQ(States(r).size(), 1u) << c.y;
-    EXPECT_EQ(JsonNumber(States(r)[0], "question"), 2) << c.y;
+    EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), 2) << c.y;
     EXPECT_EQ(JsonNumber(States(r)[0], "edit"), c.chosen) << c.y;
   }
 }
@@ -387,8 +387,8 @@ TEST(StoriesTest, EveryStoryRunsFromItsRowToItsResult) {
     const RunResult r = RunScript("240x320", Story(row) + Repeat(kNext, interactive ? 4 : 1) + "state\ntext\n",
                                   home.path());
     ASSERT_EQ(States(r).size(), 1u) << game;
-    EXPECT_EQ(JsonNumber(States(r)[0], "test"), game);
-    EXPECT_EQ(JsonNumber(States(r)[0], "question"), interactive ? 5 : 2) << game;
+    EXPECT_EQ(JsonNumber(States(r)[0], "game"), game);
+    EXPECT_EQ(JsonNumber(States(r)[0], "gamepage"), interactive ? 5 : 2) << game;
     EXPECT_TRUE(DrewStart(r, "User Profile:")) << game;
     EXPECT_TRUE(DrewStart(r, "INTERPRETATION:")) << game;
   }

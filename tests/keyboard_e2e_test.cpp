@@ -55,8 +55,8 @@ TEST(KeyboardRun, AQuestionnaireAndAGameToTheirResultsWithKeysAlone) {
     EXPECT_EQ(JsonNumber(states[1], "question"), 1);
     EXPECT_EQ(JsonNumber(states[2], "test"), 1) << "the result of test 1";
     EXPECT_TRUE(Drew(r, "You scored:"));
-    EXPECT_EQ(JsonNumber(states[6], "test"), 5) << "Choose one animal";
-    EXPECT_EQ(JsonNumber(states[7], "question"), 2) << "its result page";
+    EXPECT_EQ(JsonNumber(states[6], "game"), 5) << "Choose one animal";
+    EXPECT_EQ(JsonNumber(states[7], "gamepage"), 2) << "its result page";
     EXPECT_EQ(JsonNumber(states[7], "edit"), 2) << "Cat";
     EXPECT_TRUE(DrewStart(r, "HOW YOU FEEL ABOUT"));
     EXPECT_EQ(JsonNumber(states[8], "panel"), 11) << "the abandon question";

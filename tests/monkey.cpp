@@ -57,9 +57,11 @@ std::string BrokenInvariant() {
   if (page < 0 || page > 5) return "PageId " + std::to_string(page);
   if (panel != 0 && panel != 1 && panel != 10 && panel != 11) return "PanelId " + std::to_string(panel);
   const auto& q = core::stores;
-  // The test or game number, and the question or game page.
-  if (q.CurrentTest < 0 || q.CurrentTest > 36) return "CurrentTest " + std::to_string(q.CurrentTest);
+  // The test and its question, the game and its page.
+  if (q.CurrentTest < 0 || q.CurrentTest > core::kTestCount) return "CurrentTest " + std::to_string(q.CurrentTest);
   if (q.CurrentQuestion < 0 || q.CurrentQuestion > 50) return "CurrentQuestion " + std::to_string(q.CurrentQuestion);
+  if (games::GameIndex() < 0 || games::GameIndex() > 36) return "GameIndex " + std::to_string(games::GameIndex());
+  if (games::GamePage() < 0 || games::GamePage() > 50) return "GamePage " + std::to_string(games::GamePage());
   // Answers are 0-3; the games keep a choice of up to nine pictures there.
   for (int answer : q.AnswerSheet)
     if (answer < 0 || answer > 9) return "an answer " + std::to_string(answer);

@@ -13,7 +13,7 @@
 #include "draw/panels.h"
 #include "draw/widgets.h"
 #include "games/runner.h"
-#include "questionnaires/screens.h"
+#include "questionnaires/questionnaires.h"
 #include "shell/access.h"
 
 namespace testing_support {

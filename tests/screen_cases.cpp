@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "draw/keyboard.h"
+#include "games/runner.h"
 #include "draw/panels.h"
 #include "draw/widgets.h"
 #include "shell/app.h"
@@ -42,8 +43,8 @@ HWND PrepareProgram(int width, int height) {
 void ShowGame(int game, int page) {
   machine.ScreenId = core::ScreenId::kGameRunner;
   machine.SubState = 1;
-  core::GameIndex() = game;
-  core::GamePage() = page;
+  games::GameIndex() = game;
+  games::GamePage() = page;
   for (int slot = 1; slot <= core::kAnswerSlotCount; ++slot) core::SetSlot(slot, std::u16string(39, u'W'));
 }
 
@@ -129,7 +130,7 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"games_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 0; }},
       {"stories_menu", [] { machine.ScreenId = core::ScreenId::kGamesMenu; machine.SubState = 1; }},
       {"updates_menu", [] { machine.ScreenId = core::ScreenId::kUpdatesMenu; machine.SubState = 0; }},
-      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::GameIndex() = 0; }},
+      {"birthday", [] { machine.ScreenId = core::ScreenId::kBirthday; machine.SubState = 0; core::stores.PastLifeLayout = false; }},
       {"game_paint_test", [] { ShowGame(1, 1); }},
       {"game_picture_story",
        [] {

@@ -13,6 +13,7 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "draw/keyboard.h"
+#include "games/runner.h"
 #include "platform/backend.h"
 #include "platform/utf.h"
 #include "shell/access.h"
@@ -41,7 +42,7 @@ struct Observed {
   ScreenId screen;
   PageId page;
   PanelId panel;
-  int subState, test, question, edit, profile, scroll;
+  int subState, test, question, gamePage, edit, profile, scroll;
   std::vector<int> answers;
   std::u16string entry;
   bool shift, symbols, selected, quit;
@@ -55,6 +56,7 @@ Observed Observe() {
                   machine.SubState,
                   core::stores.CurrentTest,
                   core::stores.CurrentQuestion,
+                  games::GamePage(),
                   e.EditField,
                   core::gameStatus.CurrentProfile,
                   core::textBox.ScrollLine,
@@ -108,11 +110,14 @@ const std::vector<Rule>& Rules() {
        }},
       {"Next: the next question, page or group, or what is missing", label(u"Next"),
        [](const Tapped& t) {
-         return t.after.question > t.before.question || t.after.subState > t.before.subState ||
-                t.after.panel == PanelId::kMessage;
+         return t.after.question > t.before.question || t.after.gamePage > t.before.gamePage ||
+                t.after.subState > t.before.subState || t.after.panel == PanelId::kMessage;
        }},
       {"Previous: the one before", label(u"Previous"),
-       [](const Tapped& t) { return t.after.question < t.before.question || t.after.subState < t.before.subState; }},
+       [](const Tapped& t) {
+         return t.after.question < t.before.question || t.after.gamePage < t.before.gamePage ||
+                t.after.subState < t.before.subState;
+       }},
       {"Scroll down: one line down", label(u"Scroll down"),
        [](const Tapped& t) { return t.after.scroll == t.before.scroll + 1; }},
       {"Scroll up: one line up", label(u"Scroll up"), [](const Tapped& t) { return t.after.scroll == t.before.scroll - 1; }},
@@ -169,7 +174,7 @@ const std::vector<Rule>& Rules() {
       {"a profile field: chosen, or typed into", on(ScreenId::kProfileSetup), Field},
       // A game's own zones: a field, a choice, or a choice that moves on.
       {"a game's zone", on(ScreenId::kGameRunner),
-       [](const Tapped& t) { return Field(t) || ChosenAfter(t) || t.after.question > t.before.question; }},
+       [](const Tapped& t) { return Field(t) || ChosenAfter(t) || t.after.gamePage > t.before.gamePage; }},
       // The panels.
       {"yes: the panel's question answered", label(u"yes"), [](const Tapped& t) { return t.after.panel != PanelId::kConfirm; }},
       {"no: the panel closes", label(u"no"), [](const Tapped& t) { return t.after.panel == PanelId::kNone; }},
@@ -214,7 +219,7 @@ std::vector<Case> Cases() {
   cases.push_back({"birthday_past_life", [] {
                      machine.ScreenId = ScreenId::kBirthday;
                      machine.SubState = 0;
-                     core::GameIndex() = 1;
+                     core::stores.PastLifeLayout = true;
                    }});
   cases.push_back({"statistics_group_2", [] {
                      machine.ScreenId = ScreenId::kStatistics;

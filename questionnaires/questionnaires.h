@@ -3,9 +3,15 @@
 #pragma once
 
 #include "draw/targets.h"
+#include "draw/unit.h"
 #include "platform/api.h"
 
 namespace questionnaires {
+
+extern const draw::Unit kTestChooserScreen;  // ScreenId 3
+extern const draw::Unit kQuestionScreen;     // ScreenId 4
+extern const draw::Unit kResultScreen;       // ScreenId 5
+extern const draw::Unit kStatisticsScreen;   // ScreenId 6
 
 void PaintQuestion(platform::HDC dc);
 void QuestionPenDown(int x, int y);
