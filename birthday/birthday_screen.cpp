@@ -28,64 +28,101 @@ constexpr COLORREF kBannerKey = RGB(204, 255, 204);
 constexpr COLORREF kButtonFill = RGB(252, 252, 203);
 constexpr COLORREF kCaptionBlue = RGB(0, 0, 130);
 
-// The layout's two shifts: CentreShift centres it on 320-wide screens, V
-// raises it on 240-high ones.
-struct Shifts {
-  int cs;
-  int v;
+// The birthday screen's named rectangles. CentreShift (cs) centres the
+// layout on 320-wide screens, V raises it on 240-high ones: the date box
+// and its fields by V, the analysis buttons by 2 V.
+struct AnalysisButtonPlace {
+  RECT box;
+  POINT icon;
+  RECT caption;
+};
+struct BirthdayLayout {
+  int centreShift;
+  POINT title;
+  POINT back;
+  POINT banner;
+  RECT dateBox;
+  std::array<RECT, 3> fields;  // day, month, year
+  std::array<AnalysisButtonPlace, 3> signButtons;
+  AnalysisButtonPlace pastLifeButton;
 };
 
-Shifts CurrentShifts() {
-  const core::DisplayMode mode = core::Mode();
-  const bool wide = core::IsWide(mode);
-  const bool low = core::IsLow(mode);
-  return {wide ? 40 : 0, low ? 20 : 0};
+constexpr AnalysisButtonPlace ButtonPlace(int cs, int v, int left, int right, POINT icon, RECT caption) {
+  return {{cs + left, 190 - 2 * v, cs + right, 260 - 2 * v},
+          {cs + icon.x, icon.y - 2 * v},
+          {cs + caption.left, caption.top - 2 * v, cs + caption.right, caption.bottom - 2 * v}};
 }
+
+constexpr BirthdayLayout BirthdayRows(int cs, int v, POINT back) {
+  return {cs,
+          {cs + 10, 30},
+          back,
+          {cs + 17, 78 - v},
+          {cs + 20, 110 - v, cs + 220, 160 - v},
+          {{{cs + 38, 126 - v, cs + 78, 146 - v}, {cs + 88, 126 - v, cs + 128, 146 - v},
+            {cs + 138, 126 - v, cs + 200, 146 - v}}},
+          {{ButtonPlace(cs, v, 20, 84, {42, 198}, {22, 220, 82, 270}),
+            ButtonPlace(cs, v, 88, 152, {110, 198}, {90, 220, 150, 270}),
+            ButtonPlace(cs, v, 156, 220, {178, 198}, {158, 220, 218, 270})}},
+          ButtonPlace(cs, v, 60, 180, {64, 208}, {98, 214, 178, 270})};
+}
+constexpr BirthdayLayout kBirthdayTall = BirthdayRows(0, 0, {15, 288});
+constexpr BirthdayLayout kBirthdayLandscape = BirthdayRows(40, 20, {246, 0});
+constexpr BirthdayLayout kBirthdaySquare = BirthdayRows(0, 20, {206, 0});
+constexpr BirthdayLayout kBirthdayLargeSquare = BirthdayRows(40, 0, {15, 288});
+constexpr core::ByMode<BirthdayLayout> kBirthdayLayouts{.portrait = kBirthdayTall,
+                                                        .landscape = kBirthdayLandscape,
+                                                        .portraitDoubled = kBirthdayTall,
+                                                        .landscapeDoubled = kBirthdayLandscape,
+                                                        .square = kBirthdaySquare,
+                                                        .squareDoubled = kBirthdaySquare,
+                                                        .largeSquare = kBirthdayLargeSquare};
+
+const BirthdayLayout& Geometry() { return kBirthdayLayouts[core::Mode()]; }
+
+// The analysis page's text box (page-placed).
+constexpr POINT kPageTextAt{10, 34};
+constexpr int kPageTextWidth = 220;
+constexpr int kPageTextLines = 8;
+
+constexpr draw::Font kCaptionFont{12, draw::kNormal};
+constexpr draw::Font kFieldFont{15, draw::kBold};
 
 struct Field {
   int slot;
-  int left, right;  // before CentreShift
   const char16_t* prompt;
 };
 
 // By EditField 1-3: day, month, year in AnswerSlots 1-3.
-constexpr std::array<Field, 3> kFields = {{{1, 38, 78, u"Day"}, {2, 88, 128, u"Month"}, {3, 138, 200, u"Year"}}};
+constexpr std::array<Field, 3> kFields = {{{1, u"Day"}, {2, u"Month"}, {3, u"Year"}}};
 
 struct AnalysisButton {
-  int left, right;  // before CentreShift
   int kind;
   draw::BitmapPair icon;
-  POINT iconAt;       // x before CentreShift, y before 2V
-  RECT caption;       // x before CentreShift, y before 2V
   const char16_t* text;
 };
 
 constexpr std::array<AnalysisButton, 3> kSignButtons = {{
-    {20, 84, kTree, draw::bitmaps::kTreeIcon, {42, 198}, {22, 220, 82, 270}, u"What tree did you fall from?"},
-    {88, 152, kColour, draw::bitmaps::kColourIcon, {110, 198}, {90, 220, 150, 270}, u"Your birthday color codes."},
-    {156, 220, kChineseSign, draw::bitmaps::kChineseIcon, {178, 198}, {158, 220, 218, 270}, u" Find your Chinese Sign."},
+    {kTree, draw::bitmaps::kTreeIcon, u"What tree did you fall from?"},
+    {kColour, draw::bitmaps::kColourIcon, u"Your birthday color codes."},
+    {kChineseSign, draw::bitmaps::kChineseIcon, u" Find your Chinese Sign."},
 }};
-constexpr std::array<AnalysisButton, 1> kPastLifeButtons = {{
-    {60, 180, kPastLife, draw::bitmaps::kYinYangIcon, {64, 208}, {98, 214, 178, 270}, u"Who were you in your past life?"},
-}};
+constexpr AnalysisButton kPastLifeButton{kPastLife, draw::bitmaps::kYinYangIcon, u"Who were you in your past life?"};
 
 bool PastLifeLayout() { return core::stores.PastLifeLayout; }
 
-std::span<const AnalysisButton> Buttons() {
-  if (PastLifeLayout()) return kPastLifeButtons;
-  return kSignButtons;
+// The analysis buttons of the layout shown, each with its place.
+struct PlacedButton {
+  const AnalysisButton& button;
+  const AnalysisButtonPlace& place;
+};
+std::vector<PlacedButton> Buttons() {
+  const BirthdayLayout& g = Geometry();
+  if (PastLifeLayout()) return {{kPastLifeButton, g.pastLifeButton}};
+  std::vector<PlacedButton> placed;
+  for (std::size_t i = 0; i < kSignButtons.size(); ++i) placed.push_back({kSignButtons[i], g.signButtons[i]});
+  return placed;
 }
-
-POINT BackButton() {
-  switch (core::display.DisplayMode) {
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {206, 0};
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {246, 0};
-    default: return {15, 288};
-  }
-}
-
 
 // The corners of the boxes round off this many units.
 constexpr int kBoxCorner = 5;
@@ -96,8 +133,6 @@ RECT RoundBoxCover(RECT r) {
   const int corner = (kBoxCorner + 1) / 2;
   return core::ToDevice(RECT{r.left, r.top + corner, r.right, r.bottom - corner}, Placement::Screen);
 }
-
-RECT DateBox(Shifts s) { return {s.cs + 20, 110 - s.v, s.cs + 220, 160 - s.v}; }
 
 void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
   const RECT device = core::ToDevice(r, Placement::Screen);
@@ -113,49 +148,41 @@ void DrawRoundBox(HDC dc, RECT r, COLORREF fill) {
   DeleteObject(brush);
 }
 
-RECT FieldRect(const Field& f, Shifts s) { return {s.cs + f.left, 126 - s.v, s.cs + f.right, 146 - s.v}; }
+// The fields' repaint when the highlight moves or goes: each field's own
+// rectangle, as drawn.
+void InvalidateFields() { core::InvalidateLogicalRects(Geometry().fields); }
 
-void InvalidateFields(Shifts s) {
-  // The day's rectangle reaches to the month field.
-  core::InvalidateLogicalRect(s.cs + 38, 126 - s.v, s.cs + 126, 146 - s.v);
-  core::InvalidateLogicalRect(s.cs + 88, 126 - s.v, s.cs + 128, 146 - s.v);
-  core::InvalidateLogicalRect(s.cs + 138, 126 - s.v, s.cs + 200, 146 - s.v);
-}
-
-RECT ButtonRect(const AnalysisButton& b, Shifts s) { return RECT{s.cs + b.left, 190 - 2 * s.v, s.cs + b.right, 260 - 2 * s.v}; }
-
-void DrawButtons(HDC dc, Shifts s) {
-  for (const AnalysisButton& b : Buttons()) {
-    DrawRoundBox(dc, ButtonRect(b, s), kButtonFill);
-    draw::DrawPairOpaque(dc, b.icon, s.cs + b.iconAt.x, b.iconAt.y - 2 * s.v, Placement::Screen);
+void DrawButtons(HDC dc) {
+  const std::vector<PlacedButton> buttons = Buttons();
+  for (const PlacedButton& b : buttons) {
+    DrawRoundBox(dc, b.place.box, kButtonFill);
+    draw::DrawPairOpaque(dc, b.button.icon, b.place.icon, Placement::Screen);
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(12, 400));
-  for (const AnalysisButton& b : Buttons())
-    draw::DrawTextBox(dc, b.text, kCaptionBlue, kButtonFill, s.cs + b.caption.left, b.caption.top - 2 * s.v,
-                      s.cs + b.caption.right, b.caption.bottom - 2 * s.v, true, draw::kAlignCentre, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
+  for (const PlacedButton& b : buttons)
+    draw::DrawTextBox(dc, b.button.text, kCaptionBlue, kButtonFill, b.place.caption, true, draw::kAlignCentre,
+                      Placement::Screen);
   SelectObject(dc, old);
 }
 
-void DrawFields(HDC dc, Shifts s) {
+void DrawFields(HDC dc) {
   if (core::SlotText(1).empty()) {
     core::SetSlot(1, u"24");
     core::SetSlot(2, u"1");
     core::SetSlot(3, u"2009");
     entry.EditField = 1;
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
-  for (int field = 1; field <= 3; ++field) {
-    if (field == entry.EditField) continue;  // drawn in its own colours below
-    const Field& f = kFields[field - 1];
-    const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(0, 0, 0), RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
-                      false, draw::kAlignLeft, Placement::Screen);
+  const BirthdayLayout& g = Geometry();
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kFieldFont));
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    if (static_cast<int>(i) + 1 == entry.EditField) continue;  // drawn in its own colours below
+    draw::DrawTextBox(dc, core::SlotText(kFields[i].slot), RGB(0, 0, 0), RGB(255, 255, 0), g.fields[i], false,
+                      draw::kAlignLeft, Placement::Screen);
   }
   if (entry.EditField >= 1 && entry.EditField <= 3) {
-    const Field& f = kFields[entry.EditField - 1];
-    const RECT r = FieldRect(f, s);
-    draw::DrawTextBox(dc, core::SlotText(f.slot), RGB(255, 255, 255), RGB(0, 0, 255), r.left, r.top, r.right,
-                      r.bottom, false, draw::kAlignLeft, Placement::Screen);
+    const std::size_t i = static_cast<std::size_t>(entry.EditField - 1);
+    draw::DrawTextBox(dc, core::SlotText(kFields[i].slot), RGB(255, 255, 255), RGB(0, 0, 255), g.fields[i], false,
+                      draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }
@@ -169,44 +196,45 @@ void ReadDate() {
 }  // namespace
 
 void PaintBirthday(HDC dc) {
-  const Shifts s = CurrentShifts();
-  core::display.CentreShift = s.cs;
+  const BirthdayLayout& g = Geometry();
+  core::display.CentreShift = g.centreShift;
   // The date box and the buttons are drawn opaque over the background.
-  std::vector<RECT> boxes{RoundBoxCover(DateBox(s))};
-  for (const AnalysisButton& b : Buttons()) boxes.push_back(RoundBoxCover(ButtonRect(b, s)));
+  std::vector<RECT> boxes{RoundBoxCover(g.dateBox)};
+  for (const PlacedButton& b : Buttons()) boxes.push_back(RoundBoxCover(b.place.box));
   draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, boxes);
-  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, s.cs + 10, 30, draw::kTitleKey,
-                            Placement::Screen);
-  const POINT back = BackButton();
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, back.x, back.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, s.cs + 17, 78 - s.v, kBannerKey, Placement::Screen);
-  DrawRoundBox(dc, DateBox(s), RGB(255, 255, 255));
-  DrawButtons(dc, s);
-  DrawFields(dc, s);
+  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, g.title,
+                            draw::kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.back, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, g.banner, kBannerKey, Placement::Screen);
+  DrawRoundBox(dc, g.dateBox, RGB(255, 255, 255));
+  DrawButtons(dc);
+  DrawFields(dc);
 }
 
 void BirthdayPenDown(int x, int y) {
-  const Shifts s = CurrentShifts();
-  for (const AnalysisButton& b : Buttons()) {
-    if (!draw::Inside(x, y, ButtonRect(b, s))) continue;
+  for (const PlacedButton& b : Buttons()) {
+    if (!draw::Inside(x, y, b.place.box)) continue;
     ReadDate();
-    entry.EditField = b.kind;
+    entry.EditField = b.button.kind;
+    // The kind now names a field: where the page leaves the fields in
+    // sight (on wider screens), they show it.
+    InvalidateFields();
     core::OpenPage(core::PageId::kBirthdayDetails);
     return;
   }
+  const BirthdayLayout& g = Geometry();
   for (int field = 1; field <= 3; ++field) {
     const Field& f = kFields[field - 1];
-    if (!draw::Inside(x, y, FieldRect(f, s))) continue;
+    if (!draw::Inside(x, y, g.fields[field - 1])) continue;
     if (entry.EditField != field) {
       entry.EditField = field;
-      InvalidateFields(s);
+      InvalidateFields();
     } else {
       draw::OpenKeyboard(f.prompt, core::SlotText(f.slot));
     }
     return;
   }
-  const POINT back = BackButton();
-  if (draw::OnNavButton(x, y, back)) {
+  if (draw::OnNavButton(x, y, g.back)) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kUpdatesMenu);
   }
@@ -238,30 +266,30 @@ void PaintBirthdayPage(HDC dc) {
   const int kind = entry.EditField;
   if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
   else if (kind == kPastLife) draw::SetTextBoxText(ComposePastLife(analysisDate));
-  draw::TextPage(dc, 8, 10, 34, 220);
+  draw::TextPage(dc, kPageTextLines, kPageTextAt, kPageTextWidth);
 }
 
 void CloseDetailsPage() {
   entry.EditField = 0;
   core::ClosePage();
-  InvalidateFields(CurrentShifts());
+  InvalidateFields();
 }
 
 
 void AddBirthdayTargets(draw::Targets& into) {
-  const Shifts s = CurrentShifts();
-  for (const AnalysisButton& b : Buttons()) {
-    std::u16string_view text = b.text;
+  for (const PlacedButton& b : Buttons()) {
+    std::u16string_view text = b.button.text;
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    draw::AddTarget(into, text, ButtonRect(b, s));
+    draw::AddTarget(into, text, b.place.box);
   }
-  for (const Field& f : kFields) {
-    std::u16string label = f.prompt;
+  const BirthdayLayout& g = Geometry();
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    std::u16string label = kFields[i].prompt;
     label += u": ";
-    label += core::SlotText(f.slot);
-    draw::AddTarget(into, label, FieldRect(f, s));
+    label += core::SlotText(kFields[i].slot);
+    draw::AddTarget(into, label, g.fields[i]);
   }
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(BackButton()), true);
+  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.back), true);
 }
 const draw::Unit kBirthdayScreen{
     .paint = PaintBirthday,

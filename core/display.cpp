@@ -115,27 +115,22 @@ POINT MapTap(int deviceX, int deviceY, Placement placement) {
 
 namespace {
 
-void InvalidateLogicalOnly(int left, int top, int right, int bottom) {
-  if (!machine.PageOpen()) {
-    left += display.ExtraOffset.x;
-    right += display.ExtraOffset.x;
-    top += display.ExtraOffset.y;
-    bottom += display.ExtraOffset.y;
-  }
+void InvalidateLogicalOnly(Rect logical) {
+  if (!machine.PageOpen()) logical = Moved(logical, display.ExtraOffset);
   const int s = Scale();
-  const RECT r{left * s, top * s, right * s, bottom * s};
+  const RECT r{logical.left * s, logical.top * s, logical.right * s, logical.bottom * s};
   InvalidateRect(app.MainWindow, &r, FALSE);
 }
 
 }  // namespace
 
-void InvalidateLogicalRect(int left, int top, int right, int bottom) {
-  InvalidateLogicalOnly(left, top, right, bottom);
+void InvalidateLogicalRect(const Rect& logical) {
+  InvalidateLogicalOnly(logical);
   UpdateWindow(app.MainWindow);
 }
 
 void InvalidateLogicalRects(std::span<const RECT> rects) {
-  for (const RECT& r : rects) InvalidateLogicalOnly(r.left, r.top, r.right, r.bottom);
+  for (const RECT& r : rects) InvalidateLogicalOnly(r);
   UpdateWindow(app.MainWindow);
 }
 
@@ -169,8 +164,7 @@ RECT PanelArea() {
 }
 
 void InvalidatePanelArea() {
-  const RECT r = PanelArea();
-  InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+  InvalidateLogicalRect(PanelArea());
 }
 
 }  // namespace core

@@ -12,6 +12,12 @@ namespace core {
 using platform::POINT;
 using platform::RECT;
 
+// The value types layouts are written in: logical rectangles (right and
+// bottom exclusive), points and sizes.
+using Rect = platform::RECT;
+using Point = platform::POINT;
+using Size = platform::SIZE;
+
 // The kinds of device screen: the logical screen the layouts are drawn on,
 // and whether every logical unit is two device pixels (the doubled modes).
 enum class DisplayMode : int {
@@ -25,6 +31,34 @@ enum class DisplayMode : int {
   kLargeSquare = 7,       // 320 x 320
   kUnsupported = 8,       // a start-up size the program does not serve
 };
+
+// A layout table: one entry for each display mode, as a screen's painter,
+// pen handlers, repaints and targets all read it.
+template <typename T>
+struct ByMode {
+  T portrait, landscape, portraitDoubled, landscapeDoubled, square, squareDoubled, largeSquare;
+  // The entry of a mode; before the screen is classified, the portrait one.
+  constexpr const T& operator[](DisplayMode mode) const {
+    switch (mode) {
+      case DisplayMode::kLandscape: return landscape;
+      case DisplayMode::kPortraitDoubled: return portraitDoubled;
+      case DisplayMode::kLandscapeDoubled: return landscapeDoubled;
+      case DisplayMode::kSquare: return square;
+      case DisplayMode::kSquareDoubled: return squareDoubled;
+      case DisplayMode::kLargeSquare: return largeSquare;
+      default: return portrait;
+    }
+  }
+};
+
+// A rectangle from its top left and size, and moved by an offset.
+constexpr Rect RectAt(Point topLeft, Size size) {
+  return {topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy};
+}
+constexpr Rect Moved(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+constexpr Point Moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
+// Row k of a column whose rows lie pitch units apart, from its first row.
+constexpr Rect RowOf(const Rect& first, int pitch, int k) { return Moved(first, {0, pitch * k}); }
 
 struct ModeTraits {
   int width;   // the logical screen, in units
@@ -118,7 +152,7 @@ RECT ToDevice(const RECT& logical, Placement placement);
 // doubled modes, minus ExtraOffset) or of a page (halved only).
 POINT MapTap(int deviceX, int deviceY, Placement placement);
 
-void InvalidateLogicalRect(int left, int top, int right, int bottom);
+void InvalidateLogicalRect(const Rect& logical);
 // Several rectangles invalidated together and repainted in one paint.
 void InvalidateLogicalRects(std::span<const platform::RECT> rects);
 void InvalidatePageArea(int height);

@@ -55,10 +55,10 @@ void DrawBitmapAround(HDC dc, const SingleBitmap& bitmap, POINT at, std::span<co
 
 }  // namespace
 
-void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement) {
-  const POINT at = core::ToDevice(POINT{x, y}, placement);
-  WithBitmap(dc, id, RECT{at.x, at.y, at.x + width, at.y + height},
-             [&](HDC memory) { BitBlt(dc, at.x, at.y, width, height, memory, 0, 0, SRCCOPY); });
+void DrawBitmapOpaque(HDC dc, int id, Size size, Point logical, Placement placement) {
+  const POINT at = core::ToDevice(logical, placement);
+  WithBitmap(dc, id, core::RectAt(at, size),
+             [&](HDC memory) { BitBlt(dc, at.x, at.y, size.cx, size.cy, memory, 0, 0, SRCCOPY); });
 }
 
 void DrawPlainColumnsDown(HDC dc, int id, std::span<const RECT> device) {
@@ -71,33 +71,32 @@ void DrawPlainColumnsDown(HDC dc, int id, std::span<const RECT> device) {
   });
 }
 
-void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
-                           Placement placement) {
-  const POINT at = core::ToDevice(POINT{x, y}, placement);
-  WithBitmap(dc, id, RECT{at.x, at.y, at.x + width, at.y + height}, [&](HDC memory) {
-    TransparentImage(dc, at.x, at.y, width, height, memory, 0, 0, width, height, key);
+void DrawBitmapTransparent(HDC dc, int id, Size size, Point logical, COLORREF key, Placement placement) {
+  const POINT at = core::ToDevice(logical, placement);
+  WithBitmap(dc, id, core::RectAt(at, size), [&](HDC memory) {
+    TransparentImage(dc, at.x, at.y, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, key);
   });
 }
 
-void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
-                         int destWidth, int destHeight) {
-  const POINT at = core::ToDevice(POINT{x, y}, Placement::Screen);
-  WithBitmap(dc, id, RECT{at.x, at.y, at.x + destWidth, at.y + destHeight}, [&](HDC memory) {
-    StretchBlt(dc, at.x, at.y, destWidth, destHeight, memory, srcX, srcY, srcWidth, srcHeight, SRCCOPY);
+void DrawBitmapStretched(HDC dc, int id, Size sourceSize, Point sourceAt, Point logical, Size destSize) {
+  const POINT at = core::ToDevice(logical, Placement::Screen);
+  WithBitmap(dc, id, core::RectAt(at, destSize), [&](HDC memory) {
+    StretchBlt(dc, at.x, at.y, destSize.cx, destSize.cy, memory, sourceAt.x, sourceAt.y, sourceSize.cx, sourceSize.cy,
+               SRCCOPY);
   });
 }
 
-void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, POINT device, COLORREF key) {
-  WithBitmap(dc, id, RECT{device.x, device.y, device.x + width, device.y + height}, [&](HDC memory) {
-    TransparentImage(dc, device.x, device.y, width, height, memory, 0, 0, width, height, key);
+void DrawBitmapTransparentAtDevice(HDC dc, int id, Size size, Point device, COLORREF key) {
+  WithBitmap(dc, id, core::RectAt(device, size), [&](HDC memory) {
+    TransparentImage(dc, device.x, device.y, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, key);
   });
 }
 
-void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y) {
-  const POINT from = core::ToDevice(POINT{srcX, srcY}, Placement::Screen);
-  const POINT to = core::ToDevice(POINT{x, y}, Placement::Screen);
+void CopyScreenBlock(HDC dc, Point source, Size size, Point dest) {
+  const POINT from = core::ToDevice(source, Placement::Screen);
+  const POINT to = core::ToDevice(dest, Placement::Screen);
   const int s = core::Scale();
-  BitBlt(dc, to.x, to.y, width * s, height * s, dc, from.x, from.y, SRCCOPY);
+  BitBlt(dc, to.x, to.y, size.cx * s, size.cy * s, dc, from.x, from.y, SRCCOPY);
 }
 
 void DrawBackground(HDC dc, std::span<const RECT> covered) {
@@ -116,25 +115,24 @@ void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const
       DrawBitmapAround(dc, background, core::ToDevice(POINT{x, y}, Placement::Page), covered);
 }
 
-RECT MenuRowBarCover(int x, int y) {
-  const RECT& opaque = kMenuRowBarOpaque;
-  return core::ToDevice(RECT{x + opaque.left, y + opaque.top, x + opaque.right, y + opaque.bottom}, Placement::Screen);
+RECT MenuRowBarCover(Point at) {
+  return core::ToDevice(core::Moved(kMenuRowBarOpaque, at), Placement::Screen);
 }
 
-void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement) {
-  DrawBitmapOpaque(dc, bitmap.id, bitmap.width, bitmap.height, x, y, placement);
+void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, Point at, Placement placement) {
+  DrawBitmapOpaque(dc, bitmap.id, {bitmap.width, bitmap.height}, at, placement);
 }
 
-void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement) {
-  if (core::Doubled()) DrawBitmapOpaque(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, placement);
-  else DrawBitmapOpaque(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, placement);
+void DrawPairOpaque(HDC dc, const BitmapPair& pair, Point at, Placement placement) {
+  if (core::Doubled()) DrawBitmapOpaque(dc, pair.largeId, {pair.largeWidth, pair.largeHeight}, at, placement);
+  else DrawBitmapOpaque(dc, pair.smallId, {pair.smallWidth, pair.smallHeight}, at, placement);
 }
 
-void DrawPairTransparent(HDC dc, const BitmapPair& pair, int x, int y, COLORREF key, Placement placement) {
+void DrawPairTransparent(HDC dc, const BitmapPair& pair, Point at, COLORREF key, Placement placement) {
   if (core::Doubled())
-    DrawBitmapTransparent(dc, pair.largeId, pair.largeWidth, pair.largeHeight, x, y, key, placement);
+    DrawBitmapTransparent(dc, pair.largeId, {pair.largeWidth, pair.largeHeight}, at, key, placement);
   else
-    DrawBitmapTransparent(dc, pair.smallId, pair.smallWidth, pair.smallHeight, x, y, key, placement);
+    DrawBitmapTransparent(dc, pair.smallId, {pair.smallWidth, pair.smallHeight}, at, key, placement);
 }
 
 }  // namespace draw

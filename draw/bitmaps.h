@@ -16,12 +16,15 @@ namespace draw {
 using platform::COLORREF;
 using platform::HDC;
 using core::Placement;
+using core::Point;
+using core::Rect;
+using core::Size;
 
-void DrawBitmapOpaque(HDC dc, int id, int width, int height, int x, int y, Placement placement);
-void DrawBitmapTransparent(HDC dc, int id, int width, int height, int x, int y, COLORREF key,
-                           Placement placement);
-void DrawBitmapStretched(HDC dc, int id, int srcWidth, int srcHeight, int srcX, int srcY, int x, int y,
-                         int destWidth, int destHeight);
+void DrawBitmapOpaque(HDC dc, int id, Size size, Point at, Placement placement);
+void DrawBitmapTransparent(HDC dc, int id, Size size, Point at, COLORREF key, Placement placement);
+// The part of the bitmap of sourceSize at sourceAt (device pixels of the
+// bitmap) stretched to destSize device pixels at the logical point at.
+void DrawBitmapStretched(HDC dc, int id, Size sourceSize, Point sourceAt, Point at, Size destSize);
 // The screen's background picture, except where covered lies (device
 // pixels that the paint covers opaque afterwards).
 void DrawBackground(HDC dc, std::span<const platform::RECT> covered = {});
@@ -33,12 +36,12 @@ void DrawTiledBackground(HDC dc, const SingleBitmap& background, std::span<const
 // opaque, in logical units from its top left, the same in both sizes.
 inline constexpr platform::RECT kMenuRowBarOpaque{8, 0, 211, 15};
 // That part of a bar drawn at logical (x, y), screen-placed, in device pixels.
-platform::RECT MenuRowBarCover(int x, int y);
+platform::RECT MenuRowBarCover(Point at);
 // A transparent draw at a position given in device pixels, for the few
 // places that place a bitmap more finely than a logical unit.
-void DrawBitmapTransparentAtDevice(HDC dc, int id, int width, int height, platform::POINT device, COLORREF key);
+void DrawBitmapTransparentAtDevice(HDC dc, int id, Size size, Point device, COLORREF key);
 // Copies a block of what is on screen (logical units, screen-placed).
-void CopyScreenBlock(HDC dc, int srcX, int srcY, int width, int height, int x, int y);
+void CopyScreenBlock(HDC dc, Point from, Size size, Point to);
 
 // A piece of a bitmap: its top left width x height device pixels, at a
 // logical position.
@@ -54,10 +57,10 @@ struct BitmapPiece {
 void DrawPlainColumnsDown(HDC dc, int id, std::span<const platform::RECT> device);
 
 // A single bitmap at its own size.
-void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, int x, int y, Placement placement);
+void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, Point at, Placement placement);
 // The member of a pair for the current DisplayMode, at its own size.
-void DrawPairOpaque(HDC dc, const BitmapPair& pair, int x, int y, Placement placement);
-void DrawPairTransparent(HDC dc, const BitmapPair& pair, int x, int y, COLORREF key, Placement placement);
+void DrawPairOpaque(HDC dc, const BitmapPair& pair, Point at, Placement placement);
+void DrawPairTransparent(HDC dc, const BitmapPair& pair, Point at, COLORREF key, Placement placement);
 
 
 }  // namespace draw

@@ -99,7 +99,7 @@ RECT EntryTextBox() {
 }
 
 // The font the entry's text is drawn and measured in.
-HFONT EntryFont() { return draw::MakeFont(20, 700); }
+HFONT EntryFont() { return draw::MakeFont({20, 700}); }
 
 // How far, in logical pixels, the ink of a glyph of the entry's font may
 // reach beyond its cell, on either side.
@@ -131,7 +131,7 @@ RECT ChangedByCharacter(std::u16string_view text, std::size_t index) {
 
 void Redraw(const RECT& r) {
   machine.PanelOnlyRepaint = 1;
-  core::InvalidateLogicalRect(r.left, r.top, r.right, r.bottom);
+  core::InvalidateLogicalRect(r);
 }
 
 void RedrawStrip() {
@@ -299,21 +299,21 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
 
 void PaintKeyboard(HDC dc) {
   const POINT p = entry.KeyboardOrigin;
-  draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip, p.x, p.y, Placement::Screen);
-  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, p.x, p.y + kKeyAreaTop, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip, p, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, {p.x, p.y + kKeyAreaTop}, Placement::Screen);
   if (entry.ShiftOn && entry.SymbolLayout == 0)
-    draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, p.x, p.y + kKeyAreaTop + kShiftTop, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, {p.x, p.y + kKeyAreaTop + kShiftTop}, Placement::Screen);
 
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
-  draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), p.x + 10, p.y + 4, p.x + 240, p.y + 30,
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
+  draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), {p.x + 10, p.y + 4, p.x + 240, p.y + 30},
                     true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, EntryFont());
   const RECT t = EntryTextBox();
   if (entry.EntrySelected)
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), t.left, t.top, t.right, t.bottom,
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), t,
                       false, draw::kAlignLeft, Placement::Screen);
   else
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), t.left, t.top, t.right, t.bottom,
+    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), t,
                       true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }

@@ -64,20 +64,20 @@ BandLayout Band() {
 }
 
 void DrawBand(HDC dc, const BandLayout& b) {
-  draw::FillLogicalRect(dc, RGB(0, 0, 0), b.x0, b.top - 1, b.x1, b.top);
-  draw::FillLogicalRect(dc, RGB(201, 203, 208), b.x0, b.top, b.x1, b.top + 1);
-  draw::FillLogicalRect(dc, RGB(90, 100, 110), b.x0, b.top + 1, b.x1, b.top + 26);
-  draw::FillLogicalRect(dc, RGB(80, 87, 98), b.x0, b.top + 26, b.x1, b.bottom);
+  draw::FillLogicalRect(dc, RGB(0, 0, 0), {b.x0, b.top - 1, b.x1, b.top});
+  draw::FillLogicalRect(dc, RGB(201, 203, 208), {b.x0, b.top, b.x1, b.top + 1});
+  draw::FillLogicalRect(dc, RGB(90, 100, 110), {b.x0, b.top + 1, b.x1, b.top + 26});
+  draw::FillLogicalRect(dc, RGB(80, 87, 98), {b.x0, b.top + 26, b.x1, b.bottom});
 }
 
 void DrawButton(HDC dc, POINT at, bool pressed) {
-  draw::DrawPairOpaque(dc, pressed ? draw::bitmaps::kPanelButtonPressed : draw::bitmaps::kPanelButton, at.x, at.y,
+  draw::DrawPairOpaque(dc, pressed ? draw::bitmaps::kPanelButtonPressed : draw::bitmaps::kPanelButton, at,
                        Placement::Screen);
 }
 
 void DrawCentred(HDC dc, std::u16string_view text, int height, int top, int bottom, int width) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(height, 700));
-  draw::DrawTextBox(dc, text, RGB(255, 255, 255), RGB(0, 0, 0), 0, top, width, bottom, true, draw::kAlignCentre,
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({height, 700}));
+  draw::DrawTextBox(dc, text, RGB(255, 255, 255), RGB(0, 0, 0), {0, top, width, bottom}, true, draw::kAlignCentre,
                     Placement::Screen);
   SelectObject(dc, old);
 }
@@ -90,7 +90,7 @@ bool InButton(POINT origin, int dy, int x, int y) { return draw::Inside(x, y, Bu
 
 void RedrawButton(POINT origin, int dy) {
   machine.PanelOnlyRepaint = 1;
-  core::InvalidateLogicalRect(origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight);
+  core::InvalidateLogicalRect({origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight});
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ PanelAnswer ConfirmPanelPenUp(int x, int y) {
   if (panel.PressedPanelButton != 0) {
     panel.PressedPanelButton = 0;
     machine.PanelOnlyRepaint = 1;
-    core::InvalidateLogicalRect(o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight);
+    core::InvalidateLogicalRect({o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight});
   }
   return PanelAnswer::None;
 }

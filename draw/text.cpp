@@ -125,22 +125,22 @@ Thumb ThumbAt(int S, int E, int top, int H, int X) {
 void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int X, Placement placement) {
   // The large arrows sit a little further in, to centre them on the track.
   if (core::Doubled()) {
-    DrawPairTransparent(dc, bitmaps::kScrollUp, X + 5, top + 1, kPinkKey, placement);
-    DrawPairTransparent(dc, bitmaps::kScrollDown, X + 5, top + H - 4, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollUp, {X + 5, top + 1}, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollDown, {X + 5, top + H - 4}, kPinkKey, placement);
   } else {
-    DrawPairTransparent(dc, bitmaps::kScrollUp, X + 3, top, kPinkKey, placement);
-    DrawPairTransparent(dc, bitmaps::kScrollDown, X + 3, top + H - 5, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollUp, {X + 3, top}, kPinkKey, placement);
+    DrawPairTransparent(dc, bitmaps::kScrollDown, {X + 3, top + H - 5}, kPinkKey, placement);
   }
-  FillLogicalRect(dc, kTrackGrey, X + 7, top + 9, X + 13, top + H - 7, placement);
+  FillLogicalRect(dc, kTrackGrey, {X + 7, top + 9, X + 13, top + H - 7}, placement);
   if (lineCount <= visibleLines) {
     textBox.Scrollable = false;
     textBox.ScrollMax = 0;
     // A text that fits shows from its first line, whatever an earlier,
     // longer text was scrolled to.
     textBox.ScrollLine = 0;
-    FillLogicalRect(dc, kWhite, X + 7, top + 11, X + 13, top + 13, placement);
-    FillLogicalRect(dc, kWhite, X + 7, top + H - 11, X + 13, top + H - 9, placement);
-    FillLogicalRect(dc, kBlack, X + 7, top + 13, X + 13, top + H - 11, placement);
+    FillLogicalRect(dc, kWhite, {X + 7, top + 11, X + 13, top + 13}, placement);
+    FillLogicalRect(dc, kWhite, {X + 7, top + H - 11, X + 13, top + H - 9}, placement);
+    FillLogicalRect(dc, kBlack, {X + 7, top + 13, X + 13, top + H - 11}, placement);
     return;
   }
   textBox.Scrollable = true;
@@ -152,11 +152,10 @@ void DrawScrollBar(HDC dc, int visibleLines, int lineCount, int top, int H, int 
   }
   if (textBox.ScrollLine > E) textBox.ScrollLine = E;
   const Thumb thumb = ThumbAt(textBox.ScrollLine, E, top, H, X);
-  FillLogicalRect(dc, kWhite, thumb.topEdge.left, thumb.topEdge.top, thumb.topEdge.right, thumb.topEdge.bottom,
+  FillLogicalRect(dc, kWhite, thumb.topEdge,
                   placement);
-  FillLogicalRect(dc, kWhite, thumb.bottomEdge.left, thumb.bottomEdge.top, thumb.bottomEdge.right,
-                  thumb.bottomEdge.bottom, placement);
-  FillLogicalRect(dc, kBlack, thumb.topEdge.left, thumb.topEdge.bottom, thumb.topEdge.right, thumb.bottomEdge.top,
+  FillLogicalRect(dc, kWhite, thumb.bottomEdge, placement);
+  FillLogicalRect(dc, kBlack, {thumb.topEdge.left, thumb.topEdge.bottom, thumb.topEdge.right, thumb.bottomEdge.top},
                   placement);
 }
 
@@ -187,7 +186,7 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   const std::u16string source = std::move(textBox.TextBoxSource);
   textBox.TextBoxSource.clear();
 
-  HGDIOBJ oldFont = SelectObject(dc, MakeFont(15, 700));
+  HGDIOBJ oldFont = SelectObject(dc, MakeFont({15, 700}));
   const std::vector<std::u16string>& lines = WrappedLines(dc, source, (width - 20) * core::Scale());
   const int N = static_cast<int>(lines.size());
   textBox.lineCount = N;
@@ -204,7 +203,7 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
     const int index = i + S - 1;
     const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
     DrawWrappedLine(dc, line, band, onWhite);
-    DrawLine(dc, kSeparatorGrey, left, top + 20 * i - 2, X, top + 20 * i - 2, placement);
+    DrawLine(dc, kSeparatorGrey, {left, top + 20 * i - 2}, {X, top + 20 * i - 2}, placement);
   }
   SelectObject(dc, oldFont);
 }
@@ -244,7 +243,7 @@ void ScrollDown() {
 
 }  // namespace
 
-HFONT MakeFont(int height, int weight) {
+HFONT MakeFont(Font wanted) {
   // A paint asks for the same few fonts again and again: each is made once
   // and kept for the life of the program (the table is never destroyed, so
   // that the fonts stay reachable to the end).
@@ -253,27 +252,27 @@ HFONT MakeFont(int height, int weight) {
     HFONT font;
   };
   static std::vector<Made>& made = *new std::vector<Made>;
-  const int pixelHeight = core::Doubled() ? 2 * height - 1 : height;
+  const int pixelHeight = core::Doubled() ? 2 * wanted.height - 1 : wanted.height;
   for (const Made& m : made)
-    if (m.pixelHeight == pixelHeight && m.weight == weight) return m.font;
+    if (m.pixelHeight == pixelHeight && m.weight == wanted.weight) return m.font;
   LOGFONTW font;
   font.lfHeight = pixelHeight;
-  font.lfWeight = weight;
+  font.lfWeight = wanted.weight;
   std::u16string_view(u"Tahoma").copy(font.lfFaceName, 6);
-  made.push_back({pixelHeight, weight, CreateFontIndirectW(&font)});
+  made.push_back({pixelHeight, wanted.weight, CreateFontIndirectW(&font)});
   return made.back().font;
 }
 
-void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,
-                 int top, int right, int bottom, bool transparent, int alignment, Placement placement) {
-  RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
+                 bool transparent, int alignment, Placement placement) {
+  RECT r = core::ToDevice(box, placement);
   // The text and its background are clipped to its rectangle: outside what
   // the paint can reach there is nothing to fill or lay out.
   if (!RectVisible(dc, &r)) return;
   // An opaque text's background is filled here, over its whole rectangle:
   // the text itself is then drawn transparently, on what is known to be its
   // background, instead of filling each line's extent a second time.
-  if (!transparent) FillLogicalRect(dc, background, left, top, right, bottom, placement);
+  if (!transparent) FillLogicalRect(dc, background, box, placement);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
@@ -282,13 +281,12 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | filled);
 }
 
-void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
+void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColour, COLORREF background,
                   const RECT& box, bool transparent, int alignment, Placement placement) {
   const RECT device = core::ToDevice(box, placement);
   if (!RectVisible(dc, &device)) return;
-  HGDIOBJ old = SelectObject(dc, MakeFont(height, weight));
-  DrawTextBox(dc, text, textColour, background, box.left, box.top, box.right, box.bottom, transparent, alignment,
-              placement);
+  HGDIOBJ old = SelectObject(dc, MakeFont(font));
+  DrawTextBox(dc, text, textColour, background, box, transparent, alignment, placement);
   SelectObject(dc, old);
 }
 
@@ -299,12 +297,12 @@ void SetTextBoxText(std::u16string_view text) {
   textBox.TextBoxSource += u' ';
 }
 
-void TextPage(HDC dc, int visibleLines, int left, int top, int width) {
-  WrappedBox(dc, visibleLines, left, top, width, Placement::Page, false);
+void TextPage(HDC dc, int visibleLines, Point topLeft, int width) {
+  WrappedBox(dc, visibleLines, topLeft.x, topLeft.y, width, Placement::Page, false);
 }
 
-void GameTextBox(HDC dc, int visibleLines, int left, int top, int width, bool onWhite) {
-  WrappedBox(dc, visibleLines, left, top, width, Placement::Screen, onWhite);
+void GameTextBox(HDC dc, int visibleLines, Point topLeft, int width, bool onWhite) {
+  WrappedBox(dc, visibleLines, topLeft.x, topLeft.y, width, Placement::Screen, onWhite);
 }
 
 void DrawTextPage(HDC dc, std::u16string_view title) {
@@ -313,10 +311,10 @@ void DrawTextPage(HDC dc, std::u16string_view title) {
   WrappedBox(dc, 8, 10, 34, 220, Placement::Page, true);
 }
 
-RECT TextBoxExtent(int visibleLines, int left, int top, int width) {
+RECT TextBoxExtent(int visibleLines, Point topLeft, int width) {
   // The down arrow's picture reaches 3 units below the last line, the
   // scroll bar's pictures 5 units right of the box's width at most.
-  return RECT{left, top, left + width + 5, top + visibleLines * 20 + 3};
+  return RECT{topLeft.x, topLeft.y, topLeft.x + width + 5, topLeft.y + visibleLines * 20 + 3};
 }
 
 namespace {

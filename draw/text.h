@@ -17,31 +17,44 @@ using platform::COLORREF;
 using platform::HDC;
 using platform::HFONT;
 using core::Placement;
+using core::Point;
+using core::Rect;
+
+// The weights the program draws text in.
+inline constexpr int kNormal = 400;
+inline constexpr int kBold = 700;
+inline constexpr int kHeavy = 900;
+
+// A font of the one typeface: its cell height in logical units and weight.
+struct Font {
+  int height;
+  int weight;
+};
 
 // Tahoma at a cell height in logical units (2 x height - 1 pixels in
 // doubled modes) and a weight (400, 700, 900); the font is kept by the
 // program: select it, select the old one back when done, never delete it.
-HFONT MakeFont(int height, int weight);
+HFONT MakeFont(Font font);
 
 enum Alignment { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
-void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, int left,
-                 int top, int right, int bottom, bool transparent, int alignment, Placement placement);
+void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
+                 bool transparent, int alignment, Placement placement);
 // DrawTextBox in a font of its own: made, selected, and the previous font
 // selected back afterwards.
-void DrawFontText(HDC dc, std::u16string_view text, int height, int weight, COLORREF textColour, COLORREF background,
+void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColour, COLORREF background,
                   const platform::RECT& box, bool transparent, int alignment, Placement placement = Placement::Screen);
 
 // Appends the text to TextBoxSource, word by word, each followed by one
 // space (the text itself and a space after it).
 void SetTextBoxText(std::u16string_view text);
-void TextPage(HDC dc, int visibleLines, int left, int top, int width);
+void TextPage(HDC dc, int visibleLines, Point topLeft, int width);
 // onWhite: the caller has just painted white all under the box's lines
 // (left of its scroll bar), and nothing else there.
-void GameTextBox(HDC dc, int visibleLines, int left, int top, int width, bool onWhite = false);
+void GameTextBox(HDC dc, int visibleLines, Point topLeft, int width, bool onWhite = false);
 // The logical rectangle a text box of these arguments draws in: its lines,
 // its scroll bar and the arrows' pictures.
-platform::RECT TextBoxExtent(int visibleLines, int left, int top, int width);
+platform::RECT TextBoxExtent(int visibleLines, Point topLeft, int width);
 // The page of a long text: its frame with the title, and a text box of 8
 // lines showing the text set by SetTextBoxText.
 void DrawTextPage(HDC dc, std::u16string_view title);

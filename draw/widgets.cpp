@@ -28,7 +28,7 @@ bool LargeSquare() { return core::Mode() == core::DisplayMode::kLargeSquare; }
 bool WiderScreen() { return core::display.ExtraOffset == POINT{40, 0}; }
 bool TallerScreen() { return core::display.ExtraOffset == POINT{0, 40}; }
 
-void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, x, y, Placement::Screen); }
+void DrawHeaderStrip(HDC dc, int x, int y) { DrawSingleOpaque(dc, bitmaps::kHeaderStrip, {x, y}, Placement::Screen); }
 
 // How far apart header strips are laid across the screen, in units. The
 // strip's pattern repeats every 240 pixels, so strips stand on multiples of
@@ -71,13 +71,13 @@ void DrawHeaderStrips(HDC dc, bool secondRowInMode7) {
     DrawHeaderStrip(dc, x, -1);
     if (secondRow) DrawHeaderStrip(dc, x, 15);
   }
-  if (secondRow && LargeSquare()) FillLogicalRect(dc, kWhite, 0, 29, 320, 47);
-  if (core::Doubled()) DrawLine(dc, kBlack, 0, 29, 320, 29);
-  else DrawLine(dc, kBlack, 0, 28, 320, 28);
+  if (secondRow && LargeSquare()) FillLogicalRect(dc, kWhite, {0, 29, 320, 47});
+  if (core::Doubled()) DrawLine(dc, kBlack, {0, 29}, {320, 29});
+  else DrawLine(dc, kBlack, {0, 28}, {320, 28});
   // The grey line reaches into the margins of wider screens.
   const bool wider = WiderScreen();
   const RECT extent = core::ScreenExtent();
-  FillLogicalRect(dc, kHeaderGrey, wider ? extent.left : 0, 29, wider ? extent.right : 320, 31);
+  FillLogicalRect(dc, kHeaderGrey, {wider ? extent.left : 0, 29, wider ? extent.right : 320, 31});
 }
 
 void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
@@ -86,16 +86,16 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
 }
 
 void DrawTitleTab(HDC dc, int right) {
-  DrawPairTransparent(dc, bitmaps::kTabLeft, 4, 1, kPinkKey, Placement::Screen);
-  DrawPairTransparent(dc, bitmaps::kTabRight, right, 1, kPinkKey, Placement::Screen);
-  DrawLine(dc, kBlack, 8, 1, right, 1);
-  FillLogicalRect(dc, kHeaderGrey, 8, 2, right, 4);
-  FillLogicalRect(dc, kWhite, 8, 4, right, 32);
+  DrawPairTransparent(dc, bitmaps::kTabLeft, {4, 1}, kPinkKey, Placement::Screen);
+  DrawPairTransparent(dc, bitmaps::kTabRight, {right, 1}, kPinkKey, Placement::Screen);
+  DrawLine(dc, kBlack, {8, 1}, {right, 1});
+  FillLogicalRect(dc, kHeaderGrey, {8, 2, right, 4});
+  FillLogicalRect(dc, kWhite, {8, 4, right, 32});
 }
 
 void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
                int right, int bottom, int alignment, Placement placement) {
-  DrawFontText(dc, title, height, weight, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
+  DrawFontText(dc, title, {height, weight}, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
 }
 
 // The pieces of a frame's side at x down a frame H units high: 30-unit
@@ -149,9 +149,9 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, st
   // White inside the frame's pictures only: they are opaque and cover the
   // rest (4 units at the sides, 26 at the top, 10 at the bottom).
   FillLogicalRectAround(dc, kWhite, {4, 26, 236, H - 10}, covered, placement);
-  DrawPairOpaque(dc, bitmaps::kFrameTop, 0, 0, placement);
+  DrawPairOpaque(dc, bitmaps::kFrameTop, {0, 0}, placement);
   DrawFrameSides(dc, H, placement);
-  DrawPairOpaque(dc, bitmaps::kFrameBottom, 0, H - 10, placement);
+  DrawPairOpaque(dc, bitmaps::kFrameBottom, {0, H - 10}, placement);
   DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
 }
 
@@ -186,8 +186,8 @@ std::vector<RECT> Uncovered(const RECT& area, std::span<const RECT> covered) {
   return pieces;
 }
 
-void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom, Placement placement) {
-  const RECT r = core::ToDevice(RECT{left, top, right, bottom}, placement);
+void FillLogicalRect(HDC dc, COLORREF colour, const Rect& logical, Placement placement) {
+  const RECT r = core::ToDevice(logical, placement);
   FillDeviceRects(dc, colour, {&r, 1});
 }
 
@@ -209,8 +209,8 @@ void FillDeviceRects(HDC dc, COLORREF colour, std::span<const RECT> rects) {
   DeleteObject(brush);
 }
 
-void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement placement) {
-  const POINT points[2] = {core::ToDevice(POINT{x1, y1}, placement), core::ToDevice(POINT{x2, y2}, placement)};
+void DrawLine(HDC dc, COLORREF colour, Point from, Point to, Placement placement) {
+  const POINT points[2] = {core::ToDevice(from, placement), core::ToDevice(to, placement)};
   // The pen's squares reach at most its width beyond the end points.
   const int width = core::Scale();
   const RECT reach{std::min(points[0].x, points[1].x) - width, std::min(points[0].y, points[1].y) - width,
@@ -223,12 +223,13 @@ void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2, Placement
   DeleteObject(pen);
 }
 
-void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
-                     int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour) {
+void DrawRoundButton(HDC dc, std::u16string_view caption, const Rect& logical, Size corner, COLORREF fill,
+                     COLORREF captionColour) {
   // The caption box in logical units with the offset already added, drawn
   // page-placed so that the offset is not added twice.
-  const int captionLeft = left + core::display.ExtraOffset.x;
-  const int captionTop = top + core::display.ExtraOffset.y + 4;
+  const int width = logical.right - logical.left, height = logical.bottom - logical.top;
+  const int captionLeft = logical.left + core::display.ExtraOffset.x;
+  const int captionTop = logical.top + core::display.ExtraOffset.y + 4;
   const int s = core::Scale();
   const RECT box{captionLeft * s, (captionTop - 4) * s, (captionLeft + width) * s, (captionTop - 4 + height) * s};
   const int penWidth = std::max(1, core::Scale() * 2);
@@ -239,7 +240,7 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int
   HBRUSH brush = CreateSolidBrush(fill);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
-  RoundRect(dc, box.left, box.top, box.right, box.bottom, cornerWidth * s, cornerHeight * s);
+  RoundRect(dc, box.left, box.top, box.right, box.bottom, corner.cx * s, corner.cy * s);
   DrawTitle(dc, caption, 15, 700, captionColour, captionLeft, captionTop, captionLeft + width, captionTop + height,
             kAlignCentre, Placement::Page);
   SelectObject(dc, oldPen);
@@ -276,11 +277,11 @@ void FillTallerBands(HDC dc) {
 void FillExtraMargins(HDC dc, COLORREF colour) {
   const RECT extent = core::ScreenExtent();
   if (WiderScreen()) {
-    FillLogicalRect(dc, colour, extent.left, 0, 0, 240);
-    FillLogicalRect(dc, colour, 320, 0, extent.right, 240);
+    FillLogicalRect(dc, colour, {extent.left, 0, 0, 240});
+    FillLogicalRect(dc, colour, {320, 0, extent.right, 240});
   } else if (TallerScreen()) {
-    FillLogicalRect(dc, colour, 0, extent.top, 240, 0);
-    FillLogicalRect(dc, colour, 0, 320, 240, extent.bottom);
+    FillLogicalRect(dc, colour, {0, extent.top, 240, 0});
+    FillLogicalRect(dc, colour, {0, 320, 240, extent.bottom});
   }
 }
 
@@ -346,13 +347,13 @@ void DrawNavigationRow(HDC dc, const NavigationRow& row, bool next, bool previou
   buttons.NextDrawn = next;
   buttons.PreviousDrawn = previous;
   if (row.bottomBar) {
-    FillLogicalRect(dc, RGB(220, 220, 220), kBottomBar.left, kBottomBar.top, kBottomBar.right, kBottomBar.bottom);
-    FillLogicalRect(dc, RGB(170, 170, 170), 0, 280, 320, 282);
+    FillLogicalRect(dc, RGB(220, 220, 220), kBottomBar);
+    FillLogicalRect(dc, RGB(170, 170, 170), {0, 280, 320, 282});
   }
-  DrawPairTransparent(dc, bitmaps::kHome, row.home.x, row.home.y, kPinkKey, Placement::Screen);
-  if (next) DrawPairTransparent(dc, bitmaps::kArrowRight, row.next.x, row.next.y, kPinkKey, Placement::Screen);
+  DrawPairTransparent(dc, bitmaps::kHome, row.home, kPinkKey, Placement::Screen);
+  if (next) DrawPairTransparent(dc, bitmaps::kArrowRight, row.next, kPinkKey, Placement::Screen);
   if (previous)
-    DrawPairTransparent(dc, bitmaps::kArrowLeft, row.previous.x, row.previous.y, kPinkKey, Placement::Screen);
+    DrawPairTransparent(dc, bitmaps::kArrowLeft, row.previous, kPinkKey, Placement::Screen);
 }
 
 }  // namespace draw

@@ -15,6 +15,9 @@ namespace draw {
 using platform::COLORREF;
 using platform::HDC;
 using core::Placement;
+using core::Point;
+using core::Rect;
+using core::Size;
 
 // Positions of the current screen's push buttons, written by its painter
 // and read by its pen handlers.
@@ -53,8 +56,7 @@ constexpr bool OnNavButton(int x, int y, platform::POINT at) { return Inside(x, 
 bool Reaches(HDC dc, const platform::RECT& logical, Placement placement = Placement::Screen);
 bool PaintLiesWithin(HDC dc, const platform::RECT& logical, Placement placement = Placement::Screen);
 
-void FillLogicalRect(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
-                     Placement placement = Placement::Screen);
+void FillLogicalRect(HDC dc, COLORREF colour, const Rect& logical, Placement placement = Placement::Screen);
 // Fills rectangles given in device pixels, with one brush.
 void FillDeviceRects(HDC dc, COLORREF colour, std::span<const platform::RECT> rects);
 // The parts of area that none of the covered rectangles reach (all in
@@ -64,10 +66,13 @@ std::vector<platform::RECT> Uncovered(const platform::RECT& area, std::span<cons
 // Fills a logical rectangle except where covered (device pixels) lies.
 void FillLogicalRectAround(HDC dc, COLORREF colour, const platform::RECT& area,
                            std::span<const platform::RECT> covered, Placement placement = Placement::Screen);
-void DrawLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2,
-              Placement placement = Placement::Screen);
-void DrawRoundButton(HDC dc, std::u16string_view caption, int left, int top, int width, int height,
-                     int cornerWidth, int cornerHeight, COLORREF fill, COLORREF captionColour);
+void DrawLine(HDC dc, COLORREF colour, Point from, Point to, Placement placement = Placement::Screen);
+// The push buttons' corners: not rounded.
+inline constexpr Size kSquareCorners{0, 0};
+// A push button in box (screen-placed) with corners rounded by corner and
+// its caption centred in the button's font.
+void DrawRoundButton(HDC dc, std::u16string_view caption, const Rect& box, Size corner, COLORREF fill,
+                     COLORREF captionColour);
 void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title);
 // The white screen under a header of word strips with a title tab from
 // x 4 to tabRight, filling the margins of wider and taller screens; the

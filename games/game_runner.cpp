@@ -39,13 +39,12 @@ int CentreShift() { return core::CentreShiftOf(core::Mode()); }
 
 bool TallScreen() { return core::IsTall(core::Mode()); }
 
-void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, int weight, int alignment,
-                  int height) {
-  draw::DrawFontText(dc, text, height, weight, colour, kWhite, r, true, alignment);
+void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT& r, draw::Font font, int alignment) {
+  draw::DrawFontText(dc, text, font, colour, kWhite, r, true, alignment);
 }
 
-void DrawRadioButton(HDC dc, int x, int y, bool on) {
-  draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, x, y, draw::kPinkKey, Placement::Screen);
+void DrawRadioButton(HDC dc, platform::POINT at, bool on) {
+  draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, at, draw::kPinkKey, Placement::Screen);
 }
 
 
@@ -63,7 +62,7 @@ void PaintRunner(HDC dc) {
   const core::DisplayMode mode = core::Mode();
   core::display.CentreShift = cs;
   core::display.LayoutOrigin = POINT{cs, core::IsTall(mode) ? 160 : 144};
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);
 }
@@ -104,7 +103,7 @@ void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
   // over either way.
   const COLORREF ink = selected ? RGB(255, 255, 255) : RGB(0, 0, 0);
   const COLORREF paper = selected ? RGB(0, 0, 255) : RGB(255, 255, 0);
-  draw::DrawTextBox(dc, SlotText(slot), ink, paper, box.left, box.top, box.right, box.bottom, false, draw::kAlignLeft,
+  draw::DrawTextBox(dc, SlotText(slot), ink, paper, box, false, draw::kAlignLeft,
                     Placement::Screen);
 }
 
@@ -124,11 +123,11 @@ int GameTextBoxWidth() { return 220 + 2 * CentreShift(); }
 void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top, bool onWhite) {
   core::textBox.TextBoxSource.clear();
   draw::SetTextBoxText(text);
-  draw::GameTextBox(dc, visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth(), onWhite);
+  draw::GameTextBox(dc, visibleLines, {kGameTextBoxLeft, top}, GameTextBoxWidth(), onWhite);
 }
 
 RECT InGameTextBoxExtent(int visibleLines, int top) {
-  return draw::TextBoxExtent(visibleLines, kGameTextBoxLeft, top, GameTextBoxWidth());
+  return draw::TextBoxExtent(visibleLines, {kGameTextBoxLeft, top}, GameTextBoxWidth());
 }
 
 int ResultPageLines() { return TallScreen() ? 11 : 9; }

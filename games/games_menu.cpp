@@ -58,7 +58,7 @@ constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
 }
 
 void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
-  draw::DrawTextBox(dc, caption, RGB(0, 0, 153), RGB(255, 255, 255), centreShift + 28, y + 1, centreShift + 220, y + 17,
+  draw::DrawTextBox(dc, caption, RGB(0, 0, 153), RGB(255, 255, 255), {centreShift + 28, y + 1, centreShift + 220, y + 17},
                     true, draw::kAlignLeft, Placement::Screen);
 }
 
@@ -79,23 +79,23 @@ int StoryBarTop(const MenuLayout& g, int k) { return g.more.y + kPitch * k; }
 std::vector<RECT> BarsCover(const MenuLayout& g) {
   std::vector<RECT> covered;
   if (machine.SubState == 0)
-    for (int y : FirstPageBars(g)) covered.push_back(draw::MenuRowBarCover(g.first.x, y));
+    for (int y : FirstPageBars(g)) covered.push_back(draw::MenuRowBarCover({g.first.x, y}));
   else if (machine.SubState == 1)
     for (int k = 0; k < static_cast<int>(kStories.size()); ++k)
-      covered.push_back(draw::MenuRowBarCover(g.more.x, StoryBarTop(g, k)));
+      covered.push_back(draw::MenuRowBarCover({g.more.x, StoryBarTop(g, k)}));
   return covered;
 }
 
 void PaintFirstPage(HDC dc, const MenuLayout& g) {
   const POINT o = g.first;
-  if (g.title) draw::DrawPairTransparent(dc, draw::bitmaps::kGamesMenuTitle, g.titleAt.x, g.titleAt.y, draw::kTitleKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kGraphicalHeading, g.graphical.x, g.graphical.y, draw::kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kTextualHeading, g.textual.x, g.textual.y, draw::kHeadingKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories.x, g.stories.y, draw::kHeadingKey, Placement::Screen);
+  if (g.title) draw::DrawPairTransparent(dc, draw::bitmaps::kGamesMenuTitle, g.titleAt, draw::kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kGraphicalHeading, g.graphical, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kTextualHeading, g.textual, draw::kHeadingKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories, draw::kHeadingKey, Placement::Screen);
   const std::array<int, 9> bars = FirstPageBars(g);
-  for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, o.x, y, draw::kPinkKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {o.x, y}, draw::kPinkKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
   for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
   SelectObject(dc, old);
 }
@@ -103,15 +103,15 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
 void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   const core::DisplayMode mode = core::Mode();
   if (core::IsTall(mode)) {
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.centreShift + 10, 20, draw::kHeadingKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, {g.centreShift + 10, 20}, draw::kHeadingKey, Placement::Screen);
   } else {
-    draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.centreShift + 223, 1, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, {g.centreShift + 223, 1}, draw::kPinkKey, Placement::Screen);
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     const int y = StoryBarTop(g, k);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.more.x, y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, y}, draw::kPinkKey, Placement::Screen);
     DrawCaption(dc, g.centreShift, y, kStories[k]);
   }
   SelectObject(dc, old);

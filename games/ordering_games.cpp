@@ -51,14 +51,14 @@ int SlotOfRank(int r) {
 }
 
 void Label(HDC dc, std::u16string_view text, int height, int weight, const RECT& r) {
-  draw::DrawFontText(dc, text, height, weight, draw::kBlack, draw::kWhite, r, true, draw::kAlignLeft);
+  draw::DrawFontText(dc, text, {height, weight}, draw::kBlack, draw::kWhite, r, true, draw::kAlignLeft);
 }
 
 // Selects a field or, when it is selected already, opens the keyboard.
 void TapField(int field, const std::array<RECT, 5>& boxes, int slot, std::u16string_view prompt) {
   if (entry.EditField != field) {
     entry.EditField = field;
-    for (const RECT& b : boxes) core::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
+    for (const RECT& b : boxes) core::InvalidateLogicalRect(b);
   } else {
     draw::OpenKeyboard(prompt, SlotText(slot));
   }

@@ -62,8 +62,7 @@ int& Painted(int page) { return core::stores.AnswerSheet[page]; }
 
 void DrawFrame(HDC dc, const PaintObject& object, int frame, int x, int y, SIZE device) {
   const int width = FrameWidth(object);
-  draw::DrawBitmapStretched(dc, object.sheet.id, width, object.sheet.height, frame * width, 0, x, y, device.cx,
-                            device.cy);
+  draw::DrawBitmapStretched(dc, object.sheet.id, {width, object.sheet.height}, {frame * width, 0}, {x, y}, {device.cx, device.cy});
 }
 
 std::u16string_view Paragraph(const char* family, int paint) {
@@ -78,14 +77,13 @@ void PaintPaintingPage(HDC dc, int page) {
   draw::DrawGameFrame(dc, u"Painting:", 12, true, page, kPaintPages, true, true);
   const POINT o = core::display.LayoutOrigin;
   for (int k = 0; k < 5; ++k)
-    draw::FillLogicalRect(dc, object.paints[k], o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1,
-                          o.y + draw::bitmaps::kPaintPots.smallHeight);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kPaintPots, o.x, o.y, kPotKey, Placement::Screen);
+    draw::FillLogicalRect(dc, object.paints[k], {o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1, o.y + draw::bitmaps::kPaintPots.smallHeight});
+  draw::DrawPairTransparent(dc, draw::bitmaps::kPaintPots, o, kPotKey, Placement::Screen);
   const int s = core::Scale();
   const int frame = Painted(page) >= 0 && Painted(page) <= 5 ? Painted(page) : 0;
   DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{FrameWidth(object) * s, object.sheet.height * s});
   draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", RGB(119, 119, 119),
-                    RGB(255, 255, 255), cs, 230 - 2 * d, cs + 240, 300 - 2 * d, true, draw::kAlignCentre,
+                    RGB(255, 255, 255), {cs, 230 - 2 * d, cs + 240, 300 - 2 * d}, true, draw::kAlignCentre,
                     Placement::Screen);
 }
 
@@ -106,7 +104,7 @@ void PaintResultPage(HDC dc, int page) {
     draw::SetTextBoxText(core::PageTextBuffer.View());
   }
   core::PageTextBuffer.Clear();
-  draw::GameTextBox(dc, ShortLayout() ? 10 : 12, 70, 38, 164 + 2 * cs);
+  draw::GameTextBox(dc, ShortLayout() ? 10 : 12, {70, 38}, 164 + 2 * cs);
   const int tops[] = {50, 130 - d, 210 - 2 * d};
   for (int k = 0; k < 3; ++k) {
     const PaintObject& object = kObjects[first + k];
@@ -134,8 +132,8 @@ void PaintTestPenDown(int x, int y) {
     for (int k = 0; k < 5; ++k) {
       if (!Inside(x, y, PotArea(k))) continue;
       Painted(page) = k + 1;
-      if (ShortLayout()) core::InvalidateLogicalRect(80, 40, 200, 134);
-      else core::InvalidateLogicalRect(80, 56, 200, 150);
+      if (ShortLayout()) core::InvalidateLogicalRect({80, 40, 200, 134});
+      else core::InvalidateLogicalRect({80, 56, 200, 150});
       break;
     }
   }
@@ -220,8 +218,8 @@ void PaintImageTest(HDC dc) {
   for (int k = 1; k <= 9; ++k) {
     const draw::SingleBitmap& picture = *kPictures[k - 1];
     const POINT at = PictureAt(k);
-    draw::DrawBitmapStretched(dc, picture.id, picture.width, picture.height, 0, 0, at.x, at.y,
-                              picture.width * core::Scale(), picture.height * core::Scale());
+    draw::DrawBitmapStretched(dc, picture.id, {picture.width, picture.height}, {0, 0}, at,
+                              {picture.width * core::Scale(), picture.height * core::Scale()});
   }
 }
 

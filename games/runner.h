@@ -61,11 +61,15 @@ using draw::kWhite;
 inline constexpr platform::COLORREF kRed = platform::RGB(255, 0, 0);
 // Screens 320 units high (DisplayMode 1, 3, 7); the others are 240 high.
 bool TallScreen();
+// The fonts of the game pages' texts.
+inline constexpr draw::Font kGameFont{15, draw::kBold};
+inline constexpr draw::Font kGameHeavyFont{15, draw::kHeavy};
+inline constexpr draw::Font kGameSmallFont{13, draw::kBold};
 // Text in its own font, transparent, wrapped in the rectangle.
 void DrawGameText(platform::HDC dc, std::u16string_view text, platform::COLORREF colour, const platform::RECT& r,
-                  int weight = 700, int alignment = draw::kAlignLeft, int height = 15);
-// A radio button with its top left at (x, y), in the size of the mode.
-void DrawRadioButton(platform::HDC dc, int x, int y, bool on);
+                  draw::Font font = kGameFont, int alignment = draw::kAlignLeft);
+// A radio button with its top left at, in the size of the mode.
+void DrawRadioButton(platform::HDC dc, platform::POINT at, bool on);
 // Where the pictures of a radio button on and off differ, from its top left
 // (logical units): all a button switched on or off needs repainted.
 inline constexpr platform::RECT kRadioDot{5, 4, 12, 11};

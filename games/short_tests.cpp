@@ -40,12 +40,55 @@ constexpr std::array<const char16_t*, 7> kColours = {u"Red",   u"White",  u"Blue
 
 bool IsAnimalGame() { return GameIndex() == 5; }
 
-void RedLines(HDC dc, std::array<const char16_t*, 3> lines) {
-  const bool landscape = core::IsLandscape(Mode());
-  const int tops[] = {landscape ? 38 : 44, landscape ? 56 : 64, landscape ? 74 : 84};
-  const int bottoms[] = {100, 100, 104};
-  for (int i = 0; i < 3; ++i) DrawGameText(dc, lines[i], kRed, {10, tops[i], 230, bottoms[i]});
+// The width of the title tab of the three short tests' question pages.
+constexpr int kShortTestTab = 20;
+
+// The choose pages: the question's three red lines, the column of seven
+// choices (a radio button, where it answers, and its caption, one row every
+// kChoicePitch units) and the animal game's two "for whom" choices below
+// each other on the right.
+struct ChoiceLayout {
+  std::array<RECT, 3> question;
+  RECT firstChoice;  // the radio button's top left; its area answers and is repainted
+  RECT firstCaption;
+  RECT firstForWhom;
+  std::array<RECT, 2> forWhomCaptions;
+};
+constexpr int kChoicePitch = 20;
+
+// The column lies columnDrop units lower on screens 320 units high.
+constexpr ChoiceLayout ChoiceRows(std::array<int, 3> questionTops, int columnDrop) {
+  const int y = columnDrop;
+  return {{{{10, questionTops[0], 230, 100}, {10, questionTops[1], 230, 100}, {10, questionTops[2], 230, 104}}},
+          {10, y + 100, 29, y + 116},
+          {30, y + 100, 230, y + 120},
+          {100, y + 120, 119, y + 136},
+          {{{120, y + 120, 230, y + 140}, {120, y + 140, 230, y + 300}}}};
 }
+constexpr ChoiceLayout kChoiceTall = ChoiceRows({44, 64, 84}, 25);
+constexpr ChoiceLayout kChoiceSquare = ChoiceRows({44, 64, 84}, 0);
+constexpr ChoiceLayout kChoiceLandscape = ChoiceRows({38, 56, 74}, 0);
+constexpr core::ByMode<ChoiceLayout> kChoiceLayouts{.portrait = kChoiceTall,
+                                                    .landscape = kChoiceLandscape,
+                                                    .portraitDoubled = kChoiceTall,
+                                                    .landscapeDoubled = kChoiceLandscape,
+                                                    .square = kChoiceSquare,
+                                                    .squareDoubled = kChoiceSquare,
+                                                    .largeSquare = kChoiceTall};
+
+const ChoiceLayout& ChoiceGeometry() { return kChoiceLayouts[Mode()]; }
+
+// Where choice k (0-6) and the animal game's "for whom" choice k (0, 1)
+// answer, and what is repainted when they change.
+RECT ChoiceArea(int k) { return core::RowOf(ChoiceGeometry().firstChoice, kChoicePitch, k); }
+RECT ForWhomArea(int k) { return core::RowOf(ChoiceGeometry().firstForWhom, kChoicePitch, k); }
+POINT TopLeft(const RECT& r) { return {r.left, r.top}; }
+
+// The "for whom" choice slot 1 holds: "1" for oneself, "2" for another.
+constexpr std::array<const char16_t*, 2> kForWhomValues = {u"1", u"2"};
+constexpr std::array<const char16_t*, 2> kForWhom = {u"It is for myself.",
+                                                     u"It is for another person close to me. (Think of one)"};
+constexpr int kForWhomSlot = 1;
 
 void PaintChoice(HDC dc) {
   const bool animal = IsAnimalGame();
@@ -65,33 +108,30 @@ void PaintChoice(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", 20, false, 1, 1, true, true);
-  if (animal) RedLines(dc, {u"Select one of the following", u"animals for yourself or for", u"another person."});
-  else RedLines(dc, {u"Select your car colour and", u"find out what kind of person", u"you are."});
+  const ChoiceLayout& g = ChoiceGeometry();
+  draw::DrawGameFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, false, 1, 1, true, true);
+  static constexpr std::array<const char16_t*, 3> kAnimalQuestion = {
+      u"Select one of the following", u"animals for yourself or for", u"another person."};
+  static constexpr std::array<const char16_t*, 3> kColourQuestion = {
+      u"Select your car colour and", u"find out what kind of person", u"you are."};
+  const auto& question = animal ? kAnimalQuestion : kColourQuestion;
+  for (std::size_t i = 0; i < question.size(); ++i) DrawGameText(dc, question[i], kRed, g.question[i]);
   if (machine.SubState == 0) {
     machine.SubState = 1;
     entry.EditField = 1;
-    if (animal) SetSlot(1, u"1");
-  }
-  const int offset = runner.FieldOffset = TallScreen() ? 25 : 0;
-  for (int k = 0; k < 7; ++k) DrawRadioButton(dc, 10, offset + 100 + 20 * k, entry.EditField == k + 1);
-  if (animal) {
-    DrawRadioButton(dc, 100, offset + 120, SlotText(1) == u"1");
-    DrawRadioButton(dc, 100, offset + 140, SlotText(1) == u"2");
+    if (animal) SetSlot(kForWhomSlot, kForWhomValues[0]);
   }
   const auto& captions = animal ? kAnimals : kColours;
-  for (int k = 0; k < 7; ++k)
-    DrawGameText(dc, captions[k], kBlack, {30, offset + 100 + 20 * k, 230, offset + 120 + 20 * k}, 900);
-  if (animal) {
-    DrawGameText(dc, u"It is for myself.", kBlack, {120, offset + 120, 230, offset + 140});
-    DrawGameText(dc, u"It is for another person close to me. (Think of one)", kBlack, {120, offset + 140, 230, offset + 300});
-  }
+  for (int k = 0; k < static_cast<int>(captions.size()); ++k)
+    DrawRadioButton(dc, TopLeft(ChoiceArea(k)), entry.EditField == k + 1);
+  if (animal)
+    for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k)
+      DrawRadioButton(dc, TopLeft(ForWhomArea(k)), SlotText(kForWhomSlot) == kForWhomValues[k]);
+  for (int k = 0; k < static_cast<int>(captions.size()); ++k)
+    DrawGameText(dc, captions[k], kBlack, core::RowOf(g.firstCaption, kChoicePitch, k), kGameHeavyFont);
+  if (animal)
+    for (std::size_t k = 0; k < kForWhom.size(); ++k) DrawGameText(dc, kForWhom[k], kBlack, g.forWhomCaptions[k]);
 }
-
-// Where choice k (0-6) and the animal game's "for whom" choice k (0, 1)
-// answer.
-RECT ChoiceArea(int offset, int k) { return RECT{10, offset + 100 + 20 * k, 29, offset + 116 + 20 * k}; }
-RECT ForWhomArea(int offset, int k) { return RECT{100, offset + 120 + 20 * k, 119, offset + 136 + 20 * k}; }
 
 void ChoicePenDown(int x, int y) {
   if (GamePage() == 2) {
@@ -99,43 +139,39 @@ void ChoicePenDown(int x, int y) {
     return;
   }
   if (GamePage() != 1) return;
-  const int offset = runner.FieldOffset;
-  if (x >= 10 && x <= 29) {
-    for (int k = 0; k < 7; ++k) {
-      if (!Inside(x, y, ChoiceArea(offset, k))) continue;
-      if (entry.EditField != k + 1) {
-        entry.EditField = k + 1;
-        for (int j = 0; j < 7; ++j) core::InvalidateLogicalRect(10, offset + 100 + 20 * j, 29, offset + 116 + 20 * j);
-      }
-      return;
+  const int choices = static_cast<int>(kAnimals.size());
+  for (int k = 0; k < choices; ++k) {
+    if (!Inside(x, y, ChoiceArea(k))) continue;
+    if (entry.EditField != k + 1) {
+      entry.EditField = k + 1;
+      for (int j = 0; j < choices; ++j) core::InvalidateLogicalRect(ChoiceArea(j));
     }
+    return;
   }
-  if (IsAnimalGame() && x >= 100 && x <= 119) {
-    const bool first = Inside(x, y, ForWhomArea(offset, 0));
-    const bool second = Inside(x, y, ForWhomArea(offset, 1));
-    if (!first && !second) return;
-    SetSlot(1, first ? u"1" : u"2");
-    core::InvalidateLogicalRect(100, offset + 120, 119, offset + 136);
-    core::InvalidateLogicalRect(100, offset + 140, 119, offset + 156);
+  if (!IsAnimalGame()) return;
+  for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k) {
+    if (!Inside(x, y, ForWhomArea(k))) continue;
+    SetSlot(kForWhomSlot, kForWhomValues[k]);
+    for (int j = 0; j < static_cast<int>(kForWhom.size()); ++j) core::InvalidateLogicalRect(ForWhomArea(j));
+    return;
   }
 }
 
 void ChoiceTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (GamePage() != 1) return;
-  const int offset = runner.FieldOffset;
   const auto& captions = IsAnimalGame() ? kAnimals : kColours;
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < static_cast<int>(captions.size()); ++k) {
     std::u16string label = captions[k];
     if (entry.EditField == k + 1) label += u", chosen";
-    draw::AddTarget(into, label, ChoiceArea(offset, k));
+    draw::AddTarget(into, label, ChoiceArea(k));
   }
   if (!IsAnimalGame()) return;
-  static constexpr const char16_t* kForWhom[] = {u"It is for myself.", u"It is for another person close to me."};
-  for (int k = 0; k < 2; ++k) {
-    std::u16string label = kForWhom[k];
-    if (SlotText(1) == (k == 0 ? u"1" : u"2")) label += u", chosen";
-    draw::AddTarget(into, label, ForWhomArea(offset, k));
+  static constexpr const char16_t* kForWhomLabels[] = {u"It is for myself.", u"It is for another person close to me."};
+  for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k) {
+    std::u16string label = kForWhomLabels[k];
+    if (SlotText(kForWhomSlot) == kForWhomValues[k]) label += u", chosen";
+    draw::AddTarget(into, label, ForWhomArea(k));
   }
 }
 
@@ -147,10 +183,30 @@ void ChoiceNext() {
 
 // --- The funeral question ---------------------------------------------------------
 
-RECT FuneralAnswerBox() {
-  const int offset = TallScreen() ? 40 : 0;
-  return {10, offset + 210, 230 + 2 * CentreShift(), offset + 230};
-}
+// The funeral question's page: the story between its red heading and the
+// question, and the answer's field below them.
+struct FuneralLayout {
+  RECT heading;
+  RECT story;
+  RECT question;
+  RECT answer;
+};
+constexpr FuneralLayout kFuneralTall{{10, 40, 230, 60}, {10, 58, 230, 190}, {10, 230, 230, 250}, {10, 250, 230, 270}};
+constexpr FuneralLayout kFuneralLow{{10, 40, 230, 60}, {10, 58, 230, 190}, {10, 190, 230, 210}, {10, 210, 230, 230}};
+// The answer's field reaches across the wider screens.
+constexpr FuneralLayout kFuneralTallWide{kFuneralTall.heading, kFuneralTall.story, kFuneralTall.question, {10, 250, 310, 270}};
+constexpr FuneralLayout kFuneralLowWide{kFuneralLow.heading, kFuneralLow.story, kFuneralLow.question, {10, 210, 310, 230}};
+constexpr core::ByMode<FuneralLayout> kFuneralLayouts{.portrait = kFuneralTall,
+                                                      .landscape = kFuneralLowWide,
+                                                      .portraitDoubled = kFuneralTall,
+                                                      .landscapeDoubled = kFuneralLowWide,
+                                                      .square = kFuneralLow,
+                                                      .squareDoubled = kFuneralLow,
+                                                      .largeSquare = kFuneralTallWide};
+constexpr int kMotiveSlot = 1;
+
+const FuneralLayout& FuneralGeometry() { return kFuneralLayouts[Mode()]; }
+RECT FuneralAnswerBox() { return FuneralGeometry().answer; }
 
 void PaintFuneral(HDC dc) {
   if (GamePage() == 2) {
@@ -165,16 +221,16 @@ void PaintFuneral(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Funeral:", 20, false, 1, 1, true, true);
-  runner.FieldOffset = TallScreen() ? 40 : 0;
-  DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, {10, 58, 230, 190});
-  if (SlotText(1).empty()) {
-    SetSlot(1, u"Answer here");
-    entry.EditField = 1;
+  const FuneralLayout& g = FuneralGeometry();
+  draw::DrawGameFrame(dc, u"Funeral:", kShortTestTab, false, 1, 1, true, true);
+  DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
+  if (SlotText(kMotiveSlot).empty()) {
+    SetSlot(kMotiveSlot, u"Answer here");
+    entry.EditField = kMotiveSlot;
   }
-  DrawAnswerField(dc, 1, FuneralAnswerBox(), entry.EditField == 1);
-  DrawGameText(dc, u"This is a story about a girl:", kRed, {10, 40, 230, 60});
-  DrawGameText(dc, u"What was her motive?", kRed, TallScreen() ? RECT{10, 230, 230, 250} : RECT{10, 190, 230, 210}, 700, draw::kAlignLeft, 13);
+  DrawAnswerField(dc, kMotiveSlot, g.answer, entry.EditField == kMotiveSlot);
+  DrawGameText(dc, u"This is a story about a girl:", kRed, g.heading);
+  DrawGameText(dc, u"What was her motive?", kRed, g.question, kGameSmallFont);
 }
 
 void FuneralPenDown(int x, int y) {
@@ -182,15 +238,55 @@ void FuneralPenDown(int x, int y) {
     draw::ScrollTap(x, y);
     return;
   }
-  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) draw::OpenKeyboard(u"Motive", SlotText(1));
+  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) draw::OpenKeyboard(u"Motive", SlotText(kMotiveSlot));
 }
 
 // --- The animal order -------------------------------------------------------------
 
-RECT AnimalOrderBox(int k) {
-  const int offset = TallScreen() ? 50 : 10;
-  return {50, offset + 146 + 22 * (k - 1), 210, offset + 166 + 22 * (k - 1)};
-}
+// The animal order's page: the red lines of the request (their wording
+// fits the screen's width), an example, and the three animals' fields
+// (kAnimalPitch units apart) with their ordinals.
+struct AnimalOrderLine {
+  const char16_t* text;
+  RECT box;
+};
+struct AnimalOrderLayout {
+  std::span<const AnimalOrderLine> request;
+  RECT example;
+  RECT firstField;
+  RECT firstOrdinal;
+};
+constexpr int kAnimalPitch = 22;
+constexpr int kOrdinalPitch = 20;
+constexpr AnimalOrderLine kSquareRequest[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
+                                              {u"(beginning from what you like most)", {10, 62, 320, 100}},
+                                              {u"writing at them characterizations", {10, 80, 320, 104}},
+                                              {u"that come in your mind.", {10, 98, 320, 124}}};
+constexpr AnimalOrderLine kWideRequest[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
+                                            {u"(beginning from what you like most)", {10, 62, 320, 100}},
+                                            {u"attributing at them characterizations", {10, 80, 320, 104}},
+                                            {u"that come spontaneously in your mind.", {10, 98, 320, 124}}};
+constexpr AnimalOrderLine kTallRequest[] = {{u"Please write 3 animals you", {10, 44, 230, 100}},
+                                            {u"like a lot, (beginning from", {10, 62, 230, 100}},
+                                            {u"what you like most)", {10, 80, 230, 104}},
+                                            {u"attributing at them", {10, 98, 230, 124}},
+                                            {u"characterizations that come", {10, 116, 230, 144}},
+                                            {u"spontaneously in your mind.", {10, 134, 230, 164}}};
+constexpr AnimalOrderLayout kAnimalOrderTall{kTallRequest, {10, 170, 230, 190}, {50, 196, 210, 216}, {10, 200, 100, 220}};
+constexpr AnimalOrderLayout kAnimalOrderSquare{kSquareRequest, {10, 130, 230, 150}, {50, 156, 210, 176}, {10, 160, 100, 180}};
+constexpr AnimalOrderLayout kAnimalOrderWide{kWideRequest, kAnimalOrderSquare.example, kAnimalOrderSquare.firstField,
+                                             kAnimalOrderSquare.firstOrdinal};
+constexpr core::ByMode<AnimalOrderLayout> kAnimalOrderLayouts{.portrait = kAnimalOrderTall,
+                                                              .landscape = kAnimalOrderWide,
+                                                              .portraitDoubled = kAnimalOrderTall,
+                                                              .landscapeDoubled = kAnimalOrderWide,
+                                                              .square = kAnimalOrderSquare,
+                                                              .squareDoubled = kAnimalOrderSquare,
+                                                              .largeSquare = kAnimalOrderTall};
+
+const AnimalOrderLayout& AnimalOrderGeometry() { return kAnimalOrderLayouts[Mode()]; }
+// The field of animal k (1-3).
+RECT AnimalOrderBox(int k) { return core::RowOf(AnimalOrderGeometry().firstField, kAnimalPitch, k - 1); }
 
 void PaintAnimalOrder(HDC dc) {
   if (GamePage() == 2) {
@@ -206,30 +302,9 @@ void PaintAnimalOrder(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Animal Order:", 20, false, 1, 1, true, true);
-  const int offset = runner.FieldOffset = TallScreen() ? 50 : 10;
-  struct Line {
-    const char16_t* text;
-    RECT box;
-  };
-  static constexpr Line kSquare[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
-                                     {u"(beginning from what you like most)", {10, 62, 320, 100}},
-                                     {u"writing at them characterizations", {10, 80, 320, 104}},
-                                     {u"that come in your mind.", {10, 98, 320, 124}}};
-  static constexpr Line kWide[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
-                                   {u"(beginning from what you like most)", {10, 62, 320, 100}},
-                                   {u"attributing at them characterizations", {10, 80, 320, 104}},
-                                   {u"that come spontaneously in your mind.", {10, 98, 320, 124}}};
-  static constexpr Line kTall[] = {{u"Please write 3 animals you", {10, 44, 230, 100}},
-                                   {u"like a lot, (beginning from", {10, 62, 230, 100}},
-                                   {u"what you like most)", {10, 80, 230, 104}},
-                                   {u"attributing at them", {10, 98, 230, 124}},
-                                   {u"characterizations that come", {10, 116, 230, 144}},
-                                   {u"spontaneously in your mind.", {10, 134, 230, 164}}};
-  const std::span<const Line> lines = Square() ? std::span<const Line>(kSquare)
-                                      : TallScreen() ? std::span<const Line>(kTall)
-                                               : std::span<const Line>(kWide);
-  for (const Line& l : lines) DrawGameText(dc, l.text, kRed, l.box);
+  const AnimalOrderLayout& g = AnimalOrderGeometry();
+  draw::DrawGameFrame(dc, u"Animal Order:", kShortTestTab, false, 1, 1, true, true);
+  for (const AnimalOrderLine& l : g.request) DrawGameText(dc, l.text, kRed, l.box);
   if (SlotText(1).empty()) {
     SetSlot(1, u"animal 1");
     SetSlot(2, u"animal 2");
@@ -237,9 +312,9 @@ void PaintAnimalOrder(HDC dc) {
     entry.EditField = 1;
   }
   for (int k = 1; k <= 3; ++k) DrawAnswerField(dc, k, AnimalOrderBox(k), entry.EditField == k);
-  DrawGameText(dc, u"E.g: Cat - playful", kBlack, TallScreen() ? RECT{10, 170, 230, 190} : RECT{10, 130, 230, 150});
+  DrawGameText(dc, u"E.g: Cat - playful", kBlack, g.example);
   static constexpr const char16_t* kOrdinals[] = {u"1st:", u"2nd:", u"3rd:"};
-  for (int k = 0; k < 3; ++k) DrawGameText(dc, kOrdinals[k], kBlack, {10, offset + 150 + 20 * k, 100, offset + 170 + 20 * k});
+  for (int k = 0; k < 3; ++k) DrawGameText(dc, kOrdinals[k], kBlack, core::RowOf(g.firstOrdinal, kOrdinalPitch, k));
 }
 
 void AnimalOrderPenDown(int x, int y) {
@@ -252,10 +327,7 @@ void AnimalOrderPenDown(int x, int y) {
     if (!Inside(x, y, AnimalOrderBox(k))) continue;
     if (entry.EditField != k) {
       entry.EditField = k;
-      for (int j = 1; j <= 3; ++j) {
-        const RECT b = AnimalOrderBox(j);
-        core::InvalidateLogicalRect(b.left, b.top, b.right, b.bottom);
-      }
+      for (int j = 1; j <= 3; ++j) core::InvalidateLogicalRect(AnimalOrderBox(j));
     } else {
       draw::OpenKeyboard(u"Animal", SlotText(k));
     }
@@ -265,7 +337,8 @@ void AnimalOrderPenDown(int x, int y) {
 
 void FuneralTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
-  if (GamePage() == 1) draw::AddTarget(into, std::u16string(u"Motive: ") + std::u16string(SlotText(1)), FuneralAnswerBox());
+  if (GamePage() == 1)
+    draw::AddTarget(into, std::u16string(u"Motive: ") + std::u16string(SlotText(kMotiveSlot)), FuneralAnswerBox());
 }
 
 void AnimalOrderTargets(draw::Targets& into) {

@@ -125,7 +125,7 @@ void PaintInteractiveStory(HDC dc) {
   DrawAnswerField(dc, p, AnswerBox(), entry.EditField == 1);
   char16_t number[4];
   wsprintfW(number, u"%d)", p);
-  DrawGameText(dc, number, kBlack, story->number[p - 1], 900);
+  DrawGameText(dc, number, kBlack, story->number[p - 1], kGameHeavyFont);
   char part[16];
   std::snprintf(part, sizeof part, "question-%d", p);
   DrawGameText(dc, StoryText(story->name, part), kBlack, story->question[p - 1]);
@@ -255,7 +255,7 @@ RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.Opt
 RECT OptionsColumn() { return UnionRect(OptionRadio(1), OptionRadio(4)); }
 
 void DrawRadioButtons(HDC dc) {
-  for (int k = 1; k <= 4; ++k) DrawRadioButton(dc, kRadioLeft, runner.OptionRowY[k], entry.EditField == k);
+  for (int k = 1; k <= 4; ++k) DrawRadioButton(dc, {kRadioLeft, runner.OptionRowY[k]}, entry.EditField == k);
 }
 
 void PaintPictureStory(HDC dc) {
@@ -278,7 +278,7 @@ void PaintPictureStory(HDC dc) {
   const int sceneLines = TallScreen() ? story->tallLines : story->shortLines;
   const bool sceneReached = draw::Reaches(dc, InGameTextBoxExtent(sceneLines, kSceneTop));
   if (const RECT column = OptionsColumn(); !sceneReached && draw::PaintLiesWithin(dc, column)) {
-    draw::FillLogicalRect(dc, kWhite, column.left, column.top, column.right, column.bottom);
+    draw::FillLogicalRect(dc, kWhite, column);
     DrawRadioButtons(dc);
     return;
   }

@@ -67,19 +67,18 @@ void PaintUpdatesMenu(HDC dc) {
   std::vector<RECT> bars;
   if (machine.SubState == 0)
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
-      bars.push_back(draw::MenuRowBarCover(g.origin.x, RowTop(k)));
+      bars.push_back(draw::MenuRowBarCover({g.origin.x, RowTop(k)}));
   draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, bars);
   core::ClearAnswerSlots();
   if (machine.SubState != 0) return;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title.x, g.title.y, draw::kTitleKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.centreShift + 10, 40, draw::kHeadingKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(13, 700));
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, {g.centreShift + 10, 40}, draw::kHeadingKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = RowTop(k);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, g.origin.x, y, draw::kPinkKey, Placement::Screen);
-    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), g.centreShift + 28, y + 1,
-                      g.centreShift + 220, y + 17, true, draw::kAlignLeft, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
+    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), {g.centreShift + 28, y + 1, g.centreShift + 220, y + 17}, true, draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }

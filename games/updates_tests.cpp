@@ -167,7 +167,7 @@ void PaintChinese(HDC dc) {
   }
   for (int k = 1; k <= page->fields; ++k)
     DrawAnswerField(dc, page->firstSlot + k - 1, ChineseField(*page, k), entry.EditField == k);
-  for (int k = 0; k < page->fields; ++k) DrawGameText(dc, page->labelTexts[k], kBlack, page->labels[k], 900);
+  for (int k = 0; k < page->fields; ++k) DrawGameText(dc, page->labelTexts[k], kBlack, page->labels[k], kGameHeavyFont);
 }
 
 void ChinesePenDown(int x, int y) {
@@ -180,7 +180,7 @@ void ChinesePenDown(int x, int y) {
       entry.EditField = k;
       for (int j = 1; j <= page->fields; ++j) {
         const RECT box = ChineseField(*page, j);
-        core::InvalidateLogicalRect(box.left, box.top, box.right, box.bottom);
+        core::InvalidateLogicalRect(box);
       }
     } else {
       draw::OpenKeyboard(page->prompt, SlotText(page->firstSlot + k - 1));
@@ -252,18 +252,18 @@ void PaintColourTest(HDC dc) {
   const int t = Raised() ? 10 : 0;
   const int cs = CentreShift();
   DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
-       700, draw::kAlignCentre);
+               kGameFont, draw::kAlignCentre);
   for (int n = 1; n <= kColourCount; ++n) {
     if (n == kWhiteSwatch) continue;
     const RECT r = Swatch(n);
-    draw::FillLogicalRect(dc, kSwatches[n - 1], r.left, r.top, r.right, r.bottom);
+    draw::FillLogicalRect(dc, kSwatches[n - 1], r);
   }
   // The white swatch is the page itself, outlined in light grey.
   const RECT w = Swatch(kWhiteSwatch);
-  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.top, w.right, w.top + 1);
-  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.bottom - 1, w.right, w.bottom);
-  draw::FillLogicalRect(dc, kOutlineGrey, w.left, w.top, w.left + 1, w.bottom);
-  draw::FillLogicalRect(dc, kOutlineGrey, w.right - 1, w.top, w.right, w.bottom);
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.right, w.top + 1});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.bottom - 1, w.right, w.bottom});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.left + 1, w.bottom});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.right - 1, w.top, w.right, w.bottom});
 }
 
 void ColourTestPenDown(int x, int y) {
@@ -304,21 +304,21 @@ void PaintSymbolTest(HDC dc) {
   draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
   const POINT o = SymbolOrigin();
   const int scale = core::Scale();
-  draw::DrawBitmapStretched(dc, kSymbolPicture.id, kSymbolPicture.width, kSymbolPicture.height, 0, 0, o.x, o.y,
-                            kSymbolPicture.width * scale, kSymbolPicture.height * scale);
+  draw::DrawBitmapStretched(dc, kSymbolPicture.id, {kSymbolPicture.width, kSymbolPicture.height}, {0, 0}, o,
+                            {kSymbolPicture.width * scale, kSymbolPicture.height * scale});
   const int cs = CentreShift();
   switch (Mode()) {
     case core::DisplayMode::kSquare:
     case core::DisplayMode::kSquareDoubled:
-      DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, 700, draw::kAlignCentre);
+      DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, kGameFont, draw::kAlignCentre);
       break;
     case core::DisplayMode::kLandscape:
     case core::DisplayMode::kLandscapeDoubled:
-      DrawGameText(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, 700, draw::kAlignCentre);
+      DrawGameText(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, kGameFont, draw::kAlignCentre);
       break;
     default:
       DrawGameText(dc, u"Choose the symbol you like best.\nMake a quick and simple choice.", kBlack,
-           {cs + 10, 44, cs + 230, 110}, 700, draw::kAlignCentre);
+           {cs + 10, 44, cs + 230, 110}, kGameFont, draw::kAlignCentre);
   }
 }
 
@@ -388,7 +388,7 @@ void PaintStressIntroduction(HDC dc) {
   const int d = TallScreen() ? 40 : 30;
   const int cs = CentreShift();
   for (const Line& l : kLines)
-    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, 700, draw::kAlignCentre);
+    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, kGameFont, draw::kAlignCentre);
 }
 
 void PaintStressPictures(HDC dc) {
@@ -406,14 +406,13 @@ void PaintStressPictures(HDC dc) {
   const POINT next = draw::buttons.ButtonPos2;
   const POINT previous = draw::buttons.ButtonPos3;
   if (page < kStressPages)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, next.x, next.y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, next, draw::kPinkKey, Placement::Screen);
   if (page > 1)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous.x, previous.y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous, draw::kPinkKey, Placement::Screen);
   if (page == 1) return PaintStressIntroduction(dc);
   const StressPicture& p = kStressPictures[page - 2];
   const RECT at = StressPictureRect(p);
-  draw::DrawBitmapStretched(dc, p.bitmap.id, p.bitmap.width, p.bitmap.height, 0, 0, Wide() ? 45 : 5,
-                            Raised() ? p.raisedTop : p.top, at.right - at.left, at.bottom - at.top);
+  draw::DrawBitmapStretched(dc, p.bitmap.id, {p.bitmap.width, p.bitmap.height}, {0, 0}, {Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top}, {at.right - at.left, at.bottom - at.top});
 }
 
 // The arrows these pages draw themselves.

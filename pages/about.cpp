@@ -38,11 +38,10 @@ constexpr AboutLine kLines[] = {
 
 void PaintAbout(HDC dc) {
   draw::DrawPageFrame(dc, u"About...");
-  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, 66, 80, Placement::Page);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, {66, 80}, Placement::Page);
   for (const AboutLine& line : kLines) {
-    HGDIOBJ old = SelectObject(dc, draw::MakeFont(line.fontHeight, line.fontWeight));
-    draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box.left, line.box.top, line.box.right,
-                      line.box.bottom, true, line.alignment, Placement::Page);
+    HGDIOBJ old = SelectObject(dc, draw::MakeFont({line.fontHeight, line.fontWeight}));
+    draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box, true, line.alignment, Placement::Page);
     SelectObject(dc, old);
   }
 }

@@ -66,13 +66,13 @@ constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Prof
 
 void DrawStatsButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
-  draw::DrawRoundButton(dc, u"Stats", buttons.ButtonPos2.x, buttons.ButtonPos2.y, kStatsSize.cx, kStatsSize.cy, 0, 0,
+  draw::DrawRoundButton(dc, u"Stats", core::RectAt(buttons.ButtonPos2, kStatsSize), draw::kSquareCorners,
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
 void RedrawStatsButton() {
   const POINT s = buttons.ButtonPos2;
-  core::InvalidateLogicalRect(s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy);
+  core::InvalidateLogicalRect({s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy});
 }
 
 
@@ -133,7 +133,7 @@ void StoreNumber(int editField, long number) {
 
 void DrawOkButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
-  draw::DrawRoundButton(dc, u"ok", kOkButton.left, kOkButton.top, 80, 22, 0, 0, held ? draw::kPressedBlue : draw::kWhite,
+  draw::DrawRoundButton(dc, u"ok", kOkButton, draw::kSquareCorners, held ? draw::kPressedBlue : draw::kWhite,
                         held ? draw::kWhite : draw::kBlack);
 }
 
@@ -164,31 +164,31 @@ void PaintProfiles(HDC dc) {
   const bool withinTable = draw::PaintLiesWithin(dc, table);
   if (!withinTable) {
     draw::DrawScreenHeader(dc, 48, u"Profiles");
-    draw::DrawFontText(dc, u"Please tell us about yourself.", 15, 700, draw::kBlack, draw::kWhite,
+    draw::DrawFontText(dc, u"Please tell us about yourself.", {15, 700}, draw::kBlack, draw::kWhite,
                        {0, g.hintTop, g.textWidth, 70}, false, draw::kAlignCentre);
-    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", 15, 400, draw::kBlack,
+    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", {15, 400}, draw::kBlack,
                        draw::kWhite, {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
   }
 
-  draw::FillLogicalRect(dc, kTableGrey, table.left, table.top, table.right, table.bottom);
+  draw::FillLogicalRect(dc, kTableGrey, table);
   for (int line = 0; line <= 3; ++line)
-    draw::DrawLine(dc, RGB(200, 200, 200), o.x, o.y + kRowHeight * line, o.x + 220, o.y + kRowHeight * line);
+    draw::DrawLine(dc, RGB(200, 200, 200), {o.x, o.y + kRowHeight * line}, {o.x + 220, o.y + kRowHeight * line});
   for (int row = 0; row < 3; ++row)
-    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, o.x + 164, o.y + 3 + kRowHeight * row, Placement::Screen);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, {o.x + 164, o.y + 3 + kRowHeight * row}, Placement::Screen);
   const int current = gameStatus.CurrentProfile;
   if (current >= 1 && current <= kProfileCount) {
     const RECT& m = kMarkers[current - 1];
-    draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, o.x + m.left, o.y + m.top, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, {o.x + m.left, o.y + m.top}, draw::kPinkKey, Placement::Screen);
   }
   for (int row = 0; row < kProfileCount; ++row)
-    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), 15, 900, RGB(128, 0, 0), kTableGrey,
+    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), {15, 900}, RGB(128, 0, 0), kTableGrey,
              OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
   if (withinTable) return;
 
-  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   const core::DisplayMode mode = core::Mode();
   if (!core::IsLandscape(mode))
-    draw::DrawFontText(dc, u"Back", 15, 700, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
+    draw::DrawFontText(dc, u"Back", {15, 700}, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
              false, draw::kAlignLeft);
   DrawStatsButton(dc);
   draw::FillTallerBands(dc);
@@ -268,7 +268,7 @@ namespace {
 // and beside every box a later paint redraws, so drawing them again would
 // only blend their anti-aliased edges once more.
 void DrawSetupLabels(HDC dc) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
   struct Label {
     const char16_t* text;
     RECT box;
@@ -280,10 +280,10 @@ void DrawSetupLabels(HDC dc) {
       {u"/", {110, 102, 125, 122}, draw::kAlignCentre},       {u"/", {155, 102, 170, 122}, draw::kAlignCentre},
   };
   for (const Label& l : kLabels)
-    draw::DrawTextBox(dc, l.text, draw::kBlack, draw::kWhite, l.box.left, l.box.top, l.box.right, l.box.bottom, true, l.alignment,
+    draw::DrawTextBox(dc, l.text, draw::kBlack, draw::kWhite, l.box, true, l.alignment,
                       Placement::Screen);
-  SelectObject(dc, draw::MakeFont(13, 700));
-  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), draw::kWhite, 164, 130, 240, 150, true, draw::kAlignLeft,
+  SelectObject(dc, draw::MakeFont({13, 700}));
+  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), draw::kWhite, {164, 130, 240, 150}, true, draw::kAlignLeft,
                     Placement::Screen);
   SelectObject(dc, old);
 }
@@ -300,17 +300,17 @@ void PaintProfileSetup(HDC dc) {
     machine.SubState = 1;
   }
   ProfileSlot& profile = ShownProfile();
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(15, 700));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
   const int selected = entry.EditField;
   for (int field = 1; field <= 6; ++field) {
     if (field == selected) continue;  // drawn over in its own colours below
     const RECT& r = kFields[field - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, FieldValue(profile, field), draw::kBlack, RGB(255, 255, 0), r,
                       false, draw::kAlignRight, Placement::Screen);
   }
   if (selected >= 1 && selected <= 6) {
     const RECT& r = kFields[selected - 1].box;
-    draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r.left, r.top, r.right, r.bottom,
+    draw::DrawTextBox(dc, FieldValue(profile, selected), draw::kWhite, RGB(0, 0, 255), r,
                       false, draw::kAlignRight, Placement::Screen);
   }
   SelectObject(dc, old);
@@ -337,7 +337,7 @@ void ProfileSetupPenDown(int x, int y) {
   }
   if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom) && !buttons.ButtonHeld) {
     buttons.ButtonHeld = true;
-    core::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+    core::InvalidateLogicalRect(kOkButton);
   }
 }
 
@@ -348,7 +348,7 @@ void ProfileSetupPenUp(int x, int y) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kProfiles);
   } else {
-    core::InvalidateLogicalRect(kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom);
+    core::InvalidateLogicalRect(kOkButton);
   }
 }
 

@@ -24,76 +24,100 @@ constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
 constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
 constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
+// An answer button's caption, from the button's top left.
+constexpr RECT kAnswerCaption{0, 12, kButtonWidth, 30};
 
 // The right edge of the number box, the frame's title tab.
 constexpr int kNumberBoxRight = 138;
 
+constexpr draw::Font kLabelFont{15, draw::kBold};
+constexpr draw::Font kNumberFont{15, draw::kHeavy};
+constexpr draw::Font kQuestionFont{16, draw::kBold};
+constexpr draw::Font kHeaderFont{16, draw::kBold};
+constexpr draw::Font kHeaderHeavyFont{16, draw::kHeavy};
+constexpr draw::Font kDoubledHeadingFont{15, draw::kBold};
+constexpr COLORREF kQuestionYellow = RGB(255, 255, 100);
+
+// The question screen's named rectangles.
 struct QuestionLayout {
   POINT origin;  // the YES button
   int centreShift;
-  bool tall;
+  // In the number box: the label "Question:       of", the question count
+  // and the current question's number over the label's gaps.
+  RECT label, count, number;
+  RECT questionFill;  // the yellow box
+  RECT questionBox;   // its text
   // The group letter and heading on the first line, the position label and
   // the title on the second: the strip of white they share.
   RECT header;
-  int secondLine;  // the top of the second line
+  RECT letter, heading, position, title;
+  draw::Font headingFont;
 };
 
-constexpr QuestionLayout QuestionGeometry(core::DisplayMode mode) {
-  constexpr RECT kTallHeader{8, 54, 240, 100}, kShortHeader{8, 38, 240, 80};
-  switch (mode) {
-    case core::DisplayMode::kLargeSquare: return {{48, 220}, 40, true, kTallHeader, 80};
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {{48, 190}, 40, false, kShortHeader, 57};
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {{8, 190}, 0, false, kShortHeader, 57};
-    default: return {{8, 220}, 0, true, kTallHeader, 80};
-  }
+constexpr RECT kLabel{12, 9, 240, 23};
+constexpr RECT kCount{112, 9, 139, 23}, kDoubledCount{106, 9, 139, 23};
+constexpr RECT kNumber{70, 9, 99, 23}, kDoubledNumber{68, 9, 94, 23};
+
+// The header on screens 320 units high and on the others.
+struct HeaderLines {
+  RECT header, letter, heading, position, title;
+};
+constexpr HeaderLines kTallHeader{{8, 54, 240, 100}, {8, 54, 40, 78}, {26, 54, 240, 78}, {8, 80, 100, 100}, {70, 80, 240, 100}};
+constexpr HeaderLines kShortHeader{{8, 38, 240, 80}, {8, 38, 40, 58}, {26, 38, 240, 58}, {8, 57, 100, 80}, {70, 57, 240, 80}};
+
+constexpr QuestionLayout Question(POINT origin, int centreShift, bool doubled, const HeaderLines& h, RECT fill,
+                                  RECT box) {
+  return {origin,   centreShift, kLabel,   doubled ? kDoubledCount : kCount, doubled ? kDoubledNumber : kNumber,
+          fill,     box,         h.header, h.letter, h.heading,           h.position,
+          h.title,  doubled ? kDoubledHeadingFont : kHeaderFont};
 }
+constexpr RECT kPortraitFill{4, 110, 236, 198}, kPortraitBox{8, 114, 232, 198};
+constexpr RECT kSquareFill{4, 80, 236, 178}, kSquareBox{8, 84, 232, 168};
+constexpr RECT kLandscapeFill{4, 80, 316, 178}, kLandscapeBox{8, 84, 312, 168};
+constexpr core::ByMode<QuestionLayout> kQuestionLayouts{
+    .portrait = Question({8, 220}, 0, false, kTallHeader, kPortraitFill, kPortraitBox),
+    .landscape = Question({48, 190}, 40, false, kShortHeader, kLandscapeFill, kLandscapeBox),
+    .portraitDoubled = Question({8, 220}, 0, true, kTallHeader, kPortraitFill, kPortraitBox),
+    .landscapeDoubled = Question({48, 190}, 40, true, kShortHeader, kLandscapeFill, kLandscapeBox),
+    .square = Question({8, 190}, 0, false, kShortHeader, kSquareFill, kSquareBox),
+    .squareDoubled = Question({8, 190}, 0, true, kShortHeader, kSquareFill, kSquareBox),
+    .largeSquare = Question({48, 220}, 40, false, kTallHeader, {4, 110, 316, 198}, {8, 114, 312, 198}),
+};
 
-QuestionLayout Layout() { return QuestionGeometry(core::display.DisplayMode); }
+const QuestionLayout& Layout() { return kQuestionLayouts[core::display.DisplayMode]; }
 
-void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
+void Text(HDC dc, std::u16string_view text, draw::Font font, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, font, colour, draw::kWhite, r, !opaque, alignment);
 }
 
-void DrawNumberBox(HDC dc) {
+void DrawNumberBox(HDC dc, const QuestionLayout& g) {
   // The three texts lie within the band of the first.
-  if (!draw::Reaches(dc, {12, 9, 240, 23})) return;
-  const bool doubled = core::Doubled();
-  Text(dc, u"Question:       of", 15, 700, draw::kHeaderGrey, {12, 9, 240, 23}, draw::kAlignLeft);
+  if (!draw::Reaches(dc, g.label)) return;
+  Text(dc, u"Question:       of", kLabelFont, draw::kHeaderGrey, g.label, draw::kAlignLeft);
   char16_t number[16];
   wsprintfW(number, u"%d", QuestionCount[stores.CurrentTest >= 0 && stores.CurrentTest <= kTestCount ? stores.CurrentTest : 0]);
-  Text(dc, number, 15, 700, draw::kHeaderGrey, doubled ? RECT{106, 9, 139, 23} : RECT{112, 9, 139, 23}, draw::kAlignCentre);
+  Text(dc, number, kLabelFont, draw::kHeaderGrey, g.count, draw::kAlignCentre);
   wsprintfW(number, u"%d", stores.CurrentQuestion);
-  Text(dc, number, 15, 900, draw::kHeaderGrey, doubled ? RECT{68, 9, 94, 23} : RECT{70, 9, 99, 23}, draw::kAlignCentre, true);
+  Text(dc, number, kNumberFont, draw::kHeaderGrey, g.number, draw::kAlignCentre, true);
 }
 
 void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
-  const int cs = g.centreShift;
-  if (core::IsPortrait(core::Mode())) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 236, 198);
-  else if (core::Mode() == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 110, 316, 198);
-  else draw::FillLogicalRect(dc, RGB(255, 255, 100), 4, 80, 2 * (cs + 118), 178);
+  draw::FillLogicalRect(dc, kQuestionYellow, g.questionFill);
 
   const int slot = stores.CurrentTest;
   if (GroupOf(slot) == 0 || GroupOf(slot) != machine.SubState) return;
-  const RECT questionBox = core::IsPortrait(core::Mode()) ? RECT{8, 114, 232, 198}
-                           : core::Mode() == core::DisplayMode::kLargeSquare  ? RECT{8, 114, 312, 198}
-                                          : RECT{8, 84, 2 * (cs + 116), 168};
-  if (draw::Reaches(dc, questionBox))
-    Text(dc, QuestionText(slot, stores.CurrentQuestion), 16, 700, draw::kBlack, questionBox, draw::kAlignLeft);
+  if (draw::Reaches(dc, g.questionBox))
+    Text(dc, QuestionText(slot, stores.CurrentQuestion), kQuestionFont, draw::kBlack, g.questionBox, draw::kAlignLeft);
 
   const Group& group = GroupInfo(GroupOf(slot));
-  const int headingHeight = core::Doubled() ? 15 : 16;
-  const int top1 = g.header.top, bottom1 = g.tall ? 78 : 58;
-  const int top2 = g.secondLine, bottom2 = g.header.bottom;
   // The four texts lie within the header's strip (an answer's repaint
   // reaches none of them).
   if (!draw::Reaches(dc, g.header)) return;
-  Text(dc, group.letter, 16, 900, draw::kMaroon, {8, top1, 40, bottom1}, draw::kAlignLeft);
-  Text(dc, group.heading, headingHeight, 700, draw::kMaroon, {26, top1, 240, bottom1}, draw::kAlignLeft);
-  Text(dc, PositionLabel(slot), 16, 900, draw::kHeaderGrey, {8, top2, 100, bottom2}, draw::kAlignLeft);
-  Text(dc, TestInfo(slot).title, 16, 700, draw::kHeaderGrey, {70, top2, 240, bottom2}, draw::kAlignLeft);
+  Text(dc, group.letter, kHeaderHeavyFont, draw::kMaroon, g.letter, draw::kAlignLeft);
+  Text(dc, group.heading, g.headingFont, draw::kMaroon, g.heading, draw::kAlignLeft);
+  Text(dc, PositionLabel(slot), kHeaderHeavyFont, draw::kHeaderGrey, g.position, draw::kAlignLeft);
+  Text(dc, TestInfo(slot).title, kHeaderFont, draw::kHeaderGrey, g.title, draw::kAlignLeft);
 }
 
 int CurrentAnswer() {
@@ -108,23 +132,26 @@ static_assert(draw::bitmaps::kAnswerChosen.smallWidth == kButtonWidth &&
               draw::bitmaps::kAnswerChosen.largeWidth == draw::bitmaps::kAnswerButton.largeWidth &&
               draw::bitmaps::kAnswerChosen.largeHeight == draw::bitmaps::kAnswerButton.largeHeight);
 
+// Where answer button i (0 YES, 1 MAYBE, 2 NO) is drawn.
+RECT AnswerButton(POINT o, int i) {
+  return core::RectAt({o.x + kAnswerOffsets[i], o.y}, {kButtonWidth, kButtonHeight});
+}
+
+POINT TopLeft(const RECT& r) { return {r.left, r.top}; }
+
 void DrawAnswerButtons(HDC dc, POINT o) {
   const int answer = CurrentAnswer();
   for (int i = 0; i < 3; ++i) {
     if (i == answer - 1) continue;
-    const int x = o.x + kAnswerOffsets[i];
-    draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, x, o.y, Placement::Screen);
-    Text(dc, kCaptions[i], 16, 700, draw::kBlack, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
+    const RECT button = AnswerButton(o, i);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, TopLeft(button), Placement::Screen);
+    Text(dc, kCaptions[i], kQuestionFont, draw::kBlack, core::Moved(kAnswerCaption, TopLeft(button)), draw::kAlignCentre);
   }
   if (answer < 1 || answer > 3) return;
-  const int x = o.x + kAnswerOffsets[answer - 1];
-  draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, x, o.y, Placement::Screen);
-  Text(dc, kCaptions[answer - 1], 16, 700, draw::kWhite, {x, o.y + 12, x + kButtonWidth, o.y + 30}, draw::kAlignCentre);
-}
-
-// Where answer button i (0 YES, 1 MAYBE, 2 NO) is drawn.
-RECT AnswerButton(POINT o, int i) {
-  return RECT{o.x + kAnswerOffsets[i], o.y, o.x + kAnswerOffsets[i] + kButtonWidth, o.y + kButtonHeight};
+  const RECT button = AnswerButton(o, answer - 1);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, TopLeft(button), Placement::Screen);
+  Text(dc, kCaptions[answer - 1], kQuestionFont, draw::kWhite, core::Moved(kAnswerCaption, TopLeft(button)),
+       draw::kAlignCentre);
 }
 
 // The three buttons' row.
@@ -184,7 +211,7 @@ void StartTest(int slot) {
 }
 
 void PaintQuestion(HDC dc) {
-  const QuestionLayout g = Layout();
+  const QuestionLayout& g = Layout();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
@@ -203,9 +230,9 @@ void PaintQuestion(HDC dc) {
     // arrows are drawn again on every paint: what lies under them is put
     // back first, or their anti-aliased edges would darken paint by paint.
     draw::DrawFramedHeaderBand(dc, kNumberBoxRight);
-    draw::FillLogicalRect(dc, draw::kWhite, g.header.left, g.header.top, g.header.right, g.header.bottom);
+    draw::FillLogicalRect(dc, draw::kWhite, g.header);
   }
-  DrawNumberBox(dc);
+  DrawNumberBox(dc, g);
   DrawQuestionAndHeader(dc, g);
   DrawAnswerButtons(dc, g.origin);
   draw::DrawNavigationRow(dc, nav, true, stores.CurrentQuestion >= 2);
@@ -213,8 +240,7 @@ void PaintQuestion(HDC dc) {
 
 void QuestionPenDown(int x, int y) {
   if (!ValidTest()) return;
-  const QuestionLayout g = Layout();
-  const POINT o = g.origin;
+  const POINT o = Layout().origin;
   if (const int answer = AnswerAt(x, y, o); answer != 0) {
     const int previous = CurrentAnswer();
     if (stores.CurrentQuestion >= 1 && stores.CurrentQuestion < kAnswerSheetSize)

@@ -41,7 +41,7 @@ ResultLayout Layout() {
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, {height, weight}, colour, draw::kWhite, r, !opaque, alignment);
 }
 
 // "16.5", "0.5", "30.0": the whole part, then the half point or ".0".
@@ -54,15 +54,15 @@ std::u16string ScoreText(float score) {
 void DrawMarkers(HDC dc, int slot, float score, int b) {
   const MarkerRows rows = MarkerRowsFor(slot, score, b, core::Doubled());
   if (!core::Doubled()) {
-    draw::DrawPairTransparent(dc, draw::bitmaps::kNormMarker, 8, rows.norm, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kScoreMarker, 8, rows.score, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kNormMarker, {8, rows.norm}, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kScoreMarker, {8, rows.score}, draw::kPinkKey, Placement::Screen);
     return;
   }
   const POINT e = core::display.ExtraOffset;
   const int x = 2 * (8 + e.x);
-  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kNormMarker.largeId, draw::bitmaps::kNormMarker.largeWidth, draw::bitmaps::kNormMarker.largeHeight,
+  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kNormMarker.largeId, {draw::bitmaps::kNormMarker.largeWidth, draw::bitmaps::kNormMarker.largeHeight},
                                       POINT{x, rows.norm + 2 * e.y}, draw::kPinkKey);
-  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kScoreMarker.largeId, draw::bitmaps::kScoreMarker.largeWidth, draw::bitmaps::kScoreMarker.largeHeight,
+  draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kScoreMarker.largeId, {draw::bitmaps::kScoreMarker.largeWidth, draw::bitmaps::kScoreMarker.largeHeight},
                                       POINT{x, rows.score + 2 * e.y}, draw::kPinkKey);
 }
 
@@ -71,7 +71,7 @@ void DrawMarkers(HDC dc, int slot, float score, int b) {
 // never shows another one pressed.
 void DrawButton(HDC dc, std::u16string_view caption, int y, int n) {
   const bool held = buttons.ButtonHeld && result.PressedResultButton == n;
-  draw::DrawRoundButton(dc, caption, kButtonX, y, kButtonSize.cx, kButtonSize.cy, 0, 0,
+  draw::DrawRoundButton(dc, caption, core::RectAt({kButtonX, y}, kButtonSize), draw::kSquareCorners,
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
@@ -90,7 +90,7 @@ int ButtonAt(int x, int y) {
 void InvalidateButton(int n) {
   if (n < 1 || n > 3) return;
   const POINT p = n == 1 ? buttons.ButtonPos1 : n == 2 ? buttons.ButtonPos2 : buttons.ButtonPos3;
-  core::InvalidateLogicalRect(p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy);
+  core::InvalidateLogicalRect({p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy});
 }
 
 }  // namespace
@@ -120,14 +120,14 @@ void PaintResult(HDC dc) {
   draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:", boxes);
 
   const core::DisplayMode mode = core::Mode();
-  if (core::IsLandscape(mode)) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 240);
-  else if (mode == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, draw::kBlack, 240, 0, 320, 320);
+  if (core::IsLandscape(mode)) draw::FillLogicalRect(dc, draw::kBlack, {240, 0, 320, 240});
+  else if (mode == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, draw::kBlack, {240, 0, 320, 320});
 
-  draw::FillLogicalRect(dc, RGB(255, 255, 204), 8, 96 - b, 160, 310 - b);
-  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, 8, 96 - b, Placement::Screen);
+  draw::FillLogicalRect(dc, RGB(255, 255, 204), {8, 96 - b, 160, 310 - b});
+  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, {8, 96 - b}, Placement::Screen);
   if (!g.tall) {
-    draw::CopyScreenBlock(dc, 8, 229, 31, 17, 8, 225);
-    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, 0, 230, Placement::Screen);
+    draw::CopyScreenBlock(dc, {8, 229}, {31, 17}, {8, 225});
+    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, {0, 230}, Placement::Screen);
   }
 
   const float score = CurrentScore(slot);
@@ -138,8 +138,8 @@ void PaintResult(HDC dc) {
     Text(dc, TestInfo(slot).resultName, 15, 900, RGB(153, 0, 51), {10, 52, 232, 70}, draw::kAlignLeft, true);
   }
 
-  draw::FillLogicalRect(dc, RGB(187, 187, 187), 164, 96 - b, 232, 130 - b);
-  draw::FillLogicalRect(dc, RGB(221, 221, 221), 164, 130 - b, 232, 200 - b);
+  draw::FillLogicalRect(dc, RGB(187, 187, 187), {164, 96 - b, 232, 130 - b});
+  draw::FillLogicalRect(dc, RGB(221, 221, 221), {164, 130 - b, 232, 200 - b});
   Text(dc, u"You scored:", 15, 700, draw::kBlack, {164, 98 - b, 232, 130 - b}, draw::kAlignCentre);
   Text(dc, u"..out of", 15, 700, kWine, {168, 168 - b, 232, 200 - b}, draw::kAlignCentre);
   char16_t maximum[16];

@@ -66,23 +66,23 @@ ListLayout Layout() { return ListGeometry(core::display.DisplayMode); }
 bool IsStatistics() { return machine.ScreenId == core::ScreenId::kStatistics; }
 
 void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
-  draw::DrawFontText(dc, text, height, weight, colour, draw::kWhite, r, true, alignment);
+  draw::DrawFontText(dc, text, {height, weight}, colour, draw::kWhite, r, true, alignment);
 }
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
   const core::DisplayMode mode = core::Mode();
-  draw::DrawPairOpaque(dc, art.top, cs, 0, Placement::Screen);
-  for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, cs, 10 + 30 * i, Placement::Screen);
-  for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, cs, y, Placement::Screen);
+  draw::DrawPairOpaque(dc, art.top, {cs, 0}, Placement::Screen);
+  for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, {cs, 10 + 30 * i}, Placement::Screen);
+  for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, {cs, y}, Placement::Screen);
   const POINT bottom = core::IsPortrait(mode) ? POINT{0, 310} : mode == core::DisplayMode::kLargeSquare ? POINT{cs, 310} : POINT{cs, 230};
-  draw::DrawPairOpaque(dc, art.bottom, bottom.x, bottom.y, Placement::Screen);
+  draw::DrawPairOpaque(dc, art.bottom, bottom, Placement::Screen);
   if (core::IsLandscape(mode)) {
-    draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 240);
-    draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 240);
+    draw::FillLogicalRect(dc, draw::kBlack, {0, 0, 40, 240});
+    draw::FillLogicalRect(dc, draw::kBlack, {280, 0, 320, 240});
   } else if (mode == core::DisplayMode::kLargeSquare) {
-    draw::FillLogicalRect(dc, draw::kBlack, 0, 0, 40, 320);
-    draw::FillLogicalRect(dc, draw::kBlack, 280, 0, 320, 320);
+    draw::FillLogicalRect(dc, draw::kBlack, {0, 0, 40, 320});
+    draw::FillLogicalRect(dc, draw::kBlack, {280, 0, 320, 320});
   }
 }
 
@@ -91,22 +91,22 @@ void DrawRules(HDC dc, const ListLayout& g) {
   const int oy = g.origin.y;
   for (int k = 0; k <= 10; ++k) {
     if (!g.tall && (k < 2 || k > 9)) continue;
-    draw::FillLogicalRect(dc, kRuleGrey, cs + 18, oy + kRowHeight * k - 5, cs + 232, oy + kRowHeight * k - 3);
+    draw::FillLogicalRect(dc, kRuleGrey, {cs + 18, oy + kRowHeight * k - 5, cs + 232, oy + kRowHeight * k - 3});
   }
-  if (g.tall) draw::FillLogicalRect(dc, kRuleGrey, cs + 180, oy + 19, cs + 182, oy + 237);
-  else draw::FillLogicalRect(dc, kRuleGrey, cs + 180, oy + 43, cs + 182, oy + 213);
+  if (g.tall) draw::FillLogicalRect(dc, kRuleGrey, {cs + 180, oy + 19, cs + 182, oy + 237});
+  else draw::FillLogicalRect(dc, kRuleGrey, {cs + 180, oy + 43, cs + 182, oy + 213});
 }
 
 void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
-  draw::DrawPairTransparent(dc, art.title, g.title.x, g.title.y, draw::kHeadingKey, Placement::Screen);
-  if (IsStatistics()) draw::DrawPairOpaque(dc, draw::bitmaps::kSummaryButton, g.summary.x, g.summary.y, Placement::Screen);
+  draw::DrawPairTransparent(dc, art.title, g.title, draw::kHeadingKey, Placement::Screen);
+  if (IsStatistics()) draw::DrawPairOpaque(dc, draw::bitmaps::kSummaryButton, g.summary, Placement::Screen);
 }
 
 void DrawBar(HDC dc, int slot, float score, int bx, int e) {
-  draw::FillLogicalRect(dc, draw::kBlack, bx, e, bx + 40, e + 16);
-  draw::DrawPairOpaque(dc, draw::bitmaps::kBarCap, bx + 40, e - 1, Placement::Screen);
+  draw::FillLogicalRect(dc, draw::kBlack, {bx, e, bx + 40, e + 16});
+  draw::DrawPairOpaque(dc, draw::bitmaps::kBarCap, {bx + 40, e - 1}, Placement::Screen);
   const DeviationBar bar = DeviationOf(slot, score);
-  draw::FillLogicalRect(dc, bar.colour, bx, e, bx + bar.length, e + 16);
+  draw::FillLogicalRect(dc, bar.colour, {bx, e, bx + bar.length, e + 16});
 }
 
 void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
@@ -134,7 +134,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   for (int k = 1; k <= info.testCount; ++k) {
     const float score = CurrentScore(info.firstTest + k - 1);
     if (!statistics) {
-      draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker, ox + 167, oy + kRowHeight * (k + 1), kKeyPaper,
+      draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker, {ox + 167, oy + kRowHeight * (k + 1)}, kKeyPaper,
                                 Placement::Screen);
     } else if (!Taken(score)) {
       const int cs = g.centreShift;
@@ -177,11 +177,11 @@ void PaintTestList(HDC dc) {
   DrawList(dc, g, art);
 
   const int group = machine.SubState;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home.x, g.home.y, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
   if (group < kGroupCount)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next.x, g.next.y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);
   if (group > 1)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back.x, g.back.y, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   if (IsStatistics()) {
     const int cs = g.centreShift, ny = g.next.y;
     Text(dc, u"Profile:", 15, 700, draw::kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);

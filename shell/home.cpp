@@ -108,21 +108,21 @@ void Act(MenuAction action) {
 
 void PaintHome(HDC dc) {
   if (machine.SubState == 0) {
-    draw::FillLogicalRect(dc, RGB(0, 0, 0), -40, -40, 400, 400);
+    draw::FillLogicalRect(dc, RGB(0, 0, 0), {-40, -40, 400, 400});
     core::SaveState();
     machine.SubState = 1;
   }
   const HomeLayout layout = Layout();
   display.LayoutOrigin = layout.menu;
   draw::DrawBackground(dc);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo.x, layout.logo.y, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu.x, layout.menu.y, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, DrawnCloseBoxX(), 1, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu, draw::kBlackKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, {DrawnCloseBoxX(), 1}, draw::kPinkKey, Placement::Screen);
 
-  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(13, 700));
+  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont({13, 700}));
   const POINT o = layout.menu;
   draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
-                    o.x + 57, o.y + 2, o.x + 120, o.y + 18, true, draw::kAlignLeft, Placement::Screen);
+                    {o.x + 57, o.y + 2, o.x + 120, o.y + 18}, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, oldFont);
   core::RefreshNorms();
 }

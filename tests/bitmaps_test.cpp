@@ -131,7 +131,7 @@ TEST(BitmapDrawingTest, TransparentDrawingLeavesTheBackgroundAndBlendsEdges) {
   core::app.MainWindow = window;
   core::display.DisplayMode = core::DisplayMode::kPortrait;
   core::display.ExtraOffset = POINT{0, 0};
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, 17, 17, 10, 10, draw::kPinkKey, core::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawBitmapTransparent(dc, 347, {17, 17}, {10, 10}, draw::kPinkKey, core::Placement::Screen); });
   int opaque = 0, clear = 0, soft = 0;
   for (int y = 0; y < close->height; ++y)
     for (int x = 0; x < close->width; ++x) {
@@ -163,7 +163,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   core::display.ExtraOffset = POINT{0, 0};
   testing_support::PaintWith(window, [](HDC dc) {
     draw::DrawBackground(dc);
-    draw::DrawBitmapOpaque(dc, 318, 32, 28, 0, 0, core::Placement::Screen);  // no such bitmap
+    draw::DrawBitmapOpaque(dc, 318, {32, 28}, {0, 0}, core::Placement::Screen);  // no such bitmap
   });
   const resources::Bitmap* background = resources::FindBitmap(474);
   ASSERT_NE(background, nullptr);
@@ -171,7 +171,7 @@ TEST(BitmapDrawingTest, OpaqueDrawingCopiesAndAMissingBitmapDrawsNothing) {
   EXPECT_EQ(Pixel(799, 799), BitmapPixel(*background, 799, 799, alpha));
   EXPECT_EQ(Pixel(0, 0), BitmapPixel(*background, 0, 0, alpha));
 
-  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, 15, 288, draw::kPinkKey, core::Placement::Screen); });
+  testing_support::PaintWith(window, [](HDC dc) { draw::DrawPairTransparent(dc, draw::bitmaps::kHome, {15, 288}, draw::kPinkKey, core::Placement::Screen); });
   // The large member at doubled coordinates: 64 x 56 pixels from (30, 576).
   bool inside = false;
   for (int y = 576; y < 632; ++y)
@@ -263,7 +263,7 @@ TEST(BitmapDrawingTest, TransparentDrawingBlendsEveryPixelByItsAlpha) {
     for (int y = 0; y < art->height; ++y)
       for (int x = 0; x < art->width; ++x) under.push_back(Pixel(13 + x, 17 + y));
     PaintWith(window, [&](HDC dc) {
-      draw::DrawBitmapTransparentAtDevice(dc, id, art->width, art->height, POINT{13, 17}, art->key);
+      draw::DrawBitmapTransparentAtDevice(dc, id, {art->width, art->height}, POINT{13, 17}, art->key);
     });
     const std::uint32_t key = (GetRValue(art->key) << 16) | (GetGValue(art->key) << 8) | GetBValue(art->key);
     int blended = 0;

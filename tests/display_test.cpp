@@ -158,7 +158,7 @@ TEST(DisplayModeTest, InvalidatesTheDeviceRectangleOfALogicalOne) {
       painted.push_back(ps.rcPaint);
       EndPaint(w, &ps);
     });
-    core::InvalidateLogicalRect(c.logical.left, c.logical.top, c.logical.right, c.logical.bottom);
+    core::InvalidateLogicalRect(c.logical);
     testing_support::SetHandler(nullptr);
     ASSERT_EQ(painted.size(), 1u) << c.name << ": painted before the call returns";
     EXPECT_EQ(painted[0], c.device) << c.name;

@@ -23,6 +23,7 @@
 #include "games/runner.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
+#include "shell/access.h"
 #include "shell/screens.h"
 #include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
@@ -449,4 +450,58 @@ TEST(GameFrameTest, EachGamePageDrawsItsButtons) {
       EXPECT_EQ(Shows(draw::bitmaps::kArrowLeft, draw::buttons.ButtonPos3), r.previous) << "Previous";
     }
   }
+}
+
+// Every target of every screen state and game page, tapped: what the tap
+// repaints leaves the screen as a fresh paint of the state it led to. The
+// painter, the pen handler and the repaint read one layout, so a rectangle
+// moved in it moves its repaint too; a repaint kept apart from the painter
+// leaves stale pixels here.
+TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
+  std::vector<ScreenCase> states;
+  // A page or panel shown over a painted screen, as a user meets them.
+  for (const ScreenCase& c : ScreenCases())
+    states.push_back({c.name, [show = c.show] {
+                        show();
+                        machine.RepaintUnderneath = 1;
+                        // The keyboard's first paint shows the screen under it too.
+                        if (machine.PanelId == PanelId::kKeyboard) machine.SubState = 0;
+                      },
+                      c.act});
+  constexpr int kGames[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 22, 24, 33, 34, 35, 36};
+  for (int game : kGames)
+    for (int page = 1; page <= 3; ++page)
+      states.push_back({"game " + std::to_string(game) + " page " + std::to_string(page), [game, page] {
+                          ShowGame(game, page);
+                          machine.SubState = 0;  // the page's first paint: its choices at their defaults
+                        }});
+  states.push_back({"past-life birthday", [] {
+                      machine.ScreenId = ScreenId::kBirthday;
+                      core::GameIndex() = 1;
+                    }});
+  long taps = 0, changedByTap = 0;
+  for (const ScreenSize size : kStandardSizes) {
+    for (const ScreenCase& c : states) {
+      const std::size_t count = [&] {
+        Program p(size, c.show);
+        if (c.act) c.act(p.window);
+        return shell::CurrentDeviceTargets().size();
+      }();
+      for (std::size_t i = 0; i < count; ++i) {
+        Program p(size, c.show);
+        if (c.act) c.act(p.window);
+        const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+        SCOPED_TRACE(c.name + ", target " + std::to_string(i) + " at " + size.Name());
+        ASSERT_LT(i, targets.size());
+        const Pixels before = Program::Screen();
+        p.Tap(targets[i].centre);
+        ++taps;
+        if (Program::Screen() != before) ++changedByTap;
+        EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after a tap on " << testing::PrintToString(targets[i].label);
+      }
+    }
+  }
+  // The taps did reach what they were aimed at: most of them changed the
+  // screen (the others chose what was chosen already).
+  EXPECT_GT(changedByTap, taps * 9 / 10) << changedByTap << " of " << taps;
 }

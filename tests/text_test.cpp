@@ -139,7 +139,7 @@ struct TextPageRun {
     testing_support::PaintWith(window, [&](HDC dc) {
       core::textBox.TextBoxSource.clear();
       draw::SetTextBoxText(text);
-      draw::TextPage(dc, visibleLines, 10, 34, 220);
+      draw::TextPage(dc, visibleLines, {10, 34}, 220);
     });
   }
 

@@ -39,8 +39,8 @@ TEST(WidgetsTest, SquareButtonsHaveATwoUnitBlackBorder) {
   };
   for (const Case& c : {Case{240, 320, 2}, Case{480, 640, 4}}) {
     PaintInMode(c.width, c.height, [](HDC dc) {
-      draw::FillLogicalRect(dc, RGB(200, 200, 200), 0, 0, 240, 320);
-      draw::DrawRoundButton(dc, u"Back", 100, 100, 68, 24, 0, 0, RGB(255, 255, 255), RGB(0, 0, 0));
+      draw::FillLogicalRect(dc, RGB(200, 200, 200), {0, 0, 240, 320});
+      draw::DrawRoundButton(dc, u"Back", {100, 100, 168, 124}, draw::kSquareCorners, RGB(255, 255, 255), RGB(0, 0, 0));
     });
     const int s = c.width / 240;
     // Measured across the left edge, halfway down, from just outside.
@@ -86,11 +86,11 @@ TEST(WidgetsTest, FrameSidesShowTheSidePiecesColumnsAllTheWayDown) {
     // The pieces themselves, drawn at the top left of a cleared screen.
     std::vector<std::uint32_t> left, right;
     PaintInMode(width, width * 4 / 3, [&](HDC dc) {
-      draw::FillLogicalRect(dc, kUnused, 0, 0, 240, 320);
+      draw::FillLogicalRect(dc, kUnused, {0, 0, 240, 320});
       draw::DrawBitmapOpaque(dc, s == 1 ? draw::bitmaps::kFrameLeft.smallId : draw::bitmaps::kFrameLeft.largeId,
-                             pieceWidth, pieceHeight, 0, 0, draw::Placement::Screen);
+                             {pieceWidth, pieceHeight}, {0, 0}, draw::Placement::Screen);
       draw::DrawBitmapOpaque(dc, s == 1 ? draw::bitmaps::kFrameRight.smallId : draw::bitmaps::kFrameRight.largeId,
-                             pieceWidth, pieceHeight, 20, 0, draw::Placement::Screen);
+                             {pieceWidth, pieceHeight}, {20, 0}, draw::Placement::Screen);
     });
     for (int y = 0; y < pieceHeight; ++y)
       for (int x = 0; x < pieceWidth; ++x) {
@@ -100,7 +100,7 @@ TEST(WidgetsTest, FrameSidesShowTheSidePiecesColumnsAllTheWayDown) {
     for (const int H : {96, 150, 210, 227, 251}) {
       core::frames.PanelFrameHeight = H;
       PaintInMode(width, width * 4 / 3, [&](HDC dc) {
-        draw::FillLogicalRect(dc, kUnused, 0, 0, 240, 320);
+        draw::FillLogicalRect(dc, kUnused, {0, 0, 240, 320});
         draw::DrawPanelFrame(dc, u"Frame");
       });
       int checked = 0;
