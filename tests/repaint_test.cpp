@@ -477,7 +477,7 @@ TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
                         }});
   states.push_back({"past-life birthday", [] {
                       machine.ScreenId = ScreenId::kBirthday;
-                      core::GameIndex() = 1;
+                      core::stores.PastLifeLayout = true;
                     }});
   long taps = 0, changedByTap = 0;
   for (const ScreenSize size : kStandardSizes) {
