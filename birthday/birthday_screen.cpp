@@ -297,6 +297,7 @@ const draw::Unit kBirthdayScreen{
     .entryDone = BirthdayEntry,
     .targets = AddBirthdayTargets,
     .name = [] { return std::u16string(u"Birthday"); },
+    .reset = [] { analysisDate = AnalysisDate{}; },
 };
 
 const draw::Unit kBirthdayPage{

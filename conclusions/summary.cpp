@@ -300,6 +300,7 @@ const draw::Unit kSummaryPage{
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
     .name = [] { return std::u16string(u"Summary"); },
+    .reset = [] { WorkingScores = Scores{}; },
 };
 
 }  // namespace conclusions

@@ -1,6 +1,8 @@
 #include "core/machine.h"
 
+#include "core/catalogue.h"
 #include "core/display.h"
+#include "core/records.h"
 #include "core/stores.h"
 
 namespace core {
@@ -9,6 +11,18 @@ using namespace platform;
 
 ScreenStateMachine machine;
 AppShell app;
+
+void ResetCoreState() {
+  app = AppShell{};
+  display = Display{};
+  machine = ScreenStateMachine{};
+  stores = SharedStores{};
+  PageTextBuffer.Clear();
+  textBox = TextBoxState{};
+  frames = FrameHeights{};
+  NormTable = Norms{};
+  ResetRecords();
+}
 
 void RepaintAll() {
   InvalidateRect(app.MainWindow, nullptr, FALSE);

@@ -58,6 +58,7 @@ struct AppShell {
   int CaptionAdjust = 0;          // caption height plus 3, 4 or 6 pixels
   bool ReassertFullScreen = false;
   bool KeyHeld = false;           // key-repeat guard
+  bool ShiftHeld = false;         // Shift is down, for Shift+Tab (no key of its own)
   bool SuppressNextPenUp = false; // the next pen-up is ignored
 };
 
@@ -65,6 +66,11 @@ extern AppShell app;
 
 inline constexpr char16_t kClassName[] = u"Mindmirror";
 inline constexpr char16_t kWindowTitle[] = u"Mindmirror Pro";
+
+// Everything core keeps for the run (the window state, the display, the
+// state machine, the shared stores, the norms and the two records) back to
+// what it is when the program is loaded.
+void ResetCoreState();
 
 // Invalidates the whole window and paints it before returning.
 void RepaintAll();

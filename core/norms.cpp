@@ -37,7 +37,6 @@ void RefreshNorms() {
   NormTable = NormsFor(CurrentProfileGender());
   stores.CurrentTest = 1;
   stores.StatsView = 0;
-  stores.QuestionFrameDrawn = 0;
 }
 
 }  // namespace core

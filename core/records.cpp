@@ -14,6 +14,16 @@ PrefsRecord prefs;
 GameStatusRecord gameStatus;
 
 namespace {
+bool toldUnsaved = false;  // the last save failed and the user was told
+}  // namespace
+
+void ResetRecords() {
+  prefs = PrefsRecord{};
+  gameStatus = GameStatusRecord{};
+  toldUnsaved = false;
+}
+
+namespace {
 
 void FillProfile(ProfileSlot& p, std::u16string_view year) {
   SetField(p.Name, u"Nobody");
@@ -137,7 +147,6 @@ void SaveState() {
   // that fails (a full disk, say) leaves the previous store whole; the user
   // is told, as when the key cannot be opened, but once, not at every save
   // while the storage stays full.
-  static bool toldUnsaved = false;
   const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
   const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
   if (!saved && !toldUnsaved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);

@@ -55,6 +55,9 @@ static_assert(offsetof(GameStatusRecord, Reserved) == 4 && offsetof(GameStatusRe
 extern PrefsRecord prefs;
 extern GameStatusRecord gameStatus;
 
+// Both records empty (not yet loaded), and no failed save told of.
+void ResetRecords();
+
 // A field's text up to its terminator, or to the end of its array when a
 // stored record holds none.
 template <std::size_t N>

@@ -53,7 +53,6 @@ struct SharedStores {
   int CurrentQuestion = 0;  // 1 to QuestionCount(CurrentTest), 0 when none
   std::uint8_t StatsView = 0;
   std::array<std::int32_t, kAnswerSheetSize> AnswerSheet{};
-  int QuestionFrameDrawn = 0;
   char16_t AnswerSlot[kAnswerSlotCount + 1][kAnswerSlotUnits] = {};  // slots 1-15
   TextBuffer<2220> GameTextBuffer;  // where the games compose their results
   bool PastLifeLayout = false;  // the birthday screen offers the past life, else the signs

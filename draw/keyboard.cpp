@@ -424,6 +424,7 @@ const Unit kKeyboardPanel{
     .targets = AddKeyboardTargets,
     .name = [] { return entry.EntryPrompt; },
     .sizeChanged = KeyboardSizeChanged,
+    .reset = [] { entry = TextEntry{}; },
 };
 
 }  // namespace draw

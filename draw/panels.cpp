@@ -204,6 +204,7 @@ const Unit kMessagePanel{
     .takeAnswer = TakeAnswer,
     .targets = AddPanelTargets,
     .name = Message,
+    .reset = [] { panel = PanelState{}; },
 };
 
 const Unit kConfirmPanel{
@@ -213,6 +214,7 @@ const Unit kConfirmPanel{
     .takeAnswer = TakeAnswer,
     .targets = AddPanelTargets,
     .name = Message,
+    .reset = [] { panel = PanelState{}; },
 };
 
 }  // namespace draw

@@ -290,6 +290,14 @@ void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColo
   SelectObject(dc, old);
 }
 
+int TextWidth(HDC dc, std::u16string_view text, Font font) {
+  HGDIOBJ old = SelectObject(dc, MakeFont(font));
+  const int pixels = MeasureWidth(dc, text);
+  SelectObject(dc, old);
+  const int s = core::Scale();
+  return (pixels + s - 1) / s;
+}
+
 void SetTextBoxText(std::u16string_view text) {
   // Every space-separated piece followed by a space: the text as it is,
   // with one space added at its end.

@@ -40,6 +40,8 @@ enum Alignment { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
 void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
                  bool transparent, int alignment, Placement placement);
+// How wide the text is on one line in the font, in logical units (rounded up).
+int TextWidth(HDC dc, std::u16string_view text, Font font);
 // DrawTextBox in a font of its own: made, selected, and the previous font
 // selected back afterwards.
 void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColour, COLORREF background,

@@ -16,6 +16,8 @@ namespace draw {
 using namespace platform;
 
 ButtonLayout buttons;
+
+void ResetDrawState() { buttons = ButtonLayout{}; }
 using core::frames;
 
 namespace {
@@ -312,7 +314,6 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   std::vector<RECT> underFrame = showButtons ? NavigationBarCover(row) : std::vector<RECT>{};
   underFrame.insert(underFrame.end(), covered.begin(), covered.end());
   DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6, underFrame);
-  ++core::stores.QuestionFrameDrawn;
   DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
 
   PlaceNavigationRow(row);

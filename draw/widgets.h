@@ -34,6 +34,11 @@ struct ButtonLayout {
 };
 extern ButtonLayout buttons;
 
+// What draw keeps for the screens between paints (the push buttons' places)
+// back to what it is when the program is loaded; the keyboard and the
+// panels reset their own state through their records.
+void ResetDrawState();
+
 inline constexpr int kNavButtonWidth = 32;
 inline constexpr int kNavButtonHeight = 28;
 

@@ -167,6 +167,7 @@ const draw::Unit kRunnerScreen{
     .targets = AddRunnerTargets,
     .step = [] { return GamePage(); },
     .sizeChanged = RunnerSizeChanged,
+    .reset = [] { runner = RunnerState{}; },
 };
 
 }  // namespace games

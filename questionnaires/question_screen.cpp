@@ -19,6 +19,8 @@ using draw::buttons;
 using core::machine;
 using core::Placement;
 
+QuestionScreenState question;
+
 namespace {
 constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
 constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
@@ -35,7 +37,9 @@ constexpr draw::Font kNumberFont{15, draw::kHeavy};
 constexpr draw::Font kQuestionFont{16, draw::kBold};
 constexpr draw::Font kHeaderFont{16, draw::kBold};
 constexpr draw::Font kHeaderHeavyFont{16, draw::kHeavy};
-constexpr draw::Font kDoubledHeadingFont{15, draw::kBold};
+// The heading's font where 16/700 would not fit its line (and on the
+// doubled screens, whose fonts are a pixel short of twice as high).
+constexpr draw::Font kNarrowHeadingFont{15, draw::kBold};
 constexpr COLORREF kQuestionYellow = RGB(255, 255, 100);
 
 // The question screen's named rectangles.
@@ -55,8 +59,12 @@ struct QuestionLayout {
 };
 
 constexpr RECT kLabel{12, 9, 240, 23};
-constexpr RECT kCount{112, 9, 139, 23}, kDoubledCount{106, 9, 139, 23};
-constexpr RECT kNumber{70, 9, 99, 23}, kDoubledNumber{68, 9, 94, 23};
+// On the screens of one pixel per unit the label's "Question:" reaches to
+// 75 and its "of" to 116: the number's opaque box starts after the colon
+// and the count a space after "of", so that neither covers or touches the
+// label's words.
+constexpr RECT kCount{120, 9, 139, 23}, kDoubledCount{106, 9, 139, 23};
+constexpr RECT kNumber{76, 9, 99, 23}, kDoubledNumber{68, 9, 94, 23};
 
 // The header on screens 320 units high and on the others.
 struct HeaderLines {
@@ -69,7 +77,7 @@ constexpr QuestionLayout Question(POINT origin, int centreShift, bool doubled, c
                                   RECT box) {
   return {origin,   centreShift, kLabel,   doubled ? kDoubledCount : kCount, doubled ? kDoubledNumber : kNumber,
           fill,     box,         h.header, h.letter, h.heading,           h.position,
-          h.title,  doubled ? kDoubledHeadingFont : kHeaderFont};
+          h.title,  doubled ? kNarrowHeadingFont : kHeaderFont};
 }
 constexpr RECT kPortraitFill{4, 110, 236, 198}, kPortraitBox{8, 114, 232, 198};
 constexpr RECT kSquareFill{4, 80, 236, 178}, kSquareBox{8, 84, 232, 168};
@@ -115,7 +123,10 @@ void DrawQuestionAndHeader(HDC dc, const QuestionLayout& g) {
   // reaches none of them).
   if (!draw::Reaches(dc, g.header)) return;
   Text(dc, group.letter, kHeaderHeavyFont, draw::kMaroon, g.letter, draw::kAlignLeft);
-  Text(dc, group.heading, g.headingFont, draw::kMaroon, g.heading, draw::kAlignLeft);
+  // A heading too long for its line in its font takes the narrower one
+  // rather than losing its last letters at the edge.
+  const bool fits = draw::TextWidth(dc, group.heading, g.headingFont) <= g.heading.right - g.heading.left;
+  Text(dc, group.heading, fits ? g.headingFont : kNarrowHeadingFont, draw::kMaroon, g.heading, draw::kAlignLeft);
   Text(dc, PositionLabel(slot), kHeaderHeavyFont, draw::kHeaderGrey, g.position, draw::kAlignLeft);
   Text(dc, TestInfo(slot).title, kHeaderFont, draw::kHeaderGrey, g.title, draw::kAlignLeft);
 }
@@ -205,7 +216,7 @@ void StartTest(int slot) {
   ClearAnswerSheet();
   stores.CurrentTest = slot;
   stores.CurrentQuestion = 1;
-  stores.QuestionFrameDrawn = 0;
+  question.QuestionFrameDrawn = 0;
   stores.StatsView = 0;
   core::SwitchScreen(core::ScreenId::kQuestion);
 }
@@ -218,13 +229,13 @@ void PaintQuestion(HDC dc) {
   draw::PlaceNavigationRow(nav);
   // An answer chosen repaints buttons of the answer row only: the frame,
   // the header, the question and the navigation row lie outside it.
-  if (stores.QuestionFrameDrawn != 0 && draw::PaintLiesWithin(dc, AnswerRow(g.origin))) {
+  if (question.QuestionFrameDrawn != 0 && draw::PaintLiesWithin(dc, AnswerRow(g.origin))) {
     DrawAnswerButtons(dc, g.origin);
     return;
   }
-  if (stores.QuestionFrameDrawn == 0) {
+  if (question.QuestionFrameDrawn == 0) {
     draw::DrawFramedHeader(dc, kNumberBoxRight, draw::NavigationBarCover(nav));
-    stores.QuestionFrameDrawn = 1;
+    question.QuestionFrameDrawn = 1;
   } else {
     // The number box, the header texts and, on the short layouts, the
     // arrows are drawn again on every paint: what lies under them is put
@@ -290,7 +301,7 @@ namespace {
 
 // The frame is drawn once per question and then only the answers: a window
 // shown again or a panel gone needs it drawn in full.
-void FrameDrawnAnew() { stores.QuestionFrameDrawn = 0; }
+void FrameDrawnAnew() { question.QuestionFrameDrawn = 0; }
 
 void QuestionAnswer(draw::PanelAnswer answer) {
   if (answer == draw::PanelAnswer::Yes) {
@@ -313,6 +324,7 @@ const draw::Unit kQuestionScreen{
     .name = [] { return std::u16string(TestInfo(stores.CurrentTest).title); },
     .announce = [] { return QuestionText(stores.CurrentTest, stores.CurrentQuestion); },
     .activate = FrameDrawnAnew,
+    .reset = [] { question = QuestionScreenState{}; },
 };
 
 }  // namespace questionnaires

@@ -23,6 +23,13 @@ void StartTest(int slot);
 // The "yes" to "Abandon to the main menu?".
 void AbandonConfirmed();
 
+struct QuestionScreenState {
+  // 0 until the question screen's frame is drawn: until then a paint draws
+  // it all, afterwards only what changes.
+  int QuestionFrameDrawn = 0;
+};
+extern QuestionScreenState question;
+
 struct ResultScreenState {
   int PressedResultButton = 0;  // 1 details, 2 "Stats", 3 "Back"
 };

@@ -21,27 +21,90 @@ ResultScreenState result;
 
 namespace {
 constexpr COLORREF kWine = RGB(156, 0, 49);
-constexpr int kButtonX = 164;
+constexpr COLORREF kViolet = RGB(51, 0, 102);
+constexpr COLORREF kScaleYellow = RGB(255, 255, 204);
+constexpr COLORREF kScoreHeadGrey = RGB(187, 187, 187);
+constexpr COLORREF kScoreGrey = RGB(221, 221, 221);
+constexpr COLORREF kResultNameWine = RGB(153, 0, 51);
 constexpr SIZE kButtonSize{68, 24};
 
+constexpr draw::Font kTextFont{15, draw::kBold};
+constexpr draw::Font kHeavyFont{15, draw::kHeavy};
+constexpr draw::Font kScoreFont{22, draw::kBold};
+
+// The result screen's named rectangles. The short layouts are the tall
+// one raised by b units, bar the intro lines they leave out and the
+// buttons, raised by 80.
 struct ResultLayout {
   bool tall;
-  int b;  // vertical shift of the short layouts
+  int b;  // how far the short layouts are raised: the markers' rows
   int frameHeight;
-  int details, stats, back;  // button y positions
+  RECT blackSide;  // right of the layout on 320-unit-wide screens; empty where none
+  RECT scale;      // the yellow under the scale's picture, which sits at its top left
+  int markerX;
+  // The short layouts' bottom: a block of the scale copied up over the
+  // frame's last rows, and the frame's bottom edge.
+  POINT scaleBlockFrom;
+  SIZE scaleBlock;
+  POINT scaleBlockTo;
+  POINT frameBottom;
+  RECT intro, resultName, verdict;  // tall layouts only
+  RECT scoreHead, scoreBox;         // the greys
+  RECT scoredLabel, outOfLabel, maximum, score;
+  RECT topPole, bottomPole;
+  int buttonX;
+  int details, reviewDetails, stats, back;  // the buttons' tops; details lower when reviewing
 };
 
-ResultLayout Layout() {
-  const core::DisplayMode mode = core::Mode();
-  const bool tall = core::IsTall(mode);
-  const bool review = stores.StatsView == 1;
-  if (tall) return {true, 0, 320, review ? 252 : 218, 252, 286};
-  return {false, 66, 240, review ? 172 : 138, 172, 206};
+constexpr RECT kNoSide{};
+constexpr ResultLayout ResultRows(bool tall, RECT blackSide) {
+  const int b = tall ? 0 : 66;
+  return {tall,
+          b,
+          tall ? 320 : 240,
+          blackSide,
+          {8, 96 - b, 160, 310 - b},
+          8,
+          {8, 229},
+          {31, 17},
+          {8, 225},
+          {0, 230},
+          {10, 34, 232, 50},
+          {10, 52, 232, 70},
+          {10, 70, 232, 90},
+          {164, 96 - b, 232, 130 - b},
+          {164, 130 - b, 232, 200 - b},
+          {164, 98 - b, 232, 130 - b},
+          {168, 168 - b, 232, 200 - b},
+          {164, 182 - b, 232, 200 - b},
+          {164, 140 - b, 232, 170 - b},
+          {42, 98 - b, 232, 120 - b},
+          tall ? RECT{42, 292, 232, 310} : RECT{42, 282 - b, 232, 302 - b},
+          164,
+          tall ? 218 : 138,
+          tall ? 252 : 172,
+          tall ? 252 : 172,
+          tall ? 286 : 206};
 }
+constexpr ResultLayout kResultTall = ResultRows(true, kNoSide);
+constexpr ResultLayout kResultShort = ResultRows(false, kNoSide);
+constexpr ResultLayout kResultLandscape = ResultRows(false, {240, 0, 320, 240});
+constexpr core::ByMode<ResultLayout> kResultLayouts{.portrait = kResultTall,
+                                                    .landscape = kResultLandscape,
+                                                    .portraitDoubled = kResultTall,
+                                                    .landscapeDoubled = kResultLandscape,
+                                                    .square = kResultShort,
+                                                    .squareDoubled = kResultShort,
+                                                    .largeSquare = ResultRows(true, {240, 0, 320, 320})};
 
-void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment,
+const ResultLayout& Layout() { return kResultLayouts[core::Mode()]; }
+// Shown from the statistics, as the details of a test taken before.
+bool Reviewing() { return stores.StatsView == 1; }
+int DetailsTop(const ResultLayout& g) { return Reviewing() ? g.reviewDetails : g.details; }
+
+void Text(HDC dc, std::u16string_view text, draw::Font font, COLORREF colour, RECT r, int alignment,
           bool opaque = false) {
-  draw::DrawFontText(dc, text, {height, weight}, colour, draw::kWhite, r, !opaque, alignment);
+  draw::DrawFontText(dc, text, font, colour, draw::kWhite, r, !opaque, alignment);
 }
 
 // "16.5", "0.5", "30.0": the whole part, then the half point or ".0".
@@ -51,33 +114,35 @@ std::u16string ScoreText(float score) {
   return std::u16string(whole) + (score - static_cast<int>(score) >= 0.5f ? u".5" : u".0");
 }
 
-void DrawMarkers(HDC dc, int slot, float score, int b) {
-  const MarkerRows rows = MarkerRowsFor(slot, score, b, core::Doubled());
+void DrawMarkers(HDC dc, int slot, float score, const ResultLayout& g) {
+  const MarkerRows rows = MarkerRowsFor(slot, score, g.b, core::Doubled());
   if (!core::Doubled()) {
-    draw::DrawPairTransparent(dc, draw::bitmaps::kNormMarker, {8, rows.norm}, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kScoreMarker, {8, rows.score}, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kNormMarker, {g.markerX, rows.norm}, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kScoreMarker, {g.markerX, rows.score}, draw::kPinkKey, Placement::Screen);
     return;
   }
-  const POINT e = core::display.ExtraOffset;
-  const int x = 2 * (8 + e.x);
+  // The doubled rows are device pixels: placed in pixels, with the offset.
+  const POINT at = core::ToDevice(POINT{g.markerX, 0}, Placement::Screen);
   draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kNormMarker.largeId, {draw::bitmaps::kNormMarker.largeWidth, draw::bitmaps::kNormMarker.largeHeight},
-                                      POINT{x, rows.norm + 2 * e.y}, draw::kPinkKey);
+                                      POINT{at.x, rows.norm + at.y}, draw::kPinkKey);
   draw::DrawBitmapTransparentAtDevice(dc, draw::bitmaps::kScoreMarker.largeId, {draw::bitmaps::kScoreMarker.largeWidth, draw::bitmaps::kScoreMarker.largeHeight},
-                                      POINT{x, rows.score + 2 * e.y}, draw::kPinkKey);
+                                      POINT{at.x, rows.score + at.y}, draw::kPinkKey);
 }
+
+constexpr int kDetailsButton = 1, kStatsButton = 2, kBackButton = 3;
 
 // Button n (1 details, 2 "Stats", 3 "Back"): pressed only while the pen
 // holds that one down, so that a repaint of more than the pressed button
 // never shows another one pressed.
-void DrawButton(HDC dc, std::u16string_view caption, int y, int n) {
+void DrawButton(HDC dc, std::u16string_view caption, POINT at, int n) {
   const bool held = buttons.ButtonHeld && result.PressedResultButton == n;
-  draw::DrawRoundButton(dc, caption, core::RectAt({kButtonX, y}, kButtonSize), draw::kSquareCorners,
+  draw::DrawRoundButton(dc, caption, core::RectAt(at, kButtonSize), draw::kSquareCorners,
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
 constexpr RECT kCloseBox{218, 5, 236, 22};
 
-RECT ButtonArea(POINT p) { return RECT{p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy}; }
+RECT ButtonArea(POINT p) { return core::RectAt(p, kButtonSize); }
 
 // The button (1-3) under the pen, tested in order; 0 for none.
 int ButtonAt(int x, int y) {
@@ -90,7 +155,7 @@ int ButtonAt(int x, int y) {
 void InvalidateButton(int n) {
   if (n < 1 || n > 3) return;
   const POINT p = n == 1 ? buttons.ButtonPos1 : n == 2 ? buttons.ButtonPos2 : buttons.ButtonPos3;
-  core::InvalidateLogicalRect({p.x, p.y, p.x + kButtonSize.cx, p.y + kButtonSize.cy});
+  core::InvalidateLogicalRect(ButtonArea(p));
 }
 
 }  // namespace
@@ -105,58 +170,53 @@ MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled) {
 }
 
 void PaintResult(HDC dc) {
-  const ResultLayout g = Layout();
-  const int b = g.b;
+  const ResultLayout& g = Layout();
   const int slot = stores.CurrentTest;
   core::frames.PanelFrameHeight = g.frameHeight;
-  buttons.ButtonPos1 = POINT{kButtonX, g.details};
-  buttons.ButtonPos2 = POINT{kButtonX, g.stats};
-  buttons.ButtonPos3 = POINT{kButtonX, g.back};
+  buttons.ButtonPos1 = POINT{g.buttonX, DetailsTop(g)};
+  buttons.ButtonPos2 = POINT{g.buttonX, g.stats};
+  buttons.ButtonPos3 = POINT{g.buttonX, g.back};
   buttons.ButtonSize = kButtonSize;
   // The scale's yellow and the score's greys are filled below: the frame
   // leaves its white out there.
-  const RECT boxes[] = {core::ToDevice(RECT{8, 96 - b, 160, 310 - b}, Placement::Screen),
-                        core::ToDevice(RECT{164, 96 - b, 232, 200 - b}, Placement::Screen)};
-  draw::DrawPanelFrame(dc, stores.StatsView == 1 ? u"Details.." : u"Conclusion:", boxes);
+  const RECT boxes[] = {core::ToDevice(g.scale, Placement::Screen),
+                        core::ToDevice(UnionRect(g.scoreHead, g.scoreBox), Placement::Screen)};
+  draw::DrawPanelFrame(dc, Reviewing() ? u"Details.." : u"Conclusion:", boxes);
 
-  const core::DisplayMode mode = core::Mode();
-  if (core::IsLandscape(mode)) draw::FillLogicalRect(dc, draw::kBlack, {240, 0, 320, 240});
-  else if (mode == core::DisplayMode::kLargeSquare) draw::FillLogicalRect(dc, draw::kBlack, {240, 0, 320, 320});
+  if (!IsRectEmpty(g.blackSide)) draw::FillLogicalRect(dc, draw::kBlack, g.blackSide);
 
-  draw::FillLogicalRect(dc, RGB(255, 255, 204), {8, 96 - b, 160, 310 - b});
-  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, {8, 96 - b}, Placement::Screen);
+  draw::FillLogicalRect(dc, kScaleYellow, g.scale);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, {g.scale.left, g.scale.top}, Placement::Screen);
   if (!g.tall) {
-    draw::CopyScreenBlock(dc, {8, 229}, {31, 17}, {8, 225});
-    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, {0, 230}, Placement::Screen);
+    draw::CopyScreenBlock(dc, g.scaleBlockFrom, g.scaleBlock, g.scaleBlockTo);
+    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, g.frameBottom, Placement::Screen);
   }
 
   const float score = CurrentScore(slot);
   if (g.tall) {
-    Text(dc, stores.StatsView == 0 ? u"You just completed the test:" : u"These are details of the test:", 15, 700,
-         draw::kBlack, {10, 34, 232, 50}, draw::kAlignLeft, true);
-    Text(dc, Verdict(slot, score), 15, 900, draw::kBlack, {10, 70, 232, 90}, draw::kAlignLeft, true);
-    Text(dc, TestInfo(slot).resultName, 15, 900, RGB(153, 0, 51), {10, 52, 232, 70}, draw::kAlignLeft, true);
+    Text(dc, Reviewing() ? u"These are details of the test:" : u"You just completed the test:", kTextFont,
+         draw::kBlack, g.intro, draw::kAlignLeft, true);
+    Text(dc, Verdict(slot, score), kHeavyFont, draw::kBlack, g.verdict, draw::kAlignLeft, true);
+    Text(dc, TestInfo(slot).resultName, kHeavyFont, kResultNameWine, g.resultName, draw::kAlignLeft, true);
   }
 
-  draw::FillLogicalRect(dc, RGB(187, 187, 187), {164, 96 - b, 232, 130 - b});
-  draw::FillLogicalRect(dc, RGB(221, 221, 221), {164, 130 - b, 232, 200 - b});
-  Text(dc, u"You scored:", 15, 700, draw::kBlack, {164, 98 - b, 232, 130 - b}, draw::kAlignCentre);
-  Text(dc, u"..out of", 15, 700, kWine, {168, 168 - b, 232, 200 - b}, draw::kAlignCentre);
+  draw::FillLogicalRect(dc, kScoreHeadGrey, g.scoreHead);
+  draw::FillLogicalRect(dc, kScoreGrey, g.scoreBox);
+  Text(dc, u"You scored:", kTextFont, draw::kBlack, g.scoredLabel, draw::kAlignCentre);
+  Text(dc, u"..out of", kTextFont, kWine, g.outOfLabel, draw::kAlignCentre);
   char16_t maximum[16];
   wsprintfW(maximum, u"%d", slot >= 1 && slot <= kTestCount ? QuestionCount[slot] : 0);
-  Text(dc, maximum, 15, 700, kWine, {164, 182 - b, 232, 200 - b}, draw::kAlignCentre);
-  Text(dc, ScoreText(score), 22, 700, kWine, {164, 140 - b, 232, 170 - b}, draw::kAlignCentre);
+  Text(dc, maximum, kTextFont, kWine, g.maximum, draw::kAlignCentre);
+  Text(dc, ScoreText(score), kScoreFont, kWine, g.score, draw::kAlignCentre);
 
-  if (slot >= 1 && slot <= kTestCount) DrawMarkers(dc, slot, score, b);
+  if (slot >= 1 && slot <= kTestCount) DrawMarkers(dc, slot, score, g);
   const Test& test = TestInfo(slot);
-  const COLORREF violet = RGB(51, 0, 102);
-  Text(dc, test.topPole, 15, 900, violet, {42, 98 - b, 232, 120 - b}, draw::kAlignLeft);
-  Text(dc, test.bottomPole, 15, 900, violet, g.tall ? RECT{42, 292 - b, 232, 310 - b} : RECT{42, 282 - b, 232, 302 - b},
-       draw::kAlignLeft);
+  Text(dc, test.topPole, kHeavyFont, kViolet, g.topPole, draw::kAlignLeft);
+  Text(dc, test.bottomPole, kHeavyFont, kViolet, g.bottomPole, draw::kAlignLeft);
 
-  DrawButton(dc, u"Details", g.details, 1);
-  if (stores.StatsView == 0) DrawButton(dc, u"Stats", g.stats, 2);
-  DrawButton(dc, u"Back", g.back, 3);
+  DrawButton(dc, u"Details", buttons.ButtonPos1, kDetailsButton);
+  if (stores.StatsView == 0) DrawButton(dc, u"Stats", buttons.ButtonPos2, kStatsButton);
+  DrawButton(dc, u"Back", buttons.ButtonPos3, kBackButton);
   draw::FillExtraMargins(dc, draw::kBlack);
 }
 
@@ -164,7 +224,7 @@ void ResultPenDown(int x, int y) {
   if (draw::Inside(x, y, kCloseBox)) {
     stores.CurrentQuestion = 0;
     if (stores.StatsView == 1) {
-      stores.QuestionFrameDrawn = 0;
+      question.QuestionFrameDrawn = 0;
       SwitchScreen(core::ScreenId::kStatistics);
     } else {
       stores.CurrentTest = 0;
@@ -194,7 +254,7 @@ void ResultPenUp(int x, int y) {
     return;
   }
   if (over == 3) {
-    stores.QuestionFrameDrawn = 0;
+    question.QuestionFrameDrawn = 0;
     if (stores.StatsView == 1) {
       stores.CurrentQuestion = 0;
       SwitchScreen(core::ScreenId::kStatistics);
@@ -211,11 +271,11 @@ void ResultPenUp(int x, int y) {
 
 
 void AddResultTargets(draw::Targets& into) {
-  const ResultLayout g = Layout();
+  const ResultLayout& g = Layout();
   draw::AddTarget(into, u"Close", kCloseBox, true);
-  draw::AddTarget(into, u"Details", ButtonArea(POINT{kButtonX, g.details}));
-  if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{kButtonX, g.stats}));
-  draw::AddTarget(into, u"Back", ButtonArea(POINT{kButtonX, g.back}));
+  draw::AddTarget(into, u"Details", ButtonArea(POINT{g.buttonX, DetailsTop(g)}));
+  if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{g.buttonX, g.stats}));
+  draw::AddTarget(into, u"Back", ButtonArea(POINT{g.buttonX, g.back}));
 }
 const draw::Unit kResultScreen{
     .paint = PaintResult,
@@ -227,6 +287,7 @@ const draw::Unit kResultScreen{
           return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") +
                  std::u16string(TestInfo(stores.CurrentTest).resultName);
         },
+    .reset = [] { result = ResultScreenState{}; },
 };
 
 }  // namespace questionnaires

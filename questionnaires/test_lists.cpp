@@ -206,7 +206,7 @@ void TestListPenDown(int x, int y) {
     const int slot = info.firstTest + k - 1;
     if (IsStatistics() && Taken(CurrentScore(slot))) {
       stores.StatsView = 1;
-      stores.QuestionFrameDrawn = 0;
+      question.QuestionFrameDrawn = 0;
       buttons.ButtonHeld = false;
       result.PressedResultButton = 0;
       stores.CurrentTest = slot;

@@ -29,13 +29,10 @@ void ReapplyFullScreen(HWND window, int yShift) {
   MoveWindow(window, r.left, r.top - yShift, r.right, r.bottom + app.CaptionAdjust, TRUE);
 }
 
-// Shift is held for Shift+Tab; it is no key of its own.
-bool shiftHeld = false;
-
 void OnActivate(HWND window, WPARAM how) {
   if (how == WA_INACTIVE) {
     app.ReassertFullScreen = true;
-    shiftHeld = false;  // its release goes to the window in front
+    app.ShiftHeld = false;  // its release goes to the window in front
     return;
   }
   if (how != WA_ACTIVE && how != WA_CLICKACTIVE) return;
@@ -48,17 +45,17 @@ void OnActivate(HWND window, WPARAM how) {
 
 void OnKeyDown(HWND window, WPARAM key) {
   if (key == VK_SHIFT) {
-    shiftHeld = true;
+    app.ShiftHeld = true;
     return;
   }
   if (app.KeyHeld) return;
   app.KeyHeld = true;
-  if (FocusKey(window, key, shiftHeld)) return;
+  if (FocusKey(window, key, app.ShiftHeld)) return;
   WithoutFocusRing(window, [key] { KeyPressed(key); });
 }
 
 void OnKeyUp(WPARAM key) {
-  if (key == VK_SHIFT) shiftHeld = false;
+  if (key == VK_SHIFT) app.ShiftHeld = false;
   else app.KeyHeld = false;
 }
 

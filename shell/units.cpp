@@ -12,7 +12,10 @@
 #include "pages/pages.h"
 #include "profiles/profile_screens.h"
 #include "questionnaires/questionnaires.h"
+#include "draw/widgets.h"
+#include "shell/access.h"
 #include "shell/home.h"
+#include "shell/mirror.h"
 
 namespace shell {
 
@@ -70,10 +73,18 @@ const draw::Unit* PageUnit(PageId page) { return Find(kPages, page); }
 
 const draw::Unit* PanelUnit(PanelId panel) { return Find(kPanels, panel); }
 
-void ForEachUnit(void (*action)(const draw::Unit& unit)) {
-  for (const auto& e : kScreens) action(*e.unit);
-  for (const auto& e : kPages) action(*e.unit);
-  for (const auto& e : kPanels) action(*e.unit);
+void ResetProgramState() {
+  core::ResetCoreState();
+  draw::ResetDrawState();
+  auto reset = [](const auto& table) {
+    for (const auto& e : table)
+      if (e.unit->reset) e.unit->reset();
+  };
+  reset(kScreens);
+  reset(kPages);
+  reset(kPanels);
+  ForgetFocus();
+  mirror::Enable(false);
 }
 
 }  // namespace shell

@@ -12,7 +12,9 @@ const draw::Unit* ScreenUnit(core::ScreenId screen);
 const draw::Unit* PageUnit(core::PageId page);
 const draw::Unit* PanelUnit(core::PanelId panel);
 
-// Every record, each once: for what is done to all of them.
-void ForEachUnit(void (*action)(const draw::Unit& unit));
+// Every piece of the program's process-wide state back to what it is when
+// the program is loaded: core's and draw's, every record's own, and the
+// shell's (the keyboard focus, the mirror).
+void ResetProgramState();
 
 }  // namespace shell

@@ -22,6 +22,7 @@
 #include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
+#include "questionnaires/questionnaires.h"
 #include "platform/resources.h"
 #include "shell/access.h"
 #include "shell/screens.h"
@@ -114,7 +115,7 @@ void ShowQuestion(int slot) {
   machine.SubState = core::GroupOf(slot);
   core::stores.CurrentTest = slot;
   core::stores.CurrentQuestion = 1;
-  core::stores.QuestionFrameDrawn = 0;
+  questionnaires::question.QuestionFrameDrawn = 0;
 }
 
 void ShowResult(int statsView) {

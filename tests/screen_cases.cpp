@@ -14,6 +14,7 @@
 #include "games/runner.h"
 #include "draw/panels.h"
 #include "draw/widgets.h"
+#include "questionnaires/questionnaires.h"
 #include "shell/app.h"
 #include "tests/layout_taps.h"
 #include "tests/platform_fixture.h"
@@ -83,7 +84,7 @@ const std::vector<ScreenCase>& ScreenCases() {
          machine.SubState = 1;
          core::stores.CurrentTest = 1;
          core::stores.CurrentQuestion = 5;
-         core::stores.QuestionFrameDrawn = 0;
+         questionnaires::question.QuestionFrameDrawn = 0;
        }},
       {"question_after_49_answers",
        [] {
@@ -91,7 +92,7 @@ const std::vector<ScreenCase>& ScreenCases() {
          machine.SubState = core::GroupOf(29);
          core::stores.CurrentTest = 29;  // 50 questions
          core::stores.CurrentQuestion = 1;
-         core::stores.QuestionFrameDrawn = 0;
+         questionnaires::question.QuestionFrameDrawn = 0;
        },
        [](HWND window) {
          for (int q = 1; q < 50; ++q) Tap(window, Answer(DeviceSize(), q % 3));
