@@ -12,6 +12,7 @@
 #include "core/machine.h"
 #include "core/stores.h"
 #include "platform/backend.h"
+#include "questionnaires/questionnaires.h"
 #include "tests/layout_taps.h"
 #include "tests/screen_cases.h"
 
@@ -34,7 +35,7 @@ void ShowQuestion(ScreenSize size, int slot, int question) {
   machine.SubState = core::GroupOf(slot);
   core::stores.CurrentTest = slot;
   core::stores.CurrentQuestion = question;
-  core::stores.QuestionFrameDrawn = 0;
+  questionnaires::question.QuestionFrameDrawn = 0;
   FullPaint(window);
 }
 
