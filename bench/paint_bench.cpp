@@ -286,7 +286,7 @@ std::vector<PartialCase> PartialCases() {
   auto radio = [](int k) { return RECT{6, games::runner.OptionRowY[k], 25, games::runner.OptionRowY[k] + 16}; };
   auto textBox = [] {
     const auto& b = core::textBox;
-    return RECT{b.left, b.top, b.left + b.width + 5, b.top + b.height};
+    return RECT{b.Left, b.Top, b.Left + b.Width + 5, b.Top + b.Height};
   };
   auto type = [](EventKind kind, WPARAM key) { DeliverEvent(InputEvent{.kind = kind, .key = key}); };
   return {

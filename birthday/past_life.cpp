@@ -173,7 +173,7 @@ std::u16string_view ComposePastLife(const AnalysisDate& date) {
     lesson = Content("lesson", w, d <= 11 ? "1" : d <= 21 ? "2" : "3");
   }
 
-  auto& b = core::PageTextBuffer;
+  auto& b = core::pageText;
   b.Clear();
   b.Append(u"\nYOUR PAST LIFE:\n");
   b.Append(u"\nI don't know how you feel about it, but you were ");

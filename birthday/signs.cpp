@@ -93,29 +93,29 @@ std::string_view ColourFile(int day, int month) {
 int ChineseSignNumber(int year) { return ((year - 1912) % 12 + 12) % 12; }
 
 std::u16string_view ComposeSign(int kind, const AnalysisDate& date) {
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   const int day = date.dayIndex + 1, month = date.monthIndex + 1;
   switch (kind) {
     case kTree:
-      core::PageTextBuffer.Append(u"\nWhat Tree Did You Fall From?\n");
+      core::pageText.Append(u"\nWhat Tree Did You Fall From?\n");
       if (const std::string_view file = TreeFile(day, month); !file.empty())
-        core::PageTextBuffer.Append(content::Text(file));
+        core::pageText.Append(content::Text(file));
       break;
     case kColour:
-      core::PageTextBuffer.Append(u"\nYour birthday colour:\n");
+      core::pageText.Append(u"\nYour birthday colour:\n");
       if (const std::string_view file = ColourFile(day, month); !file.empty())
-        core::PageTextBuffer.Append(content::Text(file));
+        core::pageText.Append(content::Text(file));
       break;
     case kChineseSign: {
-      core::PageTextBuffer.Append(u"\nYour Chinese Sign is:\n");
+      core::pageText.Append(u"\nYour Chinese Sign is:\n");
       const std::string sign = std::string("birthday/chinese-") + kChineseSigns[ChineseSignNumber(date.year)];
-      core::PageTextBuffer.Append(content::Text(sign + "-1.txt"));
-      core::PageTextBuffer.Append(content::Text(sign + "-2.txt"));
+      core::pageText.Append(content::Text(sign + "-1.txt"));
+      core::pageText.Append(content::Text(sign + "-2.txt"));
       break;
     }
     default: break;
   }
-  return core::PageTextBuffer.View();
+  return core::pageText.View();
 }
 
 }  // namespace birthday

@@ -14,18 +14,17 @@ namespace conclusions {
 using Scores = std::array<float, core::kTestCount + 1>;
 
 // The working copy of the current profile's scores the summary reads.
-extern Scores WorkingScores;
+extern Scores workingScores;
 
-// Composes the summary from the scores and norms into PageTextBuffer.
+// Composes the summary from the scores and norms into pageText.
 std::u16string_view ComposeSummary(const Scores& scores, const Scores& norms);
-// The same for the current profile, refreshing WorkingScores first.
+// The same for the current profile, refreshing workingScores first.
 std::u16string_view ComposeCurrentSummary();
 
-// Composes the details of a test of a group into PageTextBuffer; empty for
+// Composes the details of a test of a group into pageText; empty for
 // a test outside the group.
 std::u16string_view ComposeDetails(int group, int test);
 
-void PaintSummaryPage(platform::HDC dc);
 void PaintDetailsPage(platform::HDC dc);
 
 extern const draw::Unit kSummaryPage;  // PageId 2

@@ -22,11 +22,11 @@ std::u16string_view Paragraph(int test, int paragraph) {
 }  // namespace
 
 std::u16string_view ComposeDetails(int group, int test) {
-  core::PageTextBuffer.Clear();
+  core::pageText.Clear();
   if (group < 1 || group > core::kGroupCount || core::GroupOf(test) != group) return {};
-  for (int paragraph = 1; paragraph <= 3; ++paragraph) core::PageTextBuffer.Append(Paragraph(test, paragraph));
-  core::PageTextBuffer.Append(content::Text("conclusions/closing.txt"));
-  return core::PageTextBuffer.View();
+  for (int paragraph = 1; paragraph <= 3; ++paragraph) core::pageText.Append(Paragraph(test, paragraph));
+  core::pageText.Append(content::Text("conclusions/closing.txt"));
+  return core::pageText.View();
 }
 
 void PaintDetailsPage(platform::HDC dc) {

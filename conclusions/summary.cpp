@@ -13,7 +13,7 @@
 
 namespace conclusions {
 
-Scores WorkingScores{};
+Scores workingScores{};
 
 namespace {
 
@@ -82,7 +82,7 @@ class Composer {
   Composer(const Scores& scores, const Scores& norms) : s_(scores), n_(norms) {}
 
   std::u16string_view Compose() {
-    core::PageTextBuffer.Clear();
+    core::pageText.Clear();
     Append(u"\n");
     bool none = true;
     for (int k = 1; k <= core::kTestCount; ++k) none = none && s_[k] == 0.0f;
@@ -93,11 +93,11 @@ class Composer {
     SectionC();
     Items(u"\n\nSEXUALITY:\n", 22, 25, u"No Data. (Finish Group D tests)", kSexuality);
     Items(u"\n\nSOCIAL & POLITICAL ATTITUDES:\n", 26, 32, u"No Data. (Finish Group E tests)", kAttitudes);
-    return core::PageTextBuffer.View();
+    return core::pageText.View();
   }
 
  private:
-  void Append(std::u16string_view text) { core::PageTextBuffer.Append(text); }
+  void Append(std::u16string_view text) { core::pageText.Append(text); }
   bool AtOrAbove(int k) const { return s_[k] >= n_[k]; }
   float Above(int k) const { return s_[k] - n_[k]; }
   float Below(int k) const { return n_[k] - s_[k]; }
@@ -282,10 +282,10 @@ std::u16string_view ComposeSummary(const Scores& scores, const Scores& norms) {
 
 std::u16string_view ComposeCurrentSummary() {
   if (const float* table = core::CurrentScoreTable())
-    std::copy(table, table + core::kTestCount + 1, WorkingScores.begin());
+    std::copy(table, table + core::kTestCount + 1, workingScores.begin());
   Scores norms;
-  std::copy(core::NormTable.begin(), core::NormTable.end(), norms.begin());
-  return ComposeSummary(WorkingScores, norms);
+  std::copy(core::normTable.begin(), core::normTable.end(), norms.begin());
+  return ComposeSummary(workingScores, norms);
 }
 
 void PaintSummaryPage(platform::HDC dc) {
@@ -300,7 +300,7 @@ const draw::Unit kSummaryPage{
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
     .name = [] { return std::u16string(u"Summary"); },
-    .reset = [] { WorkingScores = Scores{}; },
+    .reset = [] { workingScores = Scores{}; },
 };
 
 }  // namespace conclusions

@@ -121,7 +121,7 @@ void ScoreTest() {
   }
 }
 
-bool IsHighVerdict(int slot, float score) { return IsHighVerdict(slot, score, NormTable); }
+bool IsHighVerdict(int slot, float score) { return IsHighVerdict(slot, score, normTable); }
 
 bool IsHighVerdict(int slot, float score, const Norms& norms) { return ValidSlot(slot) && score >= norms[slot]; }
 
@@ -130,7 +130,7 @@ std::u16string_view Verdict(int slot, float score) {
   return IsHighVerdict(slot, score) ? t.highVerdict : t.lowVerdict;
 }
 
-std::u16string_view ListVerdict(int slot, float score) { return ListVerdict(slot, score, NormTable); }
+std::u16string_view ListVerdict(int slot, float score) { return ListVerdict(slot, score, normTable); }
 
 std::u16string_view ListVerdict(int slot, float score, const Norms& norms) {
   const Test& t = TestInfo(slot);

@@ -57,7 +57,7 @@ void ScoreTest();
 // The average score of each test (entry 0 carries no test).
 using Norms = std::array<float, kTestCount + 1>;
 
-// Verdicts against NormTable, and against the norms of a given profile.
+// Verdicts against normTable, and against the norms of a given profile.
 bool IsHighVerdict(int slot, float score);
 bool IsHighVerdict(int slot, float score, const Norms& norms);
 std::u16string_view Verdict(int slot, float score);
@@ -66,7 +66,7 @@ std::u16string_view ListVerdict(int slot, float score, const Norms& norms);
 inline bool Taken(float score) { return score > 0.0f; }
 
 // The norms for the current profile's gender, set by RefreshNorms.
-extern Norms NormTable;
+extern Norms normTable;
 // The norms for a profile of this gender.
 Norms NormsFor(std::u16string_view gender);
 // Loads the norms, applies the gender rule of the current profile and

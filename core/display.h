@@ -57,6 +57,11 @@ constexpr Rect RectAt(Point topLeft, Size size) {
 }
 constexpr Rect Moved(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 constexpr Point Moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
+// The rectangle without its last row: where a button answers a release.
+constexpr Rect WithoutLastRow(Rect r) {
+  --r.bottom;
+  return r;
+}
 // Row k of a column whose rows lie pitch units apart, from its first row.
 constexpr Rect RowOf(const Rect& first, int pitch, int k) { return Moved(first, {0, pitch * k}); }
 

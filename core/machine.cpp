@@ -17,10 +17,10 @@ void ResetCoreState() {
   display = Display{};
   machine = ScreenStateMachine{};
   stores = SharedStores{};
-  PageTextBuffer.Clear();
+  pageText.Clear();
   textBox = TextBoxState{};
   frames = FrameHeights{};
-  NormTable = Norms{};
+  normTable = Norms{};
   ResetRecords();
 }
 

@@ -4,7 +4,7 @@
 
 namespace core {
 
-Norms NormTable{};
+Norms normTable{};
 
 namespace {
 
@@ -34,7 +34,7 @@ Norms NormsFor(std::u16string_view gender) {
 }
 
 void RefreshNorms() {
-  NormTable = NormsFor(CurrentProfileGender());
+  normTable = NormsFor(CurrentProfileGender());
   stores.CurrentTest = 1;
   stores.StatsView = 0;
 }

@@ -3,7 +3,7 @@
 namespace core {
 
 SharedStores stores;
-TextBuffer<2048> PageTextBuffer;
+TextBuffer<2048> pageText;
 TextBoxState textBox;
 FrameHeights frames;
 

@@ -61,7 +61,7 @@ struct SharedStores {
 extern SharedStores stores;
 
 // Where the pages and some games compose their long texts.
-extern TextBuffer<2048> PageTextBuffer;
+extern TextBuffer<2048> pageText;
 
 // The state of the text box shared by the pages' TextPage and the games'
 // GameTextBox (only one is on screen at a time).
@@ -72,14 +72,14 @@ struct TextBoxState {
   bool ScrollReady = false;
   std::u16string TextBoxSource;  // handed over anew before every paint
   // Geometry of the last paint, for the arrow hit tests (logical units).
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  platform::POINT upArrow;
-  platform::POINT downArrow;
-  int lineCount = 0;  // lines of the last paint
-  bool onPage = true;  // placed on the page layer (else on the screen)
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  platform::POINT UpArrow;
+  platform::POINT DownArrow;
+  int LineCount = 0;  // lines of the last paint
+  bool OnPage = true;  // placed on the page layer (else on the screen)
 };
 
 extern TextBoxState textBox;

@@ -119,6 +119,11 @@ RECT MenuRowBarCover(Point at) {
   return core::ToDevice(core::Moved(kMenuRowBarOpaque, at), Placement::Screen);
 }
 
+void DrawSingleScaled(HDC dc, const SingleBitmap& bitmap, Point at) {
+  const int s = core::Scale();
+  DrawBitmapStretched(dc, bitmap.id, {bitmap.width, bitmap.height}, {}, at, {bitmap.width * s, bitmap.height * s});
+}
+
 void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, Point at, Placement placement) {
   DrawBitmapOpaque(dc, bitmap.id, {bitmap.width, bitmap.height}, at, placement);
 }

@@ -56,6 +56,9 @@ struct BitmapPiece {
 // however tall the rectangle, instead of one per piece of the bitmap's height.
 void DrawPlainColumnsDown(HDC dc, int id, std::span<const platform::RECT> device);
 
+// A whole single bitmap with each of its pixels a logical unit (stretched
+// on the doubled screens), its top left at a screen-placed point.
+void DrawSingleScaled(HDC dc, const SingleBitmap& bitmap, Point at);
 // A single bitmap at its own size.
 void DrawSingleOpaque(HDC dc, const SingleBitmap& bitmap, Point at, Placement placement);
 // The member of a pair for the current DisplayMode, at its own size.

@@ -20,8 +20,41 @@ TextEntry entry;
 
 namespace {
 
+// What a key press asks of the screen that opened the keyboard: Return
+// hands the entry over to be judged (FinishEntry then closes the keyboard or
+// names what is wrong).
+enum class KeyResult { None, Return };
+
 constexpr int kKeyAreaTop = 60;  // the keys start this far below the panel's top
 constexpr int kShiftTop = 86;    // the pressed Shift key's picture, below the key area's top
+
+// The keyboard's named rectangles, from its top left: the entry strip with
+// the prompt, the entry's field (where a tap selects it) and the box its
+// text is drawn in; the key area below the strip.
+constexpr RECT kStrip{0, 0, 240, kKeyAreaTop};
+constexpr RECT kPromptBox{10, 4, 240, 30};
+constexpr RECT kEntryField{8, 21, 232, 55};
+constexpr RECT kEntryTextBox{18, 27, 220, 55};
+constexpr POINT kKeyAreaAt{0, kKeyAreaTop};
+constexpr POINT kShiftAt{0, kKeyAreaTop + kShiftTop};
+constexpr draw::Font kPromptFont{15, draw::kBold};
+constexpr draw::Font kEntryFont{20, draw::kBold};
+constexpr COLORREF kPromptInk = RGB(33, 56, 74);
+constexpr COLORREF kEntryRed = RGB(255, 0, 0);
+
+// Where the keyboard sits by mode, before the taller and wider screens'
+// offset and a larger screen's slack move it onto the bottom edge.
+constexpr POINT kPortraitKeyboard{0, 98}, kLandscapeKeyboard{80, 18}, kSquareKeyboard{0, 18};
+constexpr core::ByMode<POINT> kKeyboardOrigins{.portrait = kPortraitKeyboard,
+                                              .landscape = kLandscapeKeyboard,
+                                              .portraitDoubled = kPortraitKeyboard,
+                                              .landscapeDoubled = kLandscapeKeyboard,
+                                              .square = kSquareKeyboard,
+                                              .squareDoubled = kSquareKeyboard,
+                                              .largeSquare = kPortraitKeyboard};
+
+RECT AtKeyboard(const RECT& r) { return core::Moved(r, entry.KeyboardOrigin); }
+POINT AtKeyboard(POINT p) { return core::Moved(p, entry.KeyboardOrigin); }
 
 enum class Action { None, Character, Shift, Backspace, Layout, Space, Return };
 
@@ -84,22 +117,16 @@ const Key* KeyAt(int x, int y) {
   return nullptr;
 }
 
-POINT KeyArea() { return POINT{entry.KeyboardOrigin.x, entry.KeyboardOrigin.y + kKeyAreaTop}; }
+POINT KeyArea() { return AtKeyboard(kKeyAreaAt); }
 
-RECT EntryField() {
-  const POINT p = entry.KeyboardOrigin;
-  return RECT{p.x + 8, p.y + 21, p.x + 232, p.y + 55};
-}
+RECT EntryField() { return AtKeyboard(kEntryField); }
 
 // The box the entry's text is drawn in, within the field: typing changes
 // nothing else of the strip.
-RECT EntryTextBox() {
-  const POINT p = entry.KeyboardOrigin;
-  return RECT{p.x + 18, p.y + 27, p.x + 220, p.y + 55};
-}
+RECT EntryTextBox() { return AtKeyboard(kEntryTextBox); }
 
 // The font the entry's text is drawn and measured in.
-HFONT EntryFont() { return draw::MakeFont({20, 700}); }
+HFONT EntryFont() { return draw::MakeFont(kEntryFont); }
 
 // How far, in logical pixels, the ink of a glyph of the entry's font may
 // reach beyond its cell, on either side.
@@ -135,8 +162,7 @@ void Redraw(const RECT& r) {
 }
 
 void RedrawStrip() {
-  const POINT p = entry.KeyboardOrigin;
-  Redraw(RECT{p.x, p.y, p.x + 240, p.y + 60});
+  Redraw(AtKeyboard(kStrip));
 }
 
 void RedrawShiftKey() {
@@ -246,7 +272,6 @@ std::u16string KeyLabel(const Key& key) {
   return {};
 }
 
-}  // namespace
 
 void AddKeyboardTargets(Targets& into) {
   // The field by its prompt and what it holds.
@@ -266,19 +291,12 @@ void AddKeyboardTargets(Targets& into) {
   }
 }
 
+}  // namespace
+
 std::u16string_view EntryView() { return {entry.EntryText, static_cast<std::size_t>(entry.EntryLength)}; }
 
 void PlaceKeyboard() {
-  POINT origin;
-  switch (core::display.DisplayMode) {
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: origin = POINT{80, 18}; break;
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: origin = POINT{0, 18}; break;
-    default: origin = POINT{0, 98}; break;
-  }
-  if (core::display.ExtraOffset == POINT{0, 40}) origin.y += 40;
-  if (core::display.ExtraOffset == POINT{40, 0}) origin.x += 40;
+  POINT origin = core::Moved(kKeyboardOrigins[core::display.DisplayMode], core::display.ExtraOffset);
   // On a screen larger than its layout the panel still ends at the bottom
   // edge (and, in landscape, the right edge).
   const POINT slack = core::ScreenSlack();
@@ -297,24 +315,25 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
   core::RepaintAll();
 }
 
-void PaintKeyboard(HDC dc) {
-  const POINT p = entry.KeyboardOrigin;
-  draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip, p, Placement::Screen);
-  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, {p.x, p.y + kKeyAreaTop}, Placement::Screen);
-  if (entry.ShiftOn && entry.SymbolLayout == 0)
-    draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, {p.x, p.y + kKeyAreaTop + kShiftTop}, Placement::Screen);
+namespace {
 
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
-  draw::DrawTextBox(dc, entry.EntryPrompt, RGB(33, 56, 74), RGB(255, 255, 255), {p.x + 10, p.y + 4, p.x + 240, p.y + 30},
-                    true, draw::kAlignLeft, Placement::Screen);
+void PaintKeyboard(HDC dc) {
+  draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip,
+                       entry.KeyboardOrigin, Placement::Screen);
+  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, KeyArea(),
+                       Placement::Screen);
+  if (entry.ShiftOn && !entry.SymbolLayout)
+    draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, AtKeyboard(kShiftAt), Placement::Screen);
+
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kPromptFont));
+  draw::DrawTextBox(dc, entry.EntryPrompt, kPromptInk, draw::kWhite, AtKeyboard(kPromptBox), true, draw::kAlignLeft,
+                    Placement::Screen);
   SelectObject(dc, EntryFont());
   const RECT t = EntryTextBox();
   if (entry.EntrySelected)
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 255, 255), RGB(0, 0, 0), t,
-                      false, draw::kAlignLeft, Placement::Screen);
+    draw::DrawTextBox(dc, EntryView(), draw::kWhite, draw::kBlack, t, false, draw::kAlignLeft, Placement::Screen);
   else
-    draw::DrawTextBox(dc, EntryView(), RGB(255, 0, 0), RGB(255, 255, 255), t,
-                      true, draw::kAlignLeft, Placement::Screen);
+    draw::DrawTextBox(dc, EntryView(), kEntryRed, draw::kWhite, t, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }
 
@@ -353,6 +372,8 @@ KeyResult KeyboardKey(WPARAM virtualKey) {
   if (virtualKey == VK_RETURN) return PressFromKeyboard(KeyWith(Action::Return));
   return KeyResult::None;
 }
+
+}  // namespace
 
 void FinishEntry(std::u16string_view rejection) {
   if (rejection.empty()) {

@@ -35,26 +35,16 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText);
 // Places the panel for the current DisplayMode and ExtraOffset.
 void PlaceKeyboard();
 
-void PaintKeyboard(platform::HDC dc);
-// What a key press asks of the screen that opened the keyboard: Return
-// hands the entry over to be judged (FinishEntry then closes the keyboard or
-// names what is wrong).
-enum class KeyResult { None, Return };
-
-KeyResult KeyboardPenDown(int x, int y);
-// A character typed on the physical keyboard, or Backspace or Return: it
-// acts like a tap on the same key.
-KeyResult KeyboardCharacter(char16_t c);
-KeyResult KeyboardKey(platform::WPARAM virtualKey);
-// The entry field and every key of the layout shown, by what it types or does.
-void AddKeyboardTargets(Targets& into);
-
 // After the opening screen's rules judged the entry: an empty rejection
 // (stored) closes the keyboard, otherwise a message panel names what is
 // wrong. Either way the window is repainted.
 void FinishEntry(std::u16string_view rejection);
 
-extern const Unit kKeyboardPanel;  // PanelId 1
+// PanelId 1: its keys act on pen-down; a character typed on the physical
+// keyboard, Backspace or Return acts like a tap on the same key; its
+// targets are the entry field and every key of the layout shown; Return
+// hands the entry to the screen underneath to judge.
+extern const Unit kKeyboardPanel;
 
 // A date text as a number plus one: a four-character text gives its value
 // plus 1, "0"-"9", "01"-"09" and "10"-"31" give that number, anything else

@@ -23,51 +23,70 @@ constexpr int kButtonWidth = 210;
 constexpr int kButtonHeight = 31;
 constexpr int kSecondButtonDown = 34;
 
+// The panels' band: its top rows T by mode, the buttons' origins of the
+// message and the confirmation panel, and the width the texts are centred
+// in. The band reaches across the whole screen and down to its bottom.
 struct BandLayout {
-  int x0, x1;
   int top;           // T
-  int bottom;        // the bottom of the logical screen
   POINT message;     // PanelButtonOrigin of the message panel
   POINT confirm;     // and of the confirmation panel
   int textWidth;
 };
+constexpr BandLayout kPortraitBand{221, {15, 270}, {15, 253}, 240};
+constexpr BandLayout kLandscapeBand{141, {55, 190}, {55, 173}, 320};
+constexpr BandLayout kSquareBand{141, {15, 190}, {15, 173}, 240};
+constexpr core::ByMode<BandLayout> kBandLayouts{.portrait = kPortraitBand,
+                                                .landscape = kLandscapeBand,
+                                                .portraitDoubled = kPortraitBand,
+                                                .landscapeDoubled = kLandscapeBand,
+                                                .square = kSquareBand,
+                                                .squareDoubled = kSquareBand,
+                                                .largeSquare = {221, {55, 270}, {55, 253}, 320}};
 
-// The rows of the layouts' own sizes, then moved onto the physical bottom
-// edge and stretched over the whole width of a larger screen.
-BandLayout Band() {
-  const POINT e = core::display.ExtraOffset;
-  BandLayout b;
-  switch (core::display.DisplayMode) {
-    case core::DisplayMode::kPortrait:
-    case core::DisplayMode::kPortraitDoubled:
-      if (e == POINT{0, 40}) b = {0, 240, 261, 360, {15, 310}, {15, 293}, 240};
-      else b = {0, 240, 221, 320, {15, 270}, {15, 253}, 240};
-      break;
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled:
-      if (e == POINT{40, 0}) b = {-40, 360, 141, 240, {55, 190}, {55, 173}, 320};
-      else b = {0, 320, 141, 240, {55, 190}, {55, 173}, 320};
-      break;
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: b = {0, 240, 141, 240, {15, 190}, {15, 173}, 240}; break;
-    default: b = {0, 320, 221, 320, {55, 270}, {55, 253}, 320}; break;
-  }
-  const RECT extent = core::ScreenExtent();
-  const int down = core::ScreenSlack().y;
-  b.x0 = extent.left;
-  b.x1 = extent.right;
+// The band's stripes, their tops and bottoms from T (the last one reaches
+// the screen's bottom), in their colours.
+struct Stripe {
+  int top, bottom;
+  COLORREF colour;
+};
+constexpr std::array<Stripe, 3> kStripes = {{{-1, 0, RGB(0, 0, 0)}, {0, 1, RGB(201, 203, 208)}, {1, 26, RGB(90, 100, 110)}}};
+constexpr int kLastStripeTop = 26;
+constexpr COLORREF kLastStripe = RGB(80, 87, 98);
+
+// The texts' rows, from the origin of the buttons: the message above
+// them, the captions on them.
+struct TextRows {
+  int top, bottom;
+};
+constexpr TextRows kMessageText{-43, -20}, kConfirmText{-26, 0};
+constexpr TextRows kFirstCaption{5, 25}, kSecondCaption{39, 59};
+constexpr int kTextLeft = 0;
+constexpr draw::Font kMessageFont{15, draw::kBold};
+constexpr draw::Font kCaptionFont{18, draw::kBold};
+constexpr COLORREF kTextWhite = RGB(255, 255, 255);
+constexpr COLORREF kTextShade = RGB(0, 0, 0);
+
+// The band of the mode moved onto the physical bottom edge and stretched
+// over the whole width of a larger screen.
+struct Band {
+  BandLayout rows;
+  int x0, x1, bottom;
+};
+Band CurrentBand() {
+  BandLayout b = kBandLayouts[core::display.DisplayMode];
+  const int down = core::display.ExtraOffset.y + core::ScreenSlack().y;
   b.top += down;
-  b.bottom = extent.bottom;
   b.message.y += down;
   b.confirm.y += down;
-  return b;
+  const RECT extent = core::ScreenExtent();
+  return {b, extent.left, extent.right, extent.bottom};
 }
 
-void DrawBand(HDC dc, const BandLayout& b) {
-  draw::FillLogicalRect(dc, RGB(0, 0, 0), {b.x0, b.top - 1, b.x1, b.top});
-  draw::FillLogicalRect(dc, RGB(201, 203, 208), {b.x0, b.top, b.x1, b.top + 1});
-  draw::FillLogicalRect(dc, RGB(90, 100, 110), {b.x0, b.top + 1, b.x1, b.top + 26});
-  draw::FillLogicalRect(dc, RGB(80, 87, 98), {b.x0, b.top + 26, b.x1, b.bottom});
+void DrawBand(HDC dc, const Band& b) {
+  const int t = b.rows.top;
+  for (const Stripe& stripe : kStripes)
+    draw::FillLogicalRect(dc, stripe.colour, {b.x0, t + stripe.top, b.x1, t + stripe.bottom});
+  draw::FillLogicalRect(dc, kLastStripe, {b.x0, t + kLastStripeTop, b.x1, b.bottom});
 }
 
 void DrawButton(HDC dc, POINT at, bool pressed) {
@@ -75,22 +94,24 @@ void DrawButton(HDC dc, POINT at, bool pressed) {
                        Placement::Screen);
 }
 
-void DrawCentred(HDC dc, std::u16string_view text, int height, int top, int bottom, int width) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({height, 700}));
-  draw::DrawTextBox(dc, text, RGB(255, 255, 255), RGB(0, 0, 0), {0, top, width, bottom}, true, draw::kAlignCentre,
-                    Placement::Screen);
+void DrawCentred(HDC dc, std::u16string_view text, draw::Font font, POINT origin, TextRows rows, int width) {
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(font));
+  draw::DrawTextBox(dc, text, kTextWhite, kTextShade, {kTextLeft, origin.y + rows.top, width, origin.y + rows.bottom}, true,
+                    draw::kAlignCentre, Placement::Screen);
   SelectObject(dc, old);
 }
 
 RECT ButtonRect(POINT origin, int dy) {
-  return RECT{origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight};
+  return core::RectAt({origin.x, origin.y + dy}, {kButtonWidth, kButtonHeight});
 }
 
 bool InButton(POINT origin, int dy, int x, int y) { return draw::Inside(x, y, ButtonRect(origin, dy)); }
 
+constexpr int kFirstButton = 0;
+
 void RedrawButton(POINT origin, int dy) {
   machine.PanelOnlyRepaint = 1;
-  core::InvalidateLogicalRect({origin.x, origin.y + dy, origin.x + kButtonWidth, origin.y + dy + kButtonHeight});
+  core::InvalidateLogicalRect(ButtonRect(origin, dy));
 }
 
 }  // namespace
@@ -104,34 +125,44 @@ void OpenPanel(core::PanelId panelId, std::u16string_view message) {
   core::InvalidatePanelArea();
 }
 
+namespace {
+
+// Whether the pen holds the panel's first or second button down.
+bool FirstPressed() { return panel.PressedPanelButton == 1; }
+bool SecondPressed() { return panel.PressedPanelButton == 2; }
+
 void PaintMessagePanel(HDC dc) {
-  const BandLayout b = Band();
-  panel.PanelButtonOrigin = b.message;
-  const POINT o = b.message;
+  const Band b = CurrentBand();
+  panel.PanelButtonOrigin = b.rows.message;
+  const POINT o = b.rows.message;
+  const int width = b.rows.textWidth;
   DrawBand(dc, b);
-  DrawButton(dc, o, panel.PressedPanelButton == 1);
-  DrawCentred(dc, panel.PanelMessage, 15, o.y - 43, o.y - 20, b.textWidth);
-  DrawCentred(dc, u"ok", 18, o.y + 5, o.y + 25, b.textWidth);
+  DrawButton(dc, o, FirstPressed());
+  DrawCentred(dc, panel.PanelMessage, kMessageFont, o, kMessageText, width);
+  DrawCentred(dc, u"ok", kCaptionFont, o, kFirstCaption, width);
 }
 
 void PaintConfirmPanel(HDC dc) {
-  const BandLayout b = Band();
-  panel.PanelButtonOrigin = b.confirm;
-  const POINT o = b.confirm;
+  const Band b = CurrentBand();
+  panel.PanelButtonOrigin = b.rows.confirm;
+  const POINT o = b.rows.confirm;
+  const int width = b.rows.textWidth;
   DrawBand(dc, b);
-  DrawButton(dc, o, panel.PressedPanelButton == 1);
-  DrawButton(dc, POINT{o.x, o.y + kSecondButtonDown}, panel.PressedPanelButton == 2);
-  DrawCentred(dc, panel.PanelMessage, 15, o.y - 26, o.y, b.textWidth);
-  DrawCentred(dc, u"yes", 18, o.y + 5, o.y + 25, b.textWidth);
-  DrawCentred(dc, u"no", 18, o.y + 39, o.y + 59, b.textWidth);
+  DrawButton(dc, o, FirstPressed());
+  DrawButton(dc, POINT{o.x, o.y + kSecondButtonDown}, SecondPressed());
+  DrawCentred(dc, panel.PanelMessage, kMessageFont, o, kConfirmText, width);
+  DrawCentred(dc, u"yes", kCaptionFont, o, kFirstCaption, width);
+  DrawCentred(dc, u"no", kCaptionFont, o, kSecondCaption, width);
 }
 
-void PanelPenDown(int x, int y) {
+// A tap on a button shows it pressed; the confirmation's second button is
+// tested too.
+void PanelPenDown(int x, int y, bool twoButtons) {
   const POINT o = panel.PanelButtonOrigin;
-  if (InButton(o, 0, x, y)) {
+  if (InButton(o, kFirstButton, x, y)) {
     panel.PressedPanelButton = 1;
-    RedrawButton(o, 0);
-  } else if (machine.PanelId == core::PanelId::kConfirm && InButton(o, kSecondButtonDown, x, y)) {
+    RedrawButton(o, kFirstButton);
+  } else if (twoButtons && InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 2;
     RedrawButton(o, kSecondButtonDown);
   }
@@ -139,31 +170,29 @@ void PanelPenDown(int x, int y) {
 
 PanelAnswer MessagePanelPenUp(int x, int y) {
   const POINT o = panel.PanelButtonOrigin;
-  if (InButton(o, 0, x, y)) {
+  if (InButton(o, kFirstButton, x, y)) {
     panel.PressedPanelButton = 0;
     machine.PanelId = core::PanelId::kNone;
     return PanelAnswer::Ok;
   }
   if (panel.PressedPanelButton != 0) {
     panel.PressedPanelButton = 0;
-    RedrawButton(o, 0);
+    RedrawButton(o, kFirstButton);
   }
   return PanelAnswer::None;
 }
 
-void AddPanelTargets(Targets& into) {
+void AddMessageTargets(Targets& into) { AddTarget(into, u"ok", ButtonRect(panel.PanelButtonOrigin, kFirstButton), true); }
+
+void AddConfirmTargets(Targets& into) {
   const POINT o = panel.PanelButtonOrigin;
-  if (machine.PanelId == core::PanelId::kMessage) {
-    AddTarget(into, u"ok", ButtonRect(o, 0), true);
-  } else if (machine.PanelId == core::PanelId::kConfirm) {
-    AddTarget(into, u"yes", ButtonRect(o, 0));
-    AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
-  }
+  AddTarget(into, u"yes", ButtonRect(o, kFirstButton));
+  AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
 }
 
 PanelAnswer ConfirmPanelPenUp(int x, int y) {
   const POINT o = panel.PanelButtonOrigin;
-  const bool yes = InButton(o, 0, x, y);
+  const bool yes = InButton(o, kFirstButton, x, y);
   if (yes || InButton(o, kSecondButtonDown, x, y)) {
     panel.PressedPanelButton = 0;
     machine.PanelId = core::PanelId::kNone;
@@ -172,10 +201,12 @@ PanelAnswer ConfirmPanelPenUp(int x, int y) {
   if (panel.PressedPanelButton != 0) {
     panel.PressedPanelButton = 0;
     machine.PanelOnlyRepaint = 1;
-    core::InvalidateLogicalRect({o.x, o.y, o.x + kButtonWidth, o.y + kSecondButtonDown + kButtonHeight});
+    core::InvalidateLogicalRect(UnionRect(ButtonRect(o, kFirstButton), ButtonRect(o, kSecondButtonDown)));
   }
   return PanelAnswer::None;
 }
+
+}  // namespace
 
 void RepaintAfterAnswer(PanelAnswer answer) {
   switch (answer) {
@@ -199,20 +230,20 @@ std::u16string Message() { return std::u16string(panel.PanelMessage); }
 
 const Unit kMessagePanel{
     .paint = PaintMessagePanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, false); },
     .penUp = [](int x, int y) { panel.Answer = MessagePanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddMessageTargets,
     .name = Message,
     .reset = [] { panel = PanelState{}; },
 };
 
 const Unit kConfirmPanel{
     .paint = PaintConfirmPanel,
-    .penDown = PanelPenDown,
+    .penDown = [](int x, int y) { PanelPenDown(x, y, true); },
     .penUp = [](int x, int y) { panel.Answer = ConfirmPanelPenUp(x, y); },
     .takeAnswer = TakeAnswer,
-    .targets = AddPanelTargets,
+    .targets = AddConfirmTargets,
     .name = Message,
     .reset = [] { panel = PanelState{}; },
 };

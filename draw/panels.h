@@ -15,7 +15,6 @@ struct PanelState {
   std::u16string_view PanelMessage;  // one of the program's fixed texts
   platform::POINT PanelButtonOrigin;
   int PressedPanelButton = 0;        // 0 none, 1 "ok" or "yes", 2 "no"
-  int ResetProfileNumber = 0;        // the profile a "yes" on the Profiles screen resets
   PanelAnswer Answer = PanelAnswer::None;  // given by the last release, not yet taken
 };
 
@@ -24,23 +23,16 @@ extern PanelState panel;
 // Opens PanelId 10 (message) or 11 (confirmation) with a fixed text.
 void OpenPanel(core::PanelId panelId, std::u16string_view message);
 
-void PaintMessagePanel(platform::HDC dc);
-void PaintConfirmPanel(platform::HDC dc);
-void PanelPenDown(int x, int y);
-// A release on a button closes the panel and hands back its answer; what
-// the answer does is up to the screen underneath.
-PanelAnswer MessagePanelPenUp(int x, int y);
-PanelAnswer ConfirmPanelPenUp(int x, int y);
-// The open panel's buttons: "ok", or "yes" and "no".
-void AddPanelTargets(Targets& into);
-
 // What an answer does on a screen that gives it no meaning of its own: the
 // "ok" shows the screen as if entered anew, the "yes" repaints it, the "no"
 // shows it again under the panel band.
 void RepaintAfterAnswer(PanelAnswer answer);
 
-extern const Unit kMessagePanel;  // PanelId 10
-extern const Unit kConfirmPanel;  // PanelId 11
+// PanelId 10 and 11: a tap on a button shows it pressed, the release on it
+// closes the panel and hands back its answer ("ok", or "yes" and "no"),
+// which the screen underneath acts on.
+extern const Unit kMessagePanel;
+extern const Unit kConfirmPanel;
 
 inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
 inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";

@@ -175,13 +175,13 @@ void DrawWrappedLine(HDC dc, std::u16string_view line, RECT band, bool onWhite) 
 void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement, bool onWhite) {
   const int H = visibleLines * 20;
   const int X = left + width - 14;
-  textBox.left = left;
-  textBox.top = top;
-  textBox.width = width;
-  textBox.height = H;
-  textBox.upArrow = POINT{X + 3, top};
-  textBox.downArrow = POINT{X + 3, top + H - 5};
-  textBox.onPage = placement == Placement::Page;
+  textBox.Left = left;
+  textBox.Top = top;
+  textBox.Width = width;
+  textBox.Height = H;
+  textBox.UpArrow = POINT{X + 3, top};
+  textBox.DownArrow = POINT{X + 3, top + H - 5};
+  textBox.OnPage = placement == Placement::Page;
 
   const std::u16string source = std::move(textBox.TextBoxSource);
   textBox.TextBoxSource.clear();
@@ -189,7 +189,7 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   HGDIOBJ oldFont = SelectObject(dc, MakeFont({15, 700}));
   const std::vector<std::u16string>& lines = WrappedLines(dc, source, (width - 20) * core::Scale());
   const int N = static_cast<int>(lines.size());
-  textBox.lineCount = N;
+  textBox.LineCount = N;
   DrawScrollBar(dc, visibleLines, N, top, H, X, placement);
 
   const int S = textBox.ScrollLine;
@@ -214,14 +214,14 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
 // repainted (the thumb is black between its ends, the track grey around).
 void ScrollChanged(int lines) {
   core::machine.RepaintUnderneath = 0;
-  const Placement placement = textBox.onPage ? Placement::Page : Placement::Screen;
-  const int X = textBox.left + textBox.width - 14;
-  const RECT text = core::ToDevice(RECT{textBox.left, textBox.top, X, textBox.top + textBox.height}, placement);
+  const Placement placement = textBox.OnPage ? Placement::Page : Placement::Screen;
+  const int X = textBox.Left + textBox.Width - 14;
+  const RECT text = core::ToDevice(RECT{textBox.Left, textBox.Top, X, textBox.Top + textBox.Height}, placement);
   const int step = 20 * core::Scale() * lines;
   ScrollWindowEx(core::app.MainWindow, 0, -step, &text, SW_INVALIDATE);
   const int E = textBox.ScrollMax;
-  const Thumb before = ThumbAt(textBox.ScrollLine - lines, E, textBox.top, textBox.height, X);
-  const Thumb after = ThumbAt(textBox.ScrollLine, E, textBox.top, textBox.height, X);
+  const Thumb before = ThumbAt(textBox.ScrollLine - lines, E, textBox.Top, textBox.Height, X);
+  const Thumb after = ThumbAt(textBox.ScrollLine, E, textBox.Top, textBox.Height, X);
   for (const RECT& ends : {UnionRect(before.topEdge, after.topEdge), UnionRect(before.bottomEdge, after.bottomEdge)}) {
     const RECT device = core::ToDevice(ends, placement);
     InvalidateRect(core::app.MainWindow, &device, FALSE);
@@ -328,11 +328,11 @@ RECT TextBoxExtent(int visibleLines, Point topLeft, int width) {
 namespace {
 // Where the arrows answer: generously around their pictures.
 RECT ScrollUpArea() {
-  const POINT U = textBox.upArrow;
+  const POINT U = textBox.UpArrow;
   return RECT{U.x - 13, U.y - 12, U.x + 27, U.y + 27};
 }
 RECT ScrollDownArea() {
-  const POINT D = textBox.downArrow;
+  const POINT D = textBox.DownArrow;
   return RECT{D.x - 13, D.y - 20, D.x + 27, D.y + 19};
 }
 bool InArea(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }

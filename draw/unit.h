@@ -1,7 +1,8 @@
 // A screen, page or panel as the shell sees it: one record of hooks. The
 // shell keeps one table of them by ScreenId, PageId and PanelId and only
 // ever calls them; what a unit draws, answers to and keeps is its own.
-// Every hook but paint may be left empty: an empty hook does nothing.
+// Every hook but paint may be left empty: an empty hook does nothing, but
+// for panelAnswer, where the usual repaint follows (RepaintAfterAnswer).
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ struct Unit {
   // The keyboard's Return on this screen: an empty text when the entry is
   // stored, else what is wrong with it.
   std::u16string_view (*entryDone)(std::u16string_view text) = nullptr;
-  // What a panel's "ok", "yes" or "no" does on this screen.
+  // What a panel's "ok", "yes" or "no" does on this screen (the panel has
+  // closed already).
   void (*panelAnswer)(PanelAnswer answer) = nullptr;
   // What it answers to, built from the data its pen handlers test.
   void (*targets)(Targets& into) = nullptr;

@@ -43,6 +43,29 @@ void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT&
   draw::DrawFontText(dc, text, font, colour, kWhite, r, true, alignment);
 }
 
+namespace {
+// The runner's LayoutOrigin by mode.
+constexpr POINT kTallOrigin{0, 160}, kTallWideOrigin{40, 160}, kLowOrigin{0, 144}, kLowWideOrigin{40, 144};
+constexpr core::ByMode<POINT> kRunnerOrigins{.portrait = kTallOrigin,
+                                            .landscape = kLowWideOrigin,
+                                            .portraitDoubled = kTallOrigin,
+                                            .landscapeDoubled = kLowWideOrigin,
+                                            .square = kLowOrigin,
+                                            .squareDoubled = kLowOrigin,
+                                            .largeSquare = kTallWideOrigin};
+// What a frame without a counter is told of its pages: one, the first.
+constexpr int kOnlyPage = 1;
+constexpr draw::Font kRunnerFont{15, draw::kBold};
+}  // namespace
+
+void DrawUncountedFrame(HDC dc, std::u16string_view title, int tabWidth, bool forceNext, std::span<const RECT> covered) {
+  draw::DrawGameFrame(dc, title, tabWidth, false, kOnlyPage, kOnlyPage, true, forceNext, covered);
+}
+
+void DrawCountedFrame(HDC dc, std::u16string_view title, int tabWidth, int page, int pages, bool forceNext) {
+  draw::DrawGameFrame(dc, title, tabWidth, true, page, pages, true, forceNext);
+}
+
 void DrawRadioButton(HDC dc, platform::POINT at, bool on) {
   draw::DrawPairTransparent(dc, on ? draw::bitmaps::kRadioOn : draw::bitmaps::kRadioOff, at, draw::kPinkKey, Placement::Screen);
 }
@@ -61,8 +84,8 @@ void PaintRunner(HDC dc) {
   const int cs = CentreShift();
   const core::DisplayMode mode = core::Mode();
   core::display.CentreShift = cs;
-  core::display.LayoutOrigin = POINT{cs, core::IsTall(mode) ? 160 : 144};
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
+  core::display.LayoutOrigin = kRunnerOrigins[mode];
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kRunnerFont));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);
 }
@@ -108,10 +131,10 @@ void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
 }
 
 void DrawResultPage(HDC dc, void (*compose)()) {
-  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
   core::stores.GameTextBuffer.Clear();
   compose();
-  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), 44, true);
+  ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), kResultTextTop, true);
   core::stores.GameTextBuffer.Clear();
 }
 

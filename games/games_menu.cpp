@@ -37,6 +37,9 @@ constexpr std::array<const char16_t*, 13> kStories = {
 constexpr std::array<int, 8> kFirstPageRows = {0, 18, 64, 82, 100, 118, 136, 154};
 constexpr int kMoreRow = 200;
 
+// The menu's named places by mode: the first page's rows from first, the
+// stories' from more; the headings, Home (a left arrow or a close box on
+// the stories' page) and, on the stories' page, its heading or close box.
 struct MenuLayout {
   int centreShift;
   int r;  // row compaction of the lower rows
@@ -44,22 +47,33 @@ struct MenuLayout {
   POINT home;
   bool title;
   POINT titleAt, graphical, textual, stories;
+  POINT storiesHeading, storiesClose;
 };
 
-constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
-  switch (mode) {
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {0, 3, {10, 24}, {3, 4}, {206, -2}, false, {}, {10, 0}, {10, 61}, {10, 197}};
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {40, 3, {50, 24}, {43, 4}, {246, -2}, false, {}, {50, 0}, {50, 61}, {50, 197}};
-    case core::DisplayMode::kLargeSquare: return {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10}, {50, 40}, {50, 101}, {50, 237}};
-    default: return {0, 0, {10, 66}, {10, 46}, {15, 288}, true, {10, 10}, {10, 40}, {10, 104}, {10, 240}};
-  }
-}
+constexpr MenuLayout kMenuSquare{0, 3, {10, 24}, {3, 4}, {206, -2}, false, {}, {10, 0}, {10, 61}, {10, 197}, {10, 20}, {223, 1}};
+constexpr MenuLayout kMenuLandscape{40, 3, {50, 24}, {43, 4}, {246, -2}, false, {}, {50, 0}, {50, 61}, {50, 197},
+                                    {50, 20}, {263, 1}};
+constexpr MenuLayout kMenuPortrait{0, 0, {10, 66}, {10, 46}, {15, 288}, true, {10, 10}, {10, 40}, {10, 104}, {10, 240},
+                                   {10, 20}, {223, 1}};
+constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
+                                                .landscape = kMenuLandscape,
+                                                .portraitDoubled = kMenuPortrait,
+                                                .landscapeDoubled = kMenuLandscape,
+                                                .square = kMenuSquare,
+                                                .squareDoubled = kMenuSquare,
+                                                .largeSquare = {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10},
+                                                                {50, 40}, {50, 101}, {50, 237}, {50, 20}, {263, 1}}};
+
+const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
+
+// A row's caption, from the layout's centre shift and the bar's top.
+constexpr RECT kCaption{28, 1, 220, 17};
+constexpr draw::Font kCaptionFont{13, draw::kBold};
+constexpr COLORREF kCaptionBlue = RGB(0, 0, 153);
 
 void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
-  draw::DrawTextBox(dc, caption, RGB(0, 0, 153), RGB(255, 255, 255), {centreShift + 28, y + 1, centreShift + 220, y + 17},
-                    true, draw::kAlignLeft, Placement::Screen);
+  draw::DrawTextBox(dc, caption, kCaptionBlue, draw::kWhite, core::Moved(kCaption, {centreShift, y}), true,
+                    draw::kAlignLeft, Placement::Screen);
 }
 
 // The tops of the first page's bars.
@@ -95,7 +109,7 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories, draw::kHeadingKey, Placement::Screen);
   const std::array<int, 9> bars = FirstPageBars(g);
   for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {o.x, y}, draw::kPinkKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
   for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
   SelectObject(dc, old);
 }
@@ -104,11 +118,11 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   const core::DisplayMode mode = core::Mode();
   if (core::IsTall(mode)) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home, draw::kPinkKey, Placement::Screen);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, {g.centreShift + 10, 20}, draw::kHeadingKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.storiesHeading, draw::kHeadingKey, Placement::Screen);
   } else {
-    draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, {g.centreShift + 223, 1}, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.storiesClose, draw::kPinkKey, Placement::Screen);
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     const int y = StoryBarTop(g, k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, y}, draw::kPinkKey, Placement::Screen);
@@ -119,7 +133,8 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
 
 
 // Where a row dy below the page's origin answers.
-RECT RowArea(POINT o, int dy) { return RECT{o.x, o.y + dy, o.x + 220, o.y + dy + 16}; }
+constexpr SIZE kRowSize{220, 16};
+RECT RowArea(POINT o, int dy) { return core::RectAt({o.x, o.y + dy}, kRowSize); }
 
 // The games that exist so far; the others' rows do nothing until they do.
 void StartIfPlayable(int gameIndex) {
@@ -132,7 +147,7 @@ namespace {
 // The rows of story k, below the "More..." page's origin.
 std::pair<int, int> StoryRows(int k) {
   const int top = kPitch * k;
-  int bottom = top + 16;
+  int bottom = top + kRowSize.cy;
   if (k == 11) bottom = 209;  // "The Garbage" answers only in the upper part of its bar
   if (k == 12) bottom = 228;  // and "Soap Bubbles" likewise
   return {top, bottom};
@@ -150,7 +165,7 @@ int StoryRowAt(int dy) {
 void PaintGamesMenu(HDC dc) {
   core::ClearAnswerSheet();
   core::textBox.ScrollLine = 0;
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  const MenuLayout& g = MenuGeometry();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
   draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground, BarsCover(g));
@@ -160,10 +175,10 @@ void PaintGamesMenu(HDC dc) {
 }
 
 void GamesMenuPenDown(int x, int y) {
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  const MenuLayout& g = MenuGeometry();
   if (machine.SubState == 0) {
     const POINT o = g.first;
-    if (x >= o.x && x <= o.x + 220) {
+    if (x >= o.x && x <= o.x + kRowSize.cx) {
       for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i) {
         if (!draw::Inside(x, y, RowArea(o, kFirstPageRows[i]))) continue;
         StartIfPlayable(i + 1);
@@ -183,7 +198,7 @@ void GamesMenuPenDown(int x, int y) {
   }
   if (machine.SubState != 1) return;
   const POINT o = g.more;
-  if (x >= o.x && x <= o.x + 220) {
+  if (x >= o.x && x <= o.x + kRowSize.cx) {
     if (const int row = StoryRowAt(y - o.y); row >= 0) {
       StartIfPlayable(20 + row);
       return;
@@ -197,7 +212,7 @@ void GamesMenuPenDown(int x, int y) {
 
 
 void AddGamesMenuTargets(draw::Targets& into) {
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  const MenuLayout& g = MenuGeometry();
   if (machine.SubState == 0) {
     for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i)
       if (GameFor(i + 1)) draw::AddTarget(into, kFirstPage[i], RowArea(g.first, kFirstPageRows[i]));
@@ -210,7 +225,7 @@ void AddGamesMenuTargets(draw::Targets& into) {
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     if (!GameFor(20 + k)) continue;
     const auto [top, bottom] = StoryRows(k);
-    draw::AddTarget(into, kStories[k], RECT{o.x, o.y + top, o.x + 220, o.y + bottom});
+    draw::AddTarget(into, kStories[k], RECT{o.x, o.y + top, o.x + kRowSize.cx, o.y + bottom});
   }
   // A left arrow on screens 320 units high, a close box on the others.
   draw::AddTarget(into, core::IsTall(core::Mode()) ? u"Previous" : u"Close", draw::NavButtonRect(g.home), true);

@@ -50,9 +50,17 @@ int SlotOfRank(int r) {
   return 0;
 }
 
-void Label(HDC dc, std::u16string_view text, int height, int weight, const RECT& r) {
-  draw::DrawFontText(dc, text, {height, weight}, draw::kBlack, draw::kWhite, r, true, draw::kAlignLeft);
+constexpr draw::Font kIntroFont{15, draw::kBold};
+constexpr draw::Font kItemFont{15, draw::kHeavy};
+constexpr draw::Font kSituationFont{13, draw::kHeavy};
+constexpr int kFieldPitch = 22;
+
+void Label(HDC dc, std::u16string_view text, draw::Font font, const RECT& r) {
+  draw::DrawFontText(dc, text, font, draw::kBlack, draw::kWhite, r, true, draw::kAlignLeft);
 }
+
+// Whether field i (0-4) of the page is the selected one.
+bool Selected(int i) { return entry.EditField == i + 1; }
 
 // Selects a field or, when it is selected already, opens the keyboard.
 void TapField(int field, const std::array<RECT, 5>& boxes, int slot, std::u16string_view prompt) {
@@ -90,22 +98,47 @@ constexpr std::array<SaffronItem, 16> kSaffron = {{
     {u"White", u"\n5) Someone you will remember for the rest of your life:\n      "},
 }};
 
-int SaffronFieldOffset(int page) {
-  const core::DisplayMode mode = core::Mode();
-  const bool landscape = core::IsLandscape(mode);
-  switch (page) {
-    case 1: return mode == core::DisplayMode::kLargeSquare || landscape ? 0 : 3;
-    case 2: return mode == core::DisplayMode::kLargeSquare ? 0 : 2;
-    default: return mode == core::DisplayMode::kLargeSquare ? 15 : landscape ? 16 : 13;
-  }
-}
+// The Saffron pages: page 1 ranks five animals, pages 2 and 3 take a word
+// for each of five things; their request above, the fields (kFieldPitch
+// apart) lower by a drop that depends on the page and the mode, and the
+// items' names beside them.
+constexpr int kSaffronPages = 3;
+constexpr int kSaffronTab = 14;
+struct SaffronPage {
+  RECT request;
+  RECT firstField;  // before the drop
+  std::array<RECT, 5> items;
+};
+constexpr std::array<SaffronPage, kSaffronPages> kSaffronPageLayouts = {{
+    {{10, 44, 230, 84},
+     {10, 90, 32, 110},
+     {{{46, 92, 230, 114}, {46, 114, 230, 134}, {46, 136, 230, 156}, {46, 158, 230, 178}, {46, 180, 230, 200}}}},
+    {{10, 44, 230, 84},
+     {90, 90, 230, 110},
+     {{{10, 92, 194, 114}, {10, 114, 194, 134}, {10, 136, 194, 156}, {10, 158, 194, 178}, {10, 180, 194, 200}}}},
+    {{10, 40, 230, 124},
+     {90, 90, 230, 110},
+     {{{10, 110, 230, 140}, {10, 130, 230, 160}, {10, 150, 230, 180}, {10, 170, 230, 200}, {10, 190, 230, 220}}}},
+}};
+// How far each page's fields lie lower, by mode.
+using SaffronDrops = std::array<int, kSaffronPages>;
+constexpr SaffronDrops kSaffronDrop{3, 2, 13}, kSaffronLandscapeDrop{0, 2, 16};
+constexpr core::ByMode<SaffronDrops> kSaffronDrops{.portrait = kSaffronDrop,
+                                                   .landscape = kSaffronLandscapeDrop,
+                                                   .portraitDoubled = kSaffronDrop,
+                                                   .landscapeDoubled = kSaffronLandscapeDrop,
+                                                   .square = kSaffronDrop,
+                                                   .squareDoubled = kSaffronDrop,
+                                                   .largeSquare = {0, 0, 15}};
 
-// The field boxes of a Saffron page; page 1 holds ranks, pages 2 and 3 words.
+const SaffronPage& SaffronLayout(int page) { return kSaffronPageLayouts[page - 1]; }
+int SaffronFieldOffset(int page) { return kSaffronDrops[Mode()][page - 1]; }
+
+// The field boxes of a Saffron page (1-3).
 std::array<RECT, 5> SaffronBoxes(int page) {
-  const int offset = SaffronFieldOffset(page);
-  const int left = page == 1 ? 10 : 90, right = page == 1 ? 32 : 230;
+  const RECT first = core::Moved(SaffronLayout(page).firstField, {0, SaffronFieldOffset(page)});
   std::array<RECT, 5> boxes{};
-  for (int i = 0; i < 5; ++i) boxes[i] = RECT{left, offset + 90 + 22 * i, right, offset + 110 + 22 * i};
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) boxes[i] = core::RowOf(first, kFieldPitch, i);
   return boxes;
 }
 
@@ -140,27 +173,19 @@ void PaintSaffron(HDC dc) {
     return;
   }
   if (page < 1 || page > 3) return;
-  draw::DrawGameFrame(dc, u"Saffron:", 14, true, page, 3, true, true);
+  const SaffronPage& g = SaffronLayout(page);
+  DrawCountedFrame(dc, u"Saffron:", kSaffronTab, page, kSaffronPages, true);
   runner.FieldOffset = SaffronFieldOffset(page);
-  if (page == 1) {
-    Label(dc, u"Put the following 5 animals in the order of your preference.", 15, 700, {10, 44, 230, 84});
-    DefaultRanks();
-  } else if (page == 2) {
-    Label(dc, u"Write one word that describes each one of the following:", 15, 700, {10, 44, 230, 84});
-  } else {
-    Label(dc, content::Text("games/saffron-page3.txt"), 15, 700, {10, 40, 230, 124});
-  }
+  static constexpr std::array<const char16_t*, 2> kRequests = {
+      u"Put the following 5 animals in the order of your preference.",
+      u"Write one word that describes each one of the following:"};
+  if (page < kSaffronPages) Label(dc, kRequests[page - 1], kIntroFont, g.request);
+  else Label(dc, content::Text("games/saffron-page3.txt"), kIntroFont, g.request);
+  if (page == 1) DefaultRanks();
   const std::array<RECT, 5> boxes = SaffronBoxes(page);
   const int first = SaffronFirstSlot(page);
-  for (int i = 0; i < 5; ++i) DrawAnswerField(dc, first + i, boxes[i], entry.EditField == i + 1);
-  static constexpr RECT kPage1Labels[] = {
-      {46, 92, 230, 114}, {46, 114, 230, 134}, {46, 136, 230, 156}, {46, 158, 230, 178}, {46, 180, 230, 200}};
-  static constexpr RECT kPage3Labels[] = {
-      {10, 110, 230, 140}, {10, 130, 230, 160}, {10, 150, 230, 180}, {10, 170, 230, 200}, {10, 190, 230, 220}};
-  for (int i = 0; i < 5; ++i) {
-    const RECT r = page == 1 ? kPage1Labels[i] : page == 2 ? OffsetRect(kPage1Labels[i], -36, 0) : kPage3Labels[i];
-    Label(dc, kSaffron[first + i].label, 15, 900, r);
-  }
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) DrawAnswerField(dc, first + i, boxes[i], Selected(i));
+  for (int i = 0; i < static_cast<int>(g.items.size()); ++i) Label(dc, kSaffron[first + i].label, kItemFont, g.items[i]);
 }
 
 void SaffronPenDown(int x, int y) {
@@ -238,18 +263,35 @@ constexpr std::array<const char16_t*, 6> kPriorities = {u"",       u"Family", u"
                                                        u"Career & Job"};
 constexpr std::array<const char16_t*, 6> kOrdinals = {u"", u"1st", u"2nd", u"3rd", u"4th", u"5th"};
 
-int PrioritiesFieldOffset() {
-  const core::DisplayMode mode = core::Mode();
-  if (core::IsSmallSquare(mode)) return 20;
-  if (core::IsLandscape(mode)) return 20;
-  return 40;
-}
+// The priorities page: three lines of the question, five rank fields
+// beside six lines of situations (the second takes two lines), all lower
+// by a drop that depends on the mode.
+constexpr int kPrioritiesTab = 12;
+constexpr int kFirstRankSlot = 1;  // the ranks are in slots 1-5
+constexpr std::array<RECT, 3> kPrioritiesQuestion = {{{10, 44, 230, 100}, {10, 64, 230, 100}, {10, 84, 230, 104}}};
+constexpr std::array<RECT, 5> kPriorityFields = {
+    {{10, 90, 32, 110}, {10, 112, 32, 132}, {10, 156, 32, 176}, {10, 178, 32, 198}, {10, 200, 32, 220}}};
+constexpr std::array<RECT, 6> kSituationLines = {{{46, 90, 230, 110},
+                                                  {46, 112, 230, 132},
+                                                  {46, 134, 230, 154},
+                                                  {46, 156, 230, 176},
+                                                  {46, 178, 230, 198},
+                                                  {46, 200, 230, 220}}};
+constexpr int kTallDrop = 40, kLowDrop = 20;
+constexpr core::ByMode<int> kPrioritiesDrops{.portrait = kTallDrop,
+                                             .landscape = kLowDrop,
+                                             .portraitDoubled = kTallDrop,
+                                             .landscapeDoubled = kLowDrop,
+                                             .square = kLowDrop,
+                                             .squareDoubled = kLowDrop,
+                                             .largeSquare = kTallDrop};
+
+int PrioritiesFieldOffset() { return kPrioritiesDrops[Mode()]; }
+RECT Dropped(const RECT& r) { return core::Moved(r, {0, PrioritiesFieldOffset()}); }
 
 std::array<RECT, 5> PriorityBoxes() {
-  const int offset = PrioritiesFieldOffset();
   std::array<RECT, 5> boxes{};
-  static constexpr int kTops[] = {90, 112, 156, 178, 200};
-  for (int i = 0; i < 5; ++i) boxes[i] = RECT{10, offset + kTops[i], 32, offset + kTops[i] + 20};
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = Dropped(kPriorityFields[i]);
   return boxes;
 }
 
@@ -273,19 +315,18 @@ void PaintPriorities(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Correct Order:", 12, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, u"Correct Order:", kPrioritiesTab, true);
   runner.FieldOffset = PrioritiesFieldOffset();
-  Label(dc, u"What would you do first", 15, 700, {10, 44, 230, 100});
-  Label(dc, u"if you are in a situation", 15, 700, {10, 64, 230, 100});
-  Label(dc, u"like: (Change the order)", 15, 700, {10, 84, 230, 104});
+  static constexpr std::array<const char16_t*, 3> kQuestion = {u"What would you do first", u"if you are in a situation",
+                                                               u"like: (Change the order)"};
+  for (std::size_t i = 0; i < kQuestion.size(); ++i) Label(dc, kQuestion[i], kIntroFont, kPrioritiesQuestion[i]);
   DefaultRanks();
   const std::array<RECT, 5> boxes = PriorityBoxes();
-  for (int i = 0; i < 5; ++i) DrawAnswerField(dc, i + 1, boxes[i], entry.EditField == i + 1);
-  const int offset = runner.FieldOffset;
-  static constexpr std::pair<int, const char16_t*> kLabels[] = {
-      {90, u"The baby is crying."},     {112, u"Clothes have spread out"}, {134, u"it has started raining."},
-      {156, u"Water flowing from tap"}, {178, u"Doorbell is ringing."},    {200, u"Phone bell is ringing."}};
-  for (auto [top, text] : kLabels) Label(dc, text, 13, 900, {46, offset + top, 230, offset + top + 20});
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) DrawAnswerField(dc, kFirstRankSlot + i, boxes[i], Selected(i));
+  static constexpr std::array<const char16_t*, 6> kLines = {
+      u"The baby is crying.",    u"Clothes have spread out", u"it has started raining.",
+      u"Water flowing from tap", u"Doorbell is ringing.",    u"Phone bell is ringing."};
+  for (std::size_t i = 0; i < kLines.size(); ++i) Label(dc, kLines[i], kSituationFont, Dropped(kSituationLines[i]));
 }
 
 constexpr std::array<const char16_t*, 5> kSituations = {u"The baby is crying.", u"Clothes have spread out, it has started raining.",

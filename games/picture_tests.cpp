@@ -46,24 +46,72 @@ constexpr std::array<PaintObject, kPaintPages> kObjects = {{
     {u"TEDDY BEAR:", draw::bitmaps::kTeddy, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
      {50, 53}, {u"Lime green", u"Light brown", u"Peach", u"Lavender", u"Pink"}},
 }};
-constexpr int kFramesPerSheet = 6;
+constexpr int kFramesPerSheet = 6;  // side by side from the sheet's top
+constexpr int kSheetTop = 0;
 
 constexpr int FrameWidth(const PaintObject& object) { return object.sheet.width / kFramesPerSheet; }
 
 // The five paints of the palette, inclusive x ranges from the layout origin.
 constexpr std::array<std::pair<int, int>, 5> kPaintRanges = {{{7, 41}, {55, 89}, {103, 137}, {152, 185}, {199, 234}}};
 
-bool ShortLayout() {
-  const core::DisplayMode mode = core::Mode();
-  return core::IsLow(mode);
+// The paint test's places by mode: the object's frame and the hint under it
+// on the painting pages; the result pages' text box and the three objects'
+// thumbnails beside it; the image test's three columns and rows.
+struct PictureLayout {
+  POINT object;
+  RECT hint;
+  POINT resultText;
+  int resultTextWidth;
+  int resultLines;
+  std::array<int, 3> thumbnailTops;
+  std::array<int, 3> imageColumns, imageRows;
+};
+constexpr PictureLayout Pictures(int cs, bool low) {
+  const int d = low ? 16 : 0, s = low ? 10 : 0;
+  return {{cs + 80, 56 - d},
+          {cs, 230 - 2 * d, cs + 240, 300 - 2 * d},
+          {70, 38},
+          164 + 2 * cs,
+          low ? 10 : 12,
+          {50, 130 - d, 210 - 2 * d},
+          {cs + 10, cs + 87, cs + 164},
+          {44 - s, 121 - 2 * s, 198 - 3 * s}};
 }
+constexpr PictureLayout kPicturesPortrait = Pictures(0, false);
+constexpr PictureLayout kPicturesLandscape = Pictures(40, true);
+constexpr PictureLayout kPicturesSquare = Pictures(0, true);
+constexpr core::ByMode<PictureLayout> kPictureLayouts{.portrait = kPicturesPortrait,
+                                                      .landscape = kPicturesLandscape,
+                                                      .portraitDoubled = kPicturesPortrait,
+                                                      .landscapeDoubled = kPicturesLandscape,
+                                                      .square = kPicturesSquare,
+                                                      .squareDoubled = kPicturesSquare,
+                                                      .largeSquare = Pictures(40, false)};
+const PictureLayout& Layout() { return kPictureLayouts[core::Mode()]; }
+constexpr int kThumbnailLeft = 10;
+constexpr int kPaintTab = 12;
+constexpr int kProfilePages = 2;
+constexpr int kImageTab = 24;
+constexpr COLORREF kHintGrey = RGB(119, 119, 119);
 
 int& Painted(int page) { return core::stores.AnswerSheet[page]; }
+// The painting page of object i (0-5).
+int PageOfObject(int i) { return i + 1; }
 
-void DrawFrame(HDC dc, const PaintObject& object, int frame, int x, int y, SIZE device) {
+// Frame frame of the object's sheet at a logical point, stretched to device pixels.
+void DrawFrame(HDC dc, const PaintObject& object, int frame, POINT at, SIZE device) {
   const int width = FrameWidth(object);
-  draw::DrawBitmapStretched(dc, object.sheet.id, {width, object.sheet.height}, {frame * width, 0}, {x, y}, {device.cx, device.cy});
+  draw::DrawBitmapStretched(dc, object.sheet.id, {width, object.sheet.height}, POINT{frame * width, kSheetTop}, at, device);
 }
+
+// Where the painting pages draw the object, each frame pixel a logical unit:
+// all a paint chosen changes.
+RECT ObjectRect(const PaintObject& object) {
+  return core::RectAt(Layout().object, {FrameWidth(object), object.sheet.height});
+}
+
+// The paint of a page as a frame of the sheet: 0 unpainted, 1-5 a paint.
+int FrameOf(int paint) { return paint >= 0 && paint <= 5 ? paint : 0; }
 
 std::u16string_view Paragraph(const char* family, int paint) {
   char name[48];
@@ -71,25 +119,35 @@ std::u16string_view Paragraph(const char* family, int paint) {
   return content::Text(name);
 }
 
-void PaintPaintingPage(HDC dc, int page) {
-  const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
-  const PaintObject& object = kObjects[page - 1];
-  draw::DrawGameFrame(dc, u"Painting:", 12, true, page, kPaintPages, true, true);
+// Where paint pot k answers (its range, both edges included).
+RECT PotArea(int k) {
   const POINT o = core::display.LayoutOrigin;
-  for (int k = 0; k < 5; ++k)
-    draw::FillLogicalRect(dc, object.paints[k], {o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second + 1, o.y + draw::bitmaps::kPaintPots.smallHeight});
+  return RECT{o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second, o.y + draw::bitmaps::kPaintPots.smallHeight};
+}
+
+// The paint in pot k, under the pots' picture: its range, filled.
+RECT PotPaint(int k) {
+  RECT r = PotArea(k);
+  ++r.right;
+  return r;
+}
+
+void PaintPaintingPage(HDC dc, int page) {
+  const PictureLayout& g = Layout();
+  const PaintObject& object = kObjects[page - 1];
+  DrawCountedFrame(dc, u"Painting:", kPaintTab, page, kPaintPages, true);
+  const POINT o = core::display.LayoutOrigin;
+  for (int k = 0; k < static_cast<int>(kPaintRanges.size()); ++k) draw::FillLogicalRect(dc, object.paints[k], PotPaint(k));
   draw::DrawPairTransparent(dc, draw::bitmaps::kPaintPots, o, kPotKey, Placement::Screen);
   const int s = core::Scale();
-  const int frame = Painted(page) >= 0 && Painted(page) <= 5 ? Painted(page) : 0;
-  DrawFrame(dc, object, frame, cs + 80, 56 - d, SIZE{FrameWidth(object) * s, object.sheet.height * s});
-  draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", RGB(119, 119, 119),
-                    RGB(255, 255, 255), {cs, 230 - 2 * d, cs + 240, 300 - 2 * d}, true, draw::kAlignCentre,
-                    Placement::Screen);
+  DrawFrame(dc, object, FrameOf(Painted(page)), g.object, SIZE{FrameWidth(object) * s, object.sheet.height * s});
+  draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", kHintGrey,
+                    draw::kWhite, g.hint, true, draw::kAlignCentre, Placement::Screen);
 }
 
 void PaintResultPage(HDC dc, int page) {
-  const int cs = CentreShift(), d = ShortLayout() ? 16 : 0;
-  draw::DrawGameFrame(dc, u"Profile:", 12, true, page - kPaintPages, 2, true, false);
+  const PictureLayout& g = Layout();
+  DrawCountedFrame(dc, u"Profile:", kPaintTab, page - kPaintPages, kProfilePages, false);
   const int first = page == 7 ? 0 : 3;
   static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
   static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};
@@ -99,18 +157,16 @@ void PaintResultPage(HDC dc, int page) {
     if (k) draw::SetTextBoxText(u"\n\n");
     draw::SetTextBoxText(kObjects[first + k].label);
     draw::SetTextBoxText(u"\n");
-    core::PageTextBuffer.Clear();
-    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::PageTextBuffer.Append(Paragraph(family, paint));
-    draw::SetTextBoxText(core::PageTextBuffer.View());
+    core::pageText.Clear();
+    for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::pageText.Append(Paragraph(family, paint));
+    draw::SetTextBoxText(core::pageText.View());
   }
-  core::PageTextBuffer.Clear();
-  draw::GameTextBox(dc, ShortLayout() ? 10 : 12, {70, 38}, 164 + 2 * cs);
-  const int tops[] = {50, 130 - d, 210 - 2 * d};
-  for (int k = 0; k < 3; ++k) {
+  core::pageText.Clear();
+  draw::GameTextBox(dc, g.resultLines, g.resultText, g.resultTextWidth);
+  for (int k = 0; k < static_cast<int>(g.thumbnailTops.size()); ++k) {
     const PaintObject& object = kObjects[first + k];
-    const int paint = Painted(first + k + 1);
     const SIZE size = core::Doubled() ? SIZE{FrameWidth(object), object.sheet.height} : object.thumbnail;
-    DrawFrame(dc, object, paint >= 0 && paint <= 5 ? paint : 0, 10, tops[k], size);
+    DrawFrame(dc, object, FrameOf(Painted(PageOfObject(first + k))), {kThumbnailLeft, g.thumbnailTops[k]}, size);
   }
 }
 
@@ -120,20 +176,13 @@ void PaintPaintTest(HDC dc) {
   else if (page == 7 || page == 8) PaintResultPage(dc, page);
 }
 
-// Where paint pot k answers.
-RECT PotArea(int k) {
-  const POINT o = core::display.LayoutOrigin;
-  return RECT{o.x + kPaintRanges[k].first, o.y, o.x + kPaintRanges[k].second, o.y + 49};
-}
-
 void PaintTestPenDown(int x, int y) {
   const int page = GamePage();
   if (page >= 1 && page <= kPaintPages) {
     for (int k = 0; k < 5; ++k) {
       if (!Inside(x, y, PotArea(k))) continue;
       Painted(page) = k + 1;
-      if (ShortLayout()) core::InvalidateLogicalRect({80, 40, 200, 134});
-      else core::InvalidateLogicalRect({80, 56, 200, 150});
+      core::InvalidateLogicalRect(ObjectRect(kObjects[page - 1]));
       break;
     }
   }
@@ -186,10 +235,9 @@ constexpr std::array<const char16_t*, 9> kPictureNames = {
     u"A rose in the rain",                u"A full moon over calm water", u"An open door with light beyond"};
 
 POINT PictureAt(int k) {  // k = 1..9
-  const int cs = CentreShift(), s = ShortLayout() ? 10 : 0;
-  const int columns[] = {cs + 10, cs + 87, cs + 164};
-  const int rows[] = {44 - s, 121 - 2 * s, 198 - 3 * s};
-  return POINT{columns[(k - 1) % 3], rows[(k - 1) / 3]};
+  const PictureLayout& g = Layout();
+  const int columns = static_cast<int>(g.imageColumns.size());
+  return POINT{g.imageColumns[(k - 1) % columns], g.imageRows[(k - 1) / columns]};
 }
 
 RECT PictureArea(int k) {
@@ -214,12 +262,9 @@ void PaintImageTest(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose an Image:", 24, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"Choose an Image:", kImageTab, false);
   for (int k = 1; k <= 9; ++k) {
-    const draw::SingleBitmap& picture = *kPictures[k - 1];
-    const POINT at = PictureAt(k);
-    draw::DrawBitmapStretched(dc, picture.id, {picture.width, picture.height}, {0, 0}, at,
-                              {picture.width * core::Scale(), picture.height * core::Scale()});
+    draw::DrawSingleScaled(dc, *kPictures[k - 1], PictureAt(k));
   }
 }
 

@@ -3,6 +3,7 @@
 // games' answers and typed answers live in the shared stores.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/stores.h"
@@ -43,17 +44,14 @@ struct Game {
 // The game of a GameIndex, or null.
 const Game* GameFor(int gameIndex);
 
+// ScreenId 8: the running game's page through its hooks; its targets are
+// the game's own zones, then the frame's Next, Previous and Home where they
+// are drawn; the "yes" to the abandon question leaves for the menu.
+extern const draw::Unit kRunnerScreen;
+
 void StartGame(int gameIndex);
 void PaintRunner(platform::HDC dc);
-void RunnerPenDown(int x, int y);
-// The running game's own zones, then the frame's Next, Previous and Home
-// where they are drawn.
-void AddRunnerTargets(draw::Targets& into);
 std::u16string_view RunnerEntry(std::u16string_view text);
-// The abandon confirmation's "yes".
-void AbandonConfirmed();
-
-extern const draw::Unit kRunnerScreen;  // ScreenId 8
 
 // Shared pieces of the game pages.
 using draw::kBlack;
@@ -68,6 +66,12 @@ inline constexpr draw::Font kGameSmallFont{13, draw::kBold};
 // Text in its own font, transparent, wrapped in the rectangle.
 void DrawGameText(platform::HDC dc, std::u16string_view text, platform::COLORREF colour, const platform::RECT& r,
                   draw::Font font = kGameFont, int alignment = draw::kAlignLeft);
+// The game frame of a page that shows no page counter; forceNext: its Next
+// drawn although no counted page follows. covered: as for DrawGameFrame.
+void DrawUncountedFrame(platform::HDC dc, std::u16string_view title, int tabWidth, bool forceNext,
+                        std::span<const platform::RECT> covered = {});
+// The game frame of page page of pages, with the counter.
+void DrawCountedFrame(platform::HDC dc, std::u16string_view title, int tabWidth, int page, int pages, bool forceNext);
 // A radio button with its top left at, in the size of the mode.
 void DrawRadioButton(platform::HDC dc, platform::POINT at, bool on);
 // Where the pictures of a radio button on and off differ, from its top left
@@ -76,6 +80,9 @@ inline constexpr platform::RECT kRadioDot{5, 4, 12, 11};
 void ShowMessage(std::u16string_view message);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
+// The result pages' title tab and the top of their text box.
+inline constexpr int kResultTab = 8;
+inline constexpr int kResultTextTop = 44;
 // The result page: "User Profile:" and the text compose() appends to GameTextBuffer.
 void DrawResultPage(platform::HDC dc, void (*compose)());
 // Shows the text in the game text box at (10, top), as wide as the layout.

@@ -23,7 +23,7 @@ using core::machine;
 namespace {
 
 using core::Mode;
-bool Square() { return core::IsSmallSquare(Mode()); }
+bool SmallSquareScreen() { return core::IsSmallSquare(Mode()); }
 
 std::u16string_view File(const char* name, int n = 0) {
   char path[64];
@@ -83,6 +83,8 @@ const ChoiceLayout& ChoiceGeometry() { return kChoiceLayouts[Mode()]; }
 RECT ChoiceArea(int k) { return core::RowOf(ChoiceGeometry().firstChoice, kChoicePitch, k); }
 RECT ForWhomArea(int k) { return core::RowOf(ChoiceGeometry().firstForWhom, kChoicePitch, k); }
 POINT TopLeft(const RECT& r) { return {r.left, r.top}; }
+// Whether choice k (0-6) is the one chosen (EditField 1-7).
+bool Chosen(int k) { return entry.EditField == k + 1; }
 
 // The "for whom" choice slot 1 holds: "1" for oneself, "2" for another.
 constexpr std::array<const char16_t*, 2> kForWhomValues = {u"1", u"2"};
@@ -109,7 +111,7 @@ void PaintChoice(HDC dc) {
   }
   if (GamePage() != 1) return;
   const ChoiceLayout& g = ChoiceGeometry();
-  draw::DrawGameFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, true);
   static constexpr std::array<const char16_t*, 3> kAnimalQuestion = {
       u"Select one of the following", u"animals for yourself or for", u"another person."};
   static constexpr std::array<const char16_t*, 3> kColourQuestion = {
@@ -123,7 +125,7 @@ void PaintChoice(HDC dc) {
   }
   const auto& captions = animal ? kAnimals : kColours;
   for (int k = 0; k < static_cast<int>(captions.size()); ++k)
-    DrawRadioButton(dc, TopLeft(ChoiceArea(k)), entry.EditField == k + 1);
+    DrawRadioButton(dc, TopLeft(ChoiceArea(k)), Chosen(k));
   if (animal)
     for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k)
       DrawRadioButton(dc, TopLeft(ForWhomArea(k)), SlotText(kForWhomSlot) == kForWhomValues[k]);
@@ -142,7 +144,7 @@ void ChoicePenDown(int x, int y) {
   const int choices = static_cast<int>(kAnimals.size());
   for (int k = 0; k < choices; ++k) {
     if (!Inside(x, y, ChoiceArea(k))) continue;
-    if (entry.EditField != k + 1) {
+    if (!Chosen(k)) {
       entry.EditField = k + 1;
       for (int j = 0; j < choices; ++j) core::InvalidateLogicalRect(ChoiceArea(j));
     }
@@ -163,7 +165,7 @@ void ChoiceTargets(draw::Targets& into) {
   const auto& captions = IsAnimalGame() ? kAnimals : kColours;
   for (int k = 0; k < static_cast<int>(captions.size()); ++k) {
     std::u16string label = captions[k];
-    if (entry.EditField == k + 1) label += u", chosen";
+    if (Chosen(k)) label += u", chosen";
     draw::AddTarget(into, label, ChoiceArea(k));
   }
   if (!IsAnimalGame()) return;
@@ -222,8 +224,8 @@ void PaintFuneral(HDC dc) {
   }
   if (GamePage() != 1) return;
   const FuneralLayout& g = FuneralGeometry();
-  draw::DrawGameFrame(dc, u"Funeral:", kShortTestTab, false, 1, 1, true, true);
-  DrawGameText(dc, File(Square() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
+  DrawUncountedFrame(dc, u"Funeral:", kShortTestTab, true);
+  DrawGameText(dc, File(SmallSquareScreen() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
   if (SlotText(kMotiveSlot).empty()) {
     SetSlot(kMotiveSlot, u"Answer here");
     entry.EditField = kMotiveSlot;
@@ -303,7 +305,7 @@ void PaintAnimalOrder(HDC dc) {
   }
   if (GamePage() != 1) return;
   const AnimalOrderLayout& g = AnimalOrderGeometry();
-  draw::DrawGameFrame(dc, u"Animal Order:", kShortTestTab, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, u"Animal Order:", kShortTestTab, true);
   for (const AnimalOrderLine& l : g.request) DrawGameText(dc, l.text, kRed, l.box);
   if (SlotText(1).empty()) {
     SetSlot(1, u"animal 1");

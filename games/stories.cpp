@@ -93,7 +93,10 @@ const InteractiveStory* CurrentInteractiveStory() {
 
 bool OnScenePage() { return GamePage() >= 1 && GamePage() <= kScenes; }
 
-RECT AnswerBox() { return {30, runner.FieldOffset + 180, 210, runner.FieldOffset + 200}; }
+// The scene's one answer field (EditField 1), lower by the scene's offset.
+constexpr RECT kAnswerBox{30, 180, 210, 200};
+constexpr int kAnswerField = 1;
+RECT AnswerBox() { return core::Moved(kAnswerBox, {0, runner.FieldOffset}); }
 
 void ComposeStoryResult() {
   const InteractiveStory* story = CurrentInteractiveStory();
@@ -113,7 +116,7 @@ void PaintInteractiveStory(HDC dc) {
   if (GamePage() == kStoryResultPage) return DrawResultPage(dc, ComposeStoryResult);
   if (!OnScenePage()) return;
   const int p = GamePage();
-  draw::DrawGameFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, true, p, kScenes, true, true);
+  DrawCountedFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, p, kScenes, true);
   runner.FieldOffset = story->fieldOffset[p - 1];
   if (p == 1) DrawGameText(dc, StoryText(story->name, "intro"), kRed, story->introduction);
   if (SlotText(p).empty()) {
@@ -122,7 +125,7 @@ void PaintInteractiveStory(HDC dc) {
     SetSlot(p, placeholder);
     entry.EditField = 1;
   }
-  DrawAnswerField(dc, p, AnswerBox(), entry.EditField == 1);
+  DrawAnswerField(dc, p, AnswerBox(), entry.EditField == kAnswerField);
   char16_t number[4];
   wsprintfW(number, u"%d)", p);
   DrawGameText(dc, number, kBlack, story->number[p - 1], kGameHeavyFont);
@@ -243,10 +246,14 @@ constexpr int kRadioLeft = 6;
 constexpr int kRadioRight = kRadioLeft + draw::bitmaps::kRadioOn.smallWidth;
 // The captions start right of the radio buttons' column.
 constexpr int kCaptionLeft = 36;
+constexpr int kCaptionHeight = 20;
+// The options and their captions sit this much higher on screens 240 units high.
+constexpr int kLowRaise = 40;
 static_assert(kCaptionLeft >= kRadioRight);
 
 // Where option k's radio button is drawn (and answers a tap).
-RECT OptionRadio(int k) { return RECT{kRadioLeft, runner.OptionRowY[k], kRadioRight, runner.OptionRowY[k] + 16}; }
+constexpr int kRadioAreaHeight = 16;
+RECT OptionRadio(int k) { return RECT{kRadioLeft, runner.OptionRowY[k], kRadioRight, runner.OptionRowY[k] + kRadioAreaHeight}; }
 
 // What changes of option k's radio button when it is switched on or off.
 RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.OptionRowY[k]); }
@@ -263,7 +270,7 @@ void PaintPictureStory(HDC dc) {
   if (!story) return;
   if (GamePage() == 2) return DrawResultPage(dc, ComposePictureResult);
   if (GamePage() != 1) return;
-  const int offset = runner.FieldOffset = TallScreen() ? 0 : 40;
+  const int offset = runner.FieldOffset = TallScreen() ? 0 : kLowRaise;
   for (int k = 1; k <= 4; ++k) runner.OptionRowY[k] = story->rows[k - 1] - offset;
   if (machine.SubState == 0) {
     entry.EditField = 1;
@@ -282,18 +289,18 @@ void PaintPictureStory(HDC dc) {
     DrawRadioButtons(dc);
     return;
   }
-  draw::DrawGameFrame(dc, story->title, story->tabWidth, false, 1, 1, true, true);
+  DrawUncountedFrame(dc, story->title, story->tabWidth, true);
   if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop, true);
   DrawRadioButtons(dc);
   for (const Caption& c : story->captions)
-    DrawGameText(dc, c.text, kRed, {kCaptionLeft, c.y - offset, c.right, c.y - offset + 20});
+    DrawGameText(dc, c.text, kRed, {kCaptionLeft, c.y - offset, c.right, c.y - offset + kCaptionHeight});
 }
 
 void PictureStoryPenDown(int x, int y) {
   draw::ScrollTap(x, y);
-  if (GamePage() != 1 || x < kRadioLeft || x > kRadioRight) return;
+  if (GamePage() != 1) return;
   for (int k = 1; k <= 4; ++k) {
-    if (y < runner.OptionRowY[k] || y > runner.OptionRowY[k] + 16) continue;
+    if (!Inside(x, y, OptionRadio(k))) continue;
     if (entry.EditField != k) {
       // Only the dots of the button that was on and the one now on change:
       // both are painted in one repaint.

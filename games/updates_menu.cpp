@@ -25,28 +25,37 @@ constexpr int kRowPitch = 18;
 constexpr std::array<const char16_t*, 6> kCaptions = {u"Birthday Analysis", u"Chinese test",   u"Past Life Analysis",
                                                      u"The Color Test",    u"The Symbol Test", u"Stress Pictures"};
 
+// The menu's named places by mode: its rows from origin, Home, the title
+// and the heading above the rows.
 struct MenuLayout {
   int centreShift;
   POINT origin;
   POINT home;
   POINT title;
+  POINT heading;
 };
 
-constexpr MenuLayout MenuGeometry(core::DisplayMode mode) {
-  switch (mode) {
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {0, {10, 66}, {15, 212}, {10, 10}};
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {40, {50, 66}, {55, 212}, {50, 10}};
-    case core::DisplayMode::kLargeSquare: return {40, {50, 66}, {55, 288}, {50, 10}};
-    default: return {0, {10, 66}, {15, 288}, {10, 10}};
-  }
-}
+constexpr MenuLayout kMenuPortrait{0, {10, 66}, {15, 288}, {10, 10}, {10, 40}};
+constexpr MenuLayout kMenuLandscape{40, {50, 66}, {55, 212}, {50, 10}, {50, 40}};
+constexpr MenuLayout kMenuSquare{0, {10, 66}, {15, 212}, {10, 10}, {10, 40}};
+constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
+                                                .landscape = kMenuLandscape,
+                                                .portraitDoubled = kMenuPortrait,
+                                                .landscapeDoubled = kMenuLandscape,
+                                                .square = kMenuSquare,
+                                                .squareDoubled = kMenuSquare,
+                                                .largeSquare = {40, {50, 66}, {55, 288}, {50, 10}, {50, 40}}};
+
+const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
+
+// A row's caption, from the layout's centre shift and the bar's top.
+constexpr RECT kCaption{28, 1, 220, 17};
+constexpr draw::Font kCaptionFont{13, draw::kBold};
+constexpr COLORREF kCaptionBlue = RGB(0, 0, 153);
 
 
-RECT RowArea(const MenuLayout& g, int k) {
-  return RECT{g.origin.x, kRowTop + kRowPitch * k, g.origin.x + 220, kRowTop + kRowPitch * k + 16};
-}
+constexpr SIZE kRowSize{220, 16};
+RECT RowArea(const MenuLayout& g, int k) { return core::RectAt({g.origin.x, kRowTop + kRowPitch * k}, kRowSize); }
 
 // Opens the birthday screen on the signs or on the past life.
 void OpenBirthday(bool pastLife) {
@@ -61,7 +70,7 @@ int RowTop(int k) { return kRowTop + kRowPitch * k; }
 void PaintUpdatesMenu(HDC dc) {
   core::ClearAnswerSheet();
   core::textBox.ScrollLine = 0;
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  const MenuLayout& g = MenuGeometry();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
   std::vector<RECT> bars;
@@ -73,12 +82,13 @@ void PaintUpdatesMenu(HDC dc) {
   if (machine.SubState != 0) return;
   draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, {g.centreShift + 10, 40}, draw::kHeadingKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({13, 700}));
+  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.heading, draw::kHeadingKey, Placement::Screen);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = RowTop(k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
-    draw::DrawTextBox(dc, kCaptions[k], RGB(0, 0, 153), RGB(255, 255, 255), {g.centreShift + 28, y + 1, g.centreShift + 220, y + 17}, true, draw::kAlignLeft, Placement::Screen);
+    draw::DrawTextBox(dc, kCaptions[k], kCaptionBlue, draw::kWhite, core::Moved(kCaption, {g.centreShift, y}), true,
+                      draw::kAlignLeft, Placement::Screen);
   }
   SelectObject(dc, old);
 }
@@ -87,8 +97,8 @@ void PaintUpdatesMenu(HDC dc) {
 // (GameIndex 33-36) in the game runner.
 void UpdatesMenuPenDown(int x, int y) {
   if (machine.SubState != 0) return;
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
-  if (x >= g.origin.x && x <= g.origin.x + 220) {
+  const MenuLayout& g = MenuGeometry();
+  if (x >= g.origin.x && x <= g.origin.x + kRowSize.cx) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
       if (!draw::Inside(x, y, RowArea(g, k))) continue;
       static constexpr int kGameOfRow[] = {0, 33, 0, 34, 35, 36};
@@ -107,7 +117,7 @@ void UpdatesMenuPenDown(int x, int y) {
 
 void AddUpdatesMenuTargets(draw::Targets& into) {
   if (machine.SubState != 0) return;
-  const MenuLayout g = MenuGeometry(core::display.DisplayMode);
+  const MenuLayout& g = MenuGeometry();
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
 }

@@ -24,23 +24,57 @@ using core::Placement;
 namespace {
 
 using core::Mode;
-bool Wide() { return core::IsWide(Mode()); }
-// The layouts that sit higher on screens 240 units high.
-bool Raised() { return core::IsLow(Mode()); }
 
 int& Choice() { return core::stores.AnswerSheet[1]; }
 
+// The colour, symbol and stress pages' places by mode: the colour swatches'
+// and the symbol picture's top left, the introductions' boxes (the symbol
+// test's wording fits its box), the stress pictures' left and the rows of
+// the stress introduction's lines.
+struct UpdatesLayout {
+  POINT swatches;
+  RECT colourIntro;
+  POINT symbols;
+  RECT symbolIntro;
+  const char16_t* symbolWords;
+  int stressLeft;
+  bool raised;  // the stress pictures sit higher (screens 240 units high)
+  int stressTextLeft, stressTextRight, stressTextDrop;
+};
+constexpr const char16_t* kSymbolShortWords = u"Choose the symbol you like best.";
+constexpr const char16_t* kSymbolWideWords = u"Choose the symbol you like best. Choose quickly.";
+constexpr const char16_t* kSymbolTallWords = u"Choose the symbol you like best.\nMake a quick and simple choice.";
+constexpr UpdatesLayout kUpdatesPortrait{{15, 110}, {10, 54, 230, 110}, {45, 80}, {10, 44, 230, 110}, kSymbolTallWords,
+                                         5, false, 10, 230, 40};
+constexpr UpdatesLayout kUpdatesLandscape{{55, 90}, {50, 44, 270, 100}, {85, 44}, {0, 34, 320, 100}, kSymbolWideWords,
+                                          45, true, 50, 270, 30};
+constexpr UpdatesLayout kUpdatesSquare{{15, 90}, {10, 44, 230, 100}, {45, 44}, {0, 34, 240, 100}, kSymbolShortWords,
+                                       5, true, 10, 230, 30};
+constexpr core::ByMode<UpdatesLayout> kUpdatesLayouts{
+    .portrait = kUpdatesPortrait,
+    .landscape = kUpdatesLandscape,
+    .portraitDoubled = kUpdatesPortrait,
+    .landscapeDoubled = kUpdatesLandscape,
+    .square = kUpdatesSquare,
+    .squareDoubled = kUpdatesSquare,
+    .largeSquare = {{55, 110}, {50, 54, 270, 110}, {85, 80}, {50, 44, 270, 110}, kSymbolTallWords, 45, false, 50, 270, 40},
+};
+const UpdatesLayout& Layout() { return kUpdatesLayouts[Mode()]; }
+
+constexpr int kUpdatesTab = 24;
+constexpr int kStressTab = 10;
+
 // The evaluation page of the colour and symbol tests, composed in
-// PageTextBuffer from the text file of the chosen option.
+// pageText from the text file of the chosen option.
 void DrawEvaluationPage(HDC dc, const char* family) {
-  draw::DrawGameFrame(dc, u"User Profile:", 8, false, 1, 1, true, false);
+  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
-  auto& b = core::PageTextBuffer;
+  auto& b = core::pageText;
   b.Clear();
   b.Append(u"\nPERSONALITY EVALUATION:\n\n");
   b.Append(content::Text(name));
-  ShowInGameTextBox(dc, b.View(), ResultPageLines(), 44);
+  ShowInGameTextBox(dc, b.View(), ResultPageLines(), kResultTextTop);
   b.Clear();
 }
 
@@ -61,6 +95,8 @@ struct ChinesePage {
   const char16_t* tooLong;
 };
 
+constexpr int kChineseTab = 14;
+constexpr int kChinesePageCount = 3;
 constexpr int kFieldLeft = 40;
 constexpr int kFieldRight = 220;
 constexpr int kLabelLeft = 14;
@@ -112,6 +148,9 @@ const ChinesePage* CurrentChinesePage() {
   return GamePage() >= 1 && GamePage() <= 3 ? &kChinesePages[GamePage() - 1] : nullptr;
 }
 
+// The slot field k (1-5) of the page stores its text in.
+int SlotOfField(const ChinesePage& page, int k) { return page.firstSlot + k - 1; }
+
 RECT ChineseField(const ChinesePage& page, int k) {
   const int top = page.fieldTops[k - 1] + page.fieldOffset;
   return {kFieldLeft, top, kFieldRight, top + 20};
@@ -158,7 +197,7 @@ void PaintChinese(HDC dc) {
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
   // Next on every typing page, the last one too: it leads to the result.
-  draw::DrawGameFrame(dc, u"Chinese Test:", 14, true, GamePage(), 3, true, true);
+  DrawCountedFrame(dc, u"Chinese Test:", kChineseTab, GamePage(), kChinesePageCount, true);
   runner.FieldOffset = page->fieldOffset;
   DrawGameText(dc, page->instruction, kRed, page->instructionBox);
   if (SlotText(page->firstSlot).empty()) {
@@ -166,7 +205,7 @@ void PaintChinese(HDC dc) {
     entry.EditField = 1;
   }
   for (int k = 1; k <= page->fields; ++k)
-    DrawAnswerField(dc, page->firstSlot + k - 1, ChineseField(*page, k), entry.EditField == k);
+    DrawAnswerField(dc, SlotOfField(*page, k), ChineseField(*page, k), entry.EditField == k);
   for (int k = 0; k < page->fields; ++k) DrawGameText(dc, page->labelTexts[k], kBlack, page->labels[k], kGameHeavyFont);
 }
 
@@ -236,23 +275,25 @@ constexpr std::array<const char16_t*, kColourCount> kSwatchNames = {u"Red",    u
                                                                   u"Violet", u"Pink",   u"White",  u"Black"};
 constexpr COLORREF kOutlineGrey = RGB(220, 220, 220);
 
-POINT SwatchOrigin() { return {Wide() ? 55 : 15, Raised() ? 90 : 110}; }
+// The swatches in three rows of three, kSwatchPitch apart.
+constexpr SIZE kSwatchSize{65, 40};
+constexpr POINT kSwatchPitch{75, 50};
+constexpr int kSwatchColumns = 3;
+constexpr int kOutline = 1;
 
 RECT Swatch(int n) {
-  const POINT o = SwatchOrigin();
-  const int row = (n - 1) / 3;
-  const int column = (n - 1) % 3;
-  return {o.x + 75 * column, o.y + 50 * row, o.x + 75 * column + 65, o.y + 50 * row + 40};
+  const POINT o = Layout().swatches;
+  const int row = (n - 1) / kSwatchColumns;
+  const int column = (n - 1) % kSwatchColumns;
+  return core::RectAt({o.x + kSwatchPitch.x * column, o.y + kSwatchPitch.y * row}, kSwatchSize);
 }
 
 void PaintColourTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "colour-test");
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose a Color:", 24, false, 1, 1, true, false);
-  const int t = Raised() ? 10 : 0;
-  const int cs = CentreShift();
-  DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, {cs + 10, 54 - t, cs + 230, 110 - t},
-               kGameFont, draw::kAlignCentre);
+  DrawUncountedFrame(dc, u"Choose a Color:", kUpdatesTab, false);
+  DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, Layout().colourIntro, kGameFont,
+               draw::kAlignCentre);
   for (int n = 1; n <= kColourCount; ++n) {
     if (n == kWhiteSwatch) continue;
     const RECT r = Swatch(n);
@@ -260,10 +301,10 @@ void PaintColourTest(HDC dc) {
   }
   // The white swatch is the page itself, outlined in light grey.
   const RECT w = Swatch(kWhiteSwatch);
-  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.right, w.top + 1});
-  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.bottom - 1, w.right, w.bottom});
-  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.left + 1, w.bottom});
-  draw::FillLogicalRect(dc, kOutlineGrey, {w.right - 1, w.top, w.right, w.bottom});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.right, w.top + kOutline});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.bottom - kOutline, w.right, w.bottom});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.left, w.top, w.left + kOutline, w.bottom});
+  draw::FillLogicalRect(dc, kOutlineGrey, {w.right - kOutline, w.top, w.right, w.bottom});
 }
 
 void ColourTestPenDown(int x, int y) {
@@ -287,7 +328,7 @@ void ColourTestTargets(draw::Targets& into) {
 
 constexpr const draw::SingleBitmap& kSymbolPicture = draw::bitmaps::kSymbols;
 
-POINT SymbolOrigin() { return {Wide() ? 85 : 45, Raised() ? 44 : 80}; }
+POINT SymbolOrigin() { return Layout().symbols; }
 
 // The hit areas within the picture, tested in order.
 constexpr std::array<RECT, 5> kSymbolAreas = {{
@@ -301,25 +342,10 @@ constexpr std::array<RECT, 5> kSymbolAreas = {{
 void PaintSymbolTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "symbol");
   if (GamePage() != 1) return;
-  draw::DrawGameFrame(dc, u"Choose a Symbol:", 24, false, 1, 1, true, false);
-  const POINT o = SymbolOrigin();
-  const int scale = core::Scale();
-  draw::DrawBitmapStretched(dc, kSymbolPicture.id, {kSymbolPicture.width, kSymbolPicture.height}, {0, 0}, o,
-                            {kSymbolPicture.width * scale, kSymbolPicture.height * scale});
-  const int cs = CentreShift();
-  switch (Mode()) {
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled:
-      DrawGameText(dc, u"Choose the symbol you like best.", kBlack, {0, 34, 240, 100}, kGameFont, draw::kAlignCentre);
-      break;
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled:
-      DrawGameText(dc, u"Choose the symbol you like best. Choose quickly.", kBlack, {0, 34, 320, 100}, kGameFont, draw::kAlignCentre);
-      break;
-    default:
-      DrawGameText(dc, u"Choose the symbol you like best.\nMake a quick and simple choice.", kBlack,
-           {cs + 10, 44, cs + 230, 110}, kGameFont, draw::kAlignCentre);
-  }
+  DrawUncountedFrame(dc, u"Choose a Symbol:", kUpdatesTab, false);
+  draw::DrawSingleScaled(dc, kSymbolPicture, SymbolOrigin());
+  const UpdatesLayout& g = Layout();
+  DrawGameText(dc, g.symbolWords, kBlack, g.symbolIntro, kGameFont, draw::kAlignCentre);
 }
 
 constexpr std::array<const char16_t*, 5> kSymbolNames = {u"Squares", u"Rectangles", u"Triangles", u"Circles",
@@ -367,8 +393,12 @@ constexpr std::array<StressPicture, 4> kStressPictures = {{
 
 // Where a picture lies on the screen, in device pixels: each picture pixel
 // a logical unit.
+POINT StressPictureAt(const StressPicture& p) {
+  const UpdatesLayout& g = Layout();
+  return {g.stressLeft, g.raised ? p.raisedTop : p.top};
+}
 RECT StressPictureRect(const StressPicture& p) {
-  const POINT at = core::ToDevice(POINT{Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top}, Placement::Screen);
+  const POINT at = core::ToDevice(StressPictureAt(p), Placement::Screen);
   const int scale = core::Scale();
   return RECT{at.x, at.y, at.x + p.bitmap.width * scale, at.y + p.bitmap.height * scale};
 }
@@ -385,10 +415,11 @@ void PaintStressIntroduction(HDC dc) {
       {u"stress a person can handle.", false, 80, 110},  {u"The slower the pictures move,", true, 100, 120},
       {u"the better your ability of", true, 118, 140},   {u"handling stress.", true, 136, 180},
   };
-  const int d = TallScreen() ? 40 : 30;
-  const int cs = CentreShift();
+  const UpdatesLayout& g = Layout();
+  const int d = g.stressTextDrop;
   for (const Line& l : kLines)
-    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {cs + 10, l.top + d, cs + 230, l.bottom + d}, kGameFont, draw::kAlignCentre);
+    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {g.stressTextLeft, l.top + d, g.stressTextRight, l.bottom + d},
+                 kGameFont, draw::kAlignCentre);
 }
 
 void PaintStressPictures(HDC dc) {
@@ -400,7 +431,7 @@ void PaintStressPictures(HDC dc) {
   // The picture is opaque: the page is left white only around it.
   std::vector<RECT> picture;
   if (page > 1) picture.push_back(StressPictureRect(kStressPictures[page - 2]));
-  draw::DrawGameFrame(dc, title, 10, false, 1, 1, true, false, picture);
+  DrawUncountedFrame(dc, title, kStressTab, false, picture);
   // The frame drew Home alone; these pages add their own arrows where it
   // placed them.
   const POINT next = draw::buttons.ButtonPos2;
@@ -411,8 +442,7 @@ void PaintStressPictures(HDC dc) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, previous, draw::kPinkKey, Placement::Screen);
   if (page == 1) return PaintStressIntroduction(dc);
   const StressPicture& p = kStressPictures[page - 2];
-  const RECT at = StressPictureRect(p);
-  draw::DrawBitmapStretched(dc, p.bitmap.id, {p.bitmap.width, p.bitmap.height}, {0, 0}, {Wide() ? 45 : 5, Raised() ? p.raisedTop : p.top}, {at.right - at.left, at.bottom - at.top});
+  draw::DrawSingleScaled(dc, p.bitmap, StressPictureAt(p));
 }
 
 // The arrows these pages draw themselves.

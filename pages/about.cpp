@@ -25,6 +25,7 @@ struct AboutLine {
   int alignment;
 };
 
+constexpr POINT kLogoAt{66, 80};
 constexpr AboutLine kLines[] = {
     {u"Mindmirror Redezedero 1.97", 18, 700, draw::kBlack, {0, 42, 240, 62}, kAlignCentre},
     {u"by", 15, 400, draw::kBlack, {0, 66, 240, 86}, kAlignCentre},
@@ -38,7 +39,7 @@ constexpr AboutLine kLines[] = {
 
 void PaintAbout(HDC dc) {
   draw::DrawPageFrame(dc, u"About...");
-  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, {66, 80}, Placement::Page);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kMakerLogo, kLogoAt, Placement::Page);
   for (const AboutLine& line : kLines) {
     HGDIOBJ old = SelectObject(dc, draw::MakeFont({line.fontHeight, line.fontWeight}));
     draw::DrawTextBox(dc, line.text, line.colour, draw::kWhite, line.box, true, line.alignment, Placement::Page);

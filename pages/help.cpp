@@ -19,10 +19,10 @@ std::u16string_view WithoutFinalLineFeed(std::u16string_view text) {
 }  // namespace
 
 void ComposeHelpText() {
-  core::PageTextBuffer.Clear();
-  core::PageTextBuffer.Append(WithoutFinalLineFeed(content::Text("help/intro.txt")));
-  core::PageTextBuffer.Append(u"\n\nTo operate the application just click the option that you want to operate.");
-  core::PageTextBuffer.Append(
+  core::pageText.Clear();
+  core::pageText.Append(WithoutFinalLineFeed(content::Text("help/intro.txt")));
+  core::pageText.Append(u"\n\nTo operate the application just click the option that you want to operate.");
+  core::pageText.Append(
       u"\n\nIt program is a pack of:\n* 1000 personality tests\n* personality statistics\n* games / fun\n"
       u"* birthday analysis");
 }
@@ -30,7 +30,7 @@ void ComposeHelpText() {
 void PaintHelp(HDC dc) {
   core::textBox.TextBoxSource.clear();
   ComposeHelpText();
-  draw::SetTextBoxText(core::PageTextBuffer.View());
+  draw::SetTextBoxText(core::pageText.View());
   draw::DrawTextPage(dc, u"Help:");
 }
 

@@ -6,13 +6,10 @@
 
 namespace pages {
 
-void PaintAbout(platform::HDC dc);
-void PaintHelp(platform::HDC dc);
-
-extern const draw::Unit kAboutPage;  // PageId 1
+extern const draw::Unit kAboutPage;  // PageId 1: its close box leads home
 extern const draw::Unit kHelpPage;   // PageId 5
 
-// The Help page's text, composed in PageTextBuffer.
+// The Help page's text, composed in pageText.
 void ComposeHelpText();
 
 // Settings of the product shown on the About page.

@@ -23,12 +23,17 @@ using draw::entry;
 using draw::NumberInRange;
 using draw::OpenKeyboard;
 using draw::OpenPanel;
-using draw::panel;
 using draw::buttons;
 using core::machine;
 using core::Placement;
 
 namespace {
+
+// The Profiles screen's own state.
+struct ProfilesState {
+  int ResetProfileNumber = 0;  // the profile a "yes" to the reset question resets
+};
+ProfilesState profilesState;
 
 constexpr COLORREF kTableGrey = RGB(238, 238, 238);
 
@@ -36,30 +41,59 @@ constexpr COLORREF kTableGrey = RGB(238, 238, 238);
 constexpr SIZE kStatsSize{90, 24};
 constexpr int kRowHeight = 34;
 
+// The Profiles screen's named rectangles: the two hint lines, the table of
+// the three profiles (rows kRowHeight apart; the rectangles below are
+// relative to its top left), Back with its caption and Stats.
 struct ProfilesLayout {
   POINT origin;  // the profile table
   POINT back;    // ButtonPos1
   POINT stats;   // ButtonPos2
-  int hintTop;
-  int textWidth;
+  RECT hint, howTo;
+  RECT backCaption;
+  bool backCaptioned;  // not on the landscape screens, where Stats sits close
 };
 
-constexpr ProfilesLayout ProfilesGeometry(core::DisplayMode mode) {
-  switch (mode) {
-    case core::DisplayMode::kLandscape:
-    case core::DisplayMode::kLandscapeDoubled: return {{50, 100}, {46, 210}, {184, 211}, 40, 320};
-    case core::DisplayMode::kSquare:
-    case core::DisplayMode::kSquareDoubled: return {{10, 100}, {6, 210}, {144, 211}, 40, 240};
-    case core::DisplayMode::kLargeSquare: return {{50, 140}, {46, 286}, {184, 287}, 50, 320};
-    default: return {{10, 140}, {6, 286}, {144, 287}, 50, 240};
-  }
+constexpr ProfilesLayout Profiles(POINT origin, POINT back, POINT stats, int hintTop, int textWidth, bool captioned) {
+  return {origin,
+          back,
+          stats,
+          {0, hintTop, textWidth, 70},
+          {0, hintTop + 20, textWidth, 110},
+          {back.x + 36, back.y + 6, back.x + 100, back.y + 22},
+          captioned};
 }
+constexpr ProfilesLayout kProfilesPortrait = Profiles({10, 140}, {6, 286}, {144, 287}, 50, 240, true);
+constexpr ProfilesLayout kProfilesLandscape = Profiles({50, 100}, {46, 210}, {184, 211}, 40, 320, false);
+constexpr ProfilesLayout kProfilesSquare = Profiles({10, 100}, {6, 210}, {144, 211}, 40, 240, true);
+constexpr core::ByMode<ProfilesLayout> kProfilesLayouts{
+    .portrait = kProfilesPortrait,
+    .landscape = kProfilesLandscape,
+    .portraitDoubled = kProfilesPortrait,
+    .landscapeDoubled = kProfilesLandscape,
+    .square = kProfilesSquare,
+    .squareDoubled = kProfilesSquare,
+    .largeSquare = Profiles({50, 140}, {46, 286}, {184, 287}, 50, 320, true),
+};
 
-ProfilesLayout CurrentProfilesLayout() { return ProfilesGeometry(core::display.DisplayMode); }
+const ProfilesLayout& CurrentProfilesLayout() { return kProfilesLayouts[core::display.DisplayMode]; }
 
-// Marker rectangles of rows 1-3, relative to the table.
+// The table, from its top left: its grey, the lines between the rows, and
+// in each row the marker of the current profile, the name and Edit/Clear.
+constexpr RECT kTable{0, 0, 220, 102};
+constexpr POINT kEditClear{164, 3};
 constexpr std::array<RECT, 3> kMarkers = {{{6, 10, 34, 24}, {6, 45, 34, 59}, {6, 79, 34, 93}}};
 constexpr std::array<RECT, 3> kNames = {{{40, 9, 160, 25}, {40, 45, 160, 61}, {40, 79, 160, 95}}};
+constexpr int kHeaderTab = 48;
+constexpr COLORREF kRowLineGrey = RGB(200, 200, 200);
+constexpr COLORREF kNameWine = RGB(128, 0, 0);
+constexpr draw::Font kHintFont{15, draw::kBold};
+constexpr draw::Font kHowToFont{15, draw::kNormal};
+constexpr draw::Font kNameFont{15, draw::kHeavy};
+constexpr draw::Font kFieldFont{15, draw::kBold};
+constexpr draw::Font kNoteFont{13, draw::kBold};
+
+RECT InTable(const RECT& r, POINT o) { return OffsetRect(r, o.x, o.y); }
+POINT InRow(POINT p, POINT o, int row) { return {o.x + p.x, o.y + p.y + kRowHeight * row}; }
 constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Profile?", u"Reset the 2nd Profile?",
                                                            u"Reset the 3rd Profile?"};
 
@@ -70,15 +104,7 @@ void DrawStatsButton(HDC dc) {
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
-void RedrawStatsButton() {
-  const POINT s = buttons.ButtonPos2;
-  core::InvalidateLogicalRect({s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy});
-}
-
-
-bool Inside(int x, int y, int left, int top, int right, int bottom) {
-  return draw::Inside(x, y, RECT{left, top, right, bottom});
-}
+void RedrawStatsButton() { core::InvalidateLogicalRect(core::RectAt(buttons.ButtonPos2, kStatsSize)); }
 
 // --- Profile Setup -----------------------------------------------------------
 
@@ -97,6 +123,10 @@ constexpr std::array<Field, 6> kFields = {{
     {{82, 131, 145, 151}, u"Gender"},
 }};
 constexpr RECT kOkButton{80, 176, 160, 198};
+// The note beside the gender field, and the panel's height.
+constexpr RECT kGenderNote{164, 130, 240, 150};
+constexpr COLORREF kNoteGrey = RGB(160, 160, 160);
+constexpr int kSetupPanelHeight = 210;
 
 std::span<char16_t> FieldOf(ProfileSlot& p, int editField) {
   switch (editField) {
@@ -150,7 +180,7 @@ void RedrawFields(int first, int second) {
 }  // namespace
 
 void PaintProfiles(HDC dc) {
-  const ProfilesLayout g = CurrentProfilesLayout();
+  const ProfilesLayout& g = CurrentProfilesLayout();
   core::display.LayoutOrigin = g.origin;
   buttons.ButtonPos1 = g.back;
   buttons.ButtonPos2 = g.stats;
@@ -160,36 +190,34 @@ void PaintProfiles(HDC dc) {
   // What is drawn before the table lies under its opaque grey where they
   // meet, and what is drawn after it lies outside: a repaint within the
   // table (a profile chosen) skips all of it.
-  const RECT table{o.x, o.y, o.x + 220, o.y + 102};
+  const RECT table = InTable(kTable, o);
   const bool withinTable = draw::PaintLiesWithin(dc, table);
   if (!withinTable) {
-    draw::DrawScreenHeader(dc, 48, u"Profiles");
-    draw::DrawFontText(dc, u"Please tell us about yourself.", {15, 700}, draw::kBlack, draw::kWhite,
-                       {0, g.hintTop, g.textWidth, 70}, false, draw::kAlignCentre);
-    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", {15, 400}, draw::kBlack,
-                       draw::kWhite, {0, g.hintTop + 20, g.textWidth, 110}, false, draw::kAlignCentre);
+    draw::DrawScreenHeader(dc, kHeaderTab, u"Profiles");
+    draw::DrawFontText(dc, u"Please tell us about yourself.", kHintFont, draw::kBlack, draw::kWhite, g.hint, false,
+                       draw::kAlignCentre);
+    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", kHowToFont,
+                       draw::kBlack, draw::kWhite, g.howTo, false, draw::kAlignCentre);
   }
 
   draw::FillLogicalRect(dc, kTableGrey, table);
-  for (int line = 0; line <= 3; ++line)
-    draw::DrawLine(dc, RGB(200, 200, 200), {o.x, o.y + kRowHeight * line}, {o.x + 220, o.y + kRowHeight * line});
-  for (int row = 0; row < 3; ++row)
-    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, {o.x + 164, o.y + 3 + kRowHeight * row}, Placement::Screen);
+  for (int line = 0; line <= kProfileCount; ++line)
+    draw::DrawLine(dc, kRowLineGrey, InRow({kTable.left, kTable.top}, o, line), InRow({kTable.right, kTable.top}, o, line));
+  for (int row = 0; row < kProfileCount; ++row)
+    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, InRow(kEditClear, o, row), Placement::Screen);
   const int current = gameStatus.CurrentProfile;
   if (current >= 1 && current <= kProfileCount) {
-    const RECT& m = kMarkers[current - 1];
-    draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, {o.x + m.left, o.y + m.top}, draw::kPinkKey, Placement::Screen);
+    const RECT m = InTable(kMarkers[current - 1], o);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kProfileMarker, {m.left, m.top}, draw::kPinkKey, Placement::Screen);
   }
   for (int row = 0; row < kProfileCount; ++row)
-    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), {15, 900}, RGB(128, 0, 0), kTableGrey,
-             OffsetRect(kNames[row], o.x, o.y), false, draw::kAlignLeft);
+    draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), kNameFont, kNameWine, kTableGrey,
+                       InTable(kNames[row], o), false, draw::kAlignLeft);
   if (withinTable) return;
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
-  const core::DisplayMode mode = core::Mode();
-  if (!core::IsLandscape(mode))
-    draw::DrawFontText(dc, u"Back", {15, 700}, draw::kBlack, draw::kWhite, {g.back.x + 36, g.back.y + 6, g.back.x + 100, g.back.y + 22},
-             false, draw::kAlignLeft);
+  if (g.backCaptioned)
+    draw::DrawFontText(dc, u"Back", kHintFont, draw::kBlack, draw::kWhite, g.backCaption, false, draw::kAlignLeft);
   DrawStatsButton(dc);
   draw::FillTallerBands(dc);
 }
@@ -209,19 +237,19 @@ RECT ClearArea(POINT o, int row) {
 }
 // The Stats button answers a pen-down on its whole rectangle, a pen-up
 // one row less.
-RECT StatsArea(POINT s) { return RECT{s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy}; }
+RECT StatsArea(POINT s) { return core::RectAt(s, kStatsSize); }
 constexpr RECT kSetupCloseBox{218, 5, 236, 22};
 
 void ProfilesPenDown(int x, int y) {
-  const ProfilesLayout g = CurrentProfilesLayout();
+  const ProfilesLayout& g = CurrentProfilesLayout();
   const POINT o = g.origin;
   for (int row = 0; row < kProfileCount; ++row) {
     if (!draw::Inside(x, y, ProfileRow(o, row))) continue;
     // The markers of the profile chosen before and now change: both are
     // painted in one repaint.
     const int previous = std::exchange(gameStatus.CurrentProfile, row + 1);
-    std::array<RECT, 2> markers{OffsetRect(kMarkers[row], o.x, o.y), OffsetRect(kMarkers[row], o.x, o.y)};
-    if (previous >= 1 && previous <= kProfileCount) markers[1] = OffsetRect(kMarkers[previous - 1], o.x, o.y);
+    std::array<RECT, 2> markers{InTable(kMarkers[row], o), InTable(kMarkers[row], o)};
+    if (previous >= 1 && previous <= kProfileCount) markers[1] = InTable(kMarkers[previous - 1], o);
     core::InvalidateLogicalRects(markers);
     return;
   }
@@ -232,7 +260,7 @@ void ProfilesPenDown(int x, int y) {
       return;
     }
     if (draw::Inside(x, y, ClearArea(o, row))) {
-      panel.ResetProfileNumber = row + 1;
+      profilesState.ResetProfileNumber = row + 1;
       OpenPanel(core::PanelId::kConfirm, kResetQuestions[row]);
       return;
     }
@@ -252,7 +280,7 @@ void ProfilesPenUp(int x, int y) {
   if (!buttons.ButtonHeld) return;
   const POINT s = CurrentProfilesLayout().stats;
   buttons.ButtonHeld = false;
-  if (Inside(x, y, s.x, s.y, s.x + kStatsSize.cx, s.y + kStatsSize.cy - 1)) {
+  if (draw::Inside(x, y, core::WithoutLastRow(StatsArea(s)))) {
     core::stores.StatsView = 1;
     core::ClearAnswerSheet();
     machine.SubState = 1;
@@ -268,7 +296,7 @@ namespace {
 // and beside every box a later paint redraws, so drawing them again would
 // only blend their anti-aliased edges once more.
 void DrawSetupLabels(HDC dc) {
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kFieldFont));
   struct Label {
     const char16_t* text;
     RECT box;
@@ -282,9 +310,8 @@ void DrawSetupLabels(HDC dc) {
   for (const Label& l : kLabels)
     draw::DrawTextBox(dc, l.text, draw::kBlack, draw::kWhite, l.box, true, l.alignment,
                       Placement::Screen);
-  SelectObject(dc, draw::MakeFont({13, 700}));
-  draw::DrawTextBox(dc, u"or: Female", RGB(160, 160, 160), draw::kWhite, {164, 130, 240, 150}, true, draw::kAlignLeft,
-                    Placement::Screen);
+  SelectObject(dc, draw::MakeFont(kNoteFont));
+  draw::DrawTextBox(dc, u"or: Female", kNoteGrey, draw::kWhite, kGenderNote, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }
 
@@ -292,15 +319,15 @@ void DrawSetupLabels(HDC dc) {
 
 void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
-    core::frames.PanelFrameHeight = 210;
-    const RECT frame = draw::PanelFrameRect();
-    draw::DrawBackground(dc, {&frame, 1});
+    core::frames.PanelFrameHeight = kSetupPanelHeight;
+    const RECT frame[] = {draw::PanelFrameRect()};
+    draw::DrawBackground(dc, frame);
     draw::DrawPanelFrame(dc, u"Profile Setup");
     DrawSetupLabels(dc);
     machine.SubState = 1;
   }
   ProfileSlot& profile = ShownProfile();
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont({15, 700}));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kFieldFont));
   const int selected = entry.EditField;
   for (int field = 1; field <= 6; ++field) {
     if (field == selected) continue;  // drawn over in its own colours below
@@ -324,7 +351,7 @@ void ProfileSetupPenDown(int x, int y) {
   } else {
     for (int field = 1; field <= 6; ++field) {
       const RECT& r = kFields[field - 1].box;
-      if (!Inside(x, y, r.left, r.top, r.right, r.bottom)) continue;
+      if (!draw::Inside(x, y, r)) continue;
       if (entry.EditField == field) {
         OpenKeyboard(kFields[field - 1].prompt, FieldValue(ShownProfile(), field));
       } else {
@@ -335,7 +362,7 @@ void ProfileSetupPenDown(int x, int y) {
       break;
     }
   }
-  if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom) && !buttons.ButtonHeld) {
+  if (draw::Inside(x, y, kOkButton) && !buttons.ButtonHeld) {
     buttons.ButtonHeld = true;
     core::InvalidateLogicalRect(kOkButton);
   }
@@ -344,7 +371,7 @@ void ProfileSetupPenDown(int x, int y) {
 void ProfileSetupPenUp(int x, int y) {
   if (!buttons.ButtonHeld) return;
   buttons.ButtonHeld = false;
-  if (Inside(x, y, kOkButton.left, kOkButton.top, kOkButton.right, kOkButton.bottom - 1)) {
+  if (draw::Inside(x, y, core::WithoutLastRow(kOkButton))) {
     machine.SubState = 0;
     core::SwitchScreen(core::ScreenId::kProfiles);
   } else {
@@ -384,14 +411,14 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text) {
 }
 
 void ResetConfirmed() {
-  ResetProfile(panel.ResetProfileNumber);
+  ResetProfile(profilesState.ResetProfileNumber);
   OpenPanel(core::PanelId::kMessage, draw::kProfileReset);
-  panel.ResetProfileNumber = 0;
+  profilesState.ResetProfileNumber = 0;
 }
 
 
 void AddProfilesTargets(draw::Targets& into) {
-  const ProfilesLayout g = CurrentProfilesLayout();
+  const ProfilesLayout& g = CurrentProfilesLayout();
   const POINT o = g.origin;
   for (int row = 0; row < kProfileCount; ++row) {
     const std::u16string name(core::FieldText(core::prefs.Profiles[row].Name));
@@ -438,6 +465,7 @@ const draw::Unit kProfilesScreen{
     .panelAnswer = ProfilesAnswer,
     .targets = AddProfilesTargets,
     .name = [] { return std::u16string(u"Profiles"); },
+    .reset = [] { profilesState = ProfilesState{}; },
 };
 
 const draw::Unit kProfileSetupScreen{

@@ -208,6 +208,8 @@ void Advance() {
   }
 }
 
+bool HasPreviousQuestion() { return stores.CurrentQuestion >= 2; }
+
 bool ValidTest() { return stores.CurrentTest >= 1 && stores.CurrentTest <= kTestCount; }
 
 }  // namespace
@@ -246,7 +248,7 @@ void PaintQuestion(HDC dc) {
   DrawNumberBox(dc, g);
   DrawQuestionAndHeader(dc, g);
   DrawAnswerButtons(dc, g.origin);
-  draw::DrawNavigationRow(dc, nav, true, stores.CurrentQuestion >= 2);
+  draw::DrawNavigationRow(dc, nav, true, HasPreviousQuestion());
 }
 
 void QuestionPenDown(int x, int y) {
@@ -294,7 +296,7 @@ void AddQuestionTargets(draw::Targets& into) {
   for (int i = 0; i < 3; ++i) draw::AddTarget(into, kCaptions[i], AnswerArea(o, i));
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
   draw::AddTarget(into, u"Next", draw::NavButtonRect(nav.next));
-  if (stores.CurrentQuestion >= 2) draw::AddTarget(into, u"Previous", draw::NavButtonRect(nav.previous));
+  if (HasPreviousQuestion()) draw::AddTarget(into, u"Previous", draw::NavButtonRect(nav.previous));
   draw::AddTarget(into, u"Home", draw::NavButtonRect(nav.home), true);
 }
 namespace {

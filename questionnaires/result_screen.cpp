@@ -161,7 +161,7 @@ void InvalidateButton(int n) {
 }  // namespace
 
 MarkerRows MarkerRowsFor(int slot, float score, int b, bool doubled) {
-  const float norm = NormTable[slot];
+  const float norm = normTable[slot];
   if (!doubled)
     return {280 - b - 4 * static_cast<int>(norm), score > 41.0f ? 112 - b : 280 - b - 4 * static_cast<int>(score)};
   // Twice the resolution: half points move the markers here.

@@ -1,5 +1,7 @@
 // The test chooser (every row starts its test) and the profile statistics
 // (verdicts and deviation bars), one group of tests per page.
+#include <array>
+
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -37,6 +39,9 @@ constexpr ListArt kChooserArt{draw::bitmaps::kChooserTop, draw::bitmaps::kChoose
 constexpr ListArt kStatisticsArt{draw::bitmaps::kStatsTop, draw::bitmaps::kStatsPaper, draw::bitmaps::kStatsBottom,
                                  draw::bitmaps::kStatsTitle, RGB(156, 154, 156)};
 
+// The lists' named rectangles. The rows of the tests lie kRowHeight apart
+// from their first; the rules between them likewise, from firstRule to
+// lastRule (the short layouts leave the outer ones out).
 struct ListLayout {
   POINT origin;
   int centreShift;
@@ -49,52 +54,102 @@ struct ListLayout {
   // screens 240 units high it answers a little below where it is drawn (the
   // product's own behaviour, kept).
   RECT summaryHit;
+  POINT paperTop, paperBottom;
+  std::array<RECT, 2> blackSides;  // empty where the layout fills the screen's width
+  RECT rule;  // the rule above row 0 of the list
+  int firstRule, lastRule;
+  RECT column;  // the rule between the names and the markers
+  RECT letter, heading;
+  RECT firstRow;       // test 1's name or verdict
+  RECT firstRowArea;   // where test 1's row answers
+  POINT firstMarker;   // the chooser's tick or Start marker of test 1
+  RECT firstBar;       // the statistics' deviation bar of test 1, at its longest
+  RECT firstNotYet;    // its "not yet"
+  RECT profileLabel, profileName;  // the statistics' "Profile:" and the name
 };
 
-constexpr ListLayout ListGeometry(core::DisplayMode mode) {
-  switch (mode) {
-    case core::DisplayMode::kLargeSquare: return {{58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true, {55, 16}, {239, 13}, {239, 13, 271, 38}};
-    case core::DisplayMode::kLandscape: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 6}, {239, 13, 271, 38}};
-    case core::DisplayMode::kLandscapeDoubled: return {{58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 5}, {239, 13, 271, 38}};
-    case core::DisplayMode::kSquare: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 6}, {199, 13, 231, 38}};
-    case core::DisplayMode::kSquareDoubled: return {{18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 5}, {199, 13, 231, 38}};
-    default: return {{18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true, {15, 16}, {199, 13}, {199, 13, 231, 38}};
-  }
-}
+// The paper's tiles down the screen, under its top; its bottom per mode.
+constexpr std::array<int, 11> kPaperRows = {10, 40, 70, 100, 130, 160, 190, 210, 240, 270, 300};
+// The bar's cap, from the bar's top left at its longest.
+constexpr POINT kBarCap{40, -1};
 
-ListLayout Layout() { return ListGeometry(core::display.DisplayMode); }
+constexpr ListLayout List(POINT o, int cs, POINT home, POINT back, POINT next, int barLeft, bool tall, POINT title,
+                          POINT summary, RECT summaryHit, POINT paperBottom, std::array<RECT, 2> blackSides) {
+  const int headTop = tall ? o.y : o.y + 28, headBottom = tall ? o.y + 24 : o.y + 50;
+  const int barTop = tall ? 96 : 48;
+  return {o,
+          cs,
+          home,
+          back,
+          next,
+          barLeft,
+          tall,
+          title,
+          summary,
+          summaryHit,
+          {cs, 0},
+          paperBottom,
+          blackSides,
+          {cs + 18, o.y - 5, cs + 232, o.y - 3},
+          tall ? 0 : 2,
+          tall ? 10 : 9,
+          tall ? RECT{cs + 180, o.y + 19, cs + 182, o.y + 237} : RECT{cs + 180, o.y + 43, cs + 182, o.y + 213},
+          {o.x, headTop, o.x + 20, headBottom},
+          {o.x + 16, headTop, o.x + 222, headBottom},
+          {o.x + 4, o.y + 48, o.x + 158, o.y + 72},
+          {o.x, o.y + 46, o.x + 214, o.y + 69},
+          {o.x + 167, o.y + 48},
+          {barLeft, barTop, barLeft + 40, barTop + 16},
+          {cs + 182, barTop, cs + 232, barTop + 20},
+          {cs + 47, next.y + 8, cs + 100, next.y + 28},
+          {cs + 93, next.y + 8, cs + 163, next.y + 28}};
+}
+constexpr std::array<RECT, 2> kNoSides{};
+constexpr std::array<RECT, 2> kLowSides{{{0, 0, 40, 240}, {280, 0, 320, 240}}};
+constexpr std::array<RECT, 2> kTallSides{{{0, 0, 40, 320}, {280, 0, 320, 320}}};
+constexpr ListLayout kListPortrait = List({18, 48}, 0, {15, 288}, {166, 288}, {200, 288}, 184, true, {15, 16}, {199, 13},
+                                          {199, 13, 231, 38}, {0, 310}, kNoSides);
+constexpr core::ByMode<ListLayout> kListLayouts{
+    .portrait = kListPortrait,
+    .landscape = List({58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 6}, {239, 13, 271, 38},
+                      {40, 230}, kLowSides),
+    .portraitDoubled = kListPortrait,
+    .landscapeDoubled = List({58, 0}, 40, {55, 212}, {206, 212}, {240, 212}, 224, false, {55, 9}, {239, 5},
+                             {239, 13, 271, 38}, {40, 230}, kLowSides),
+    .square = List({18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 6}, {199, 13, 231, 38},
+                   {0, 230}, kNoSides),
+    .squareDoubled = List({18, 0}, 0, {15, 212}, {166, 212}, {200, 212}, 184, false, {15, 9}, {199, 5},
+                          {199, 13, 231, 38}, {0, 230}, kNoSides),
+    .largeSquare = List({58, 48}, 40, {55, 288}, {206, 288}, {240, 288}, 224, true, {55, 16}, {239, 13},
+                        {239, 13, 271, 38}, {40, 310}, kTallSides),
+};
+
+const ListLayout& Layout() { return kListLayouts[core::display.DisplayMode]; }
 bool IsStatistics() { return machine.ScreenId == core::ScreenId::kStatistics; }
 
-void Text(HDC dc, std::u16string_view text, int height, int weight, COLORREF colour, RECT r, int alignment) {
-  draw::DrawFontText(dc, text, {height, weight}, colour, draw::kWhite, r, true, alignment);
+constexpr draw::Font kListFont{15, draw::kBold};
+constexpr draw::Font kLetterFont{15, draw::kHeavy};
+
+void Text(HDC dc, std::u16string_view text, draw::Font font, COLORREF colour, RECT r, int alignment) {
+  draw::DrawFontText(dc, text, font, colour, draw::kWhite, r, true, alignment);
 }
+
+// Row k (1-7) of a column whose first row is given.
+RECT Row(const RECT& first, int k) { return core::RowOf(first, kRowHeight, k - 1); }
+POINT Row(POINT first, int k) { return {first.x, first.y + kRowHeight * (k - 1)}; }
 
 void DrawBackground(HDC dc, const ListLayout& g, const ListArt& art) {
   const int cs = g.centreShift;
-  const core::DisplayMode mode = core::Mode();
-  draw::DrawPairOpaque(dc, art.top, {cs, 0}, Placement::Screen);
-  for (int i = 0; i <= 6; ++i) draw::DrawPairOpaque(dc, art.paper, {cs, 10 + 30 * i}, Placement::Screen);
-  for (int y : {210, 240, 270, 300}) draw::DrawPairOpaque(dc, art.paper, {cs, y}, Placement::Screen);
-  const POINT bottom = core::IsPortrait(mode) ? POINT{0, 310} : mode == core::DisplayMode::kLargeSquare ? POINT{cs, 310} : POINT{cs, 230};
-  draw::DrawPairOpaque(dc, art.bottom, bottom, Placement::Screen);
-  if (core::IsLandscape(mode)) {
-    draw::FillLogicalRect(dc, draw::kBlack, {0, 0, 40, 240});
-    draw::FillLogicalRect(dc, draw::kBlack, {280, 0, 320, 240});
-  } else if (mode == core::DisplayMode::kLargeSquare) {
-    draw::FillLogicalRect(dc, draw::kBlack, {0, 0, 40, 320});
-    draw::FillLogicalRect(dc, draw::kBlack, {280, 0, 320, 320});
-  }
+  draw::DrawPairOpaque(dc, art.top, g.paperTop, Placement::Screen);
+  for (int y : kPaperRows) draw::DrawPairOpaque(dc, art.paper, {cs, y}, Placement::Screen);
+  draw::DrawPairOpaque(dc, art.bottom, g.paperBottom, Placement::Screen);
+  for (const RECT& side : g.blackSides)
+    if (!IsRectEmpty(side)) draw::FillLogicalRect(dc, draw::kBlack, side);
 }
 
 void DrawRules(HDC dc, const ListLayout& g) {
-  const int cs = g.centreShift;
-  const int oy = g.origin.y;
-  for (int k = 0; k <= 10; ++k) {
-    if (!g.tall && (k < 2 || k > 9)) continue;
-    draw::FillLogicalRect(dc, kRuleGrey, {cs + 18, oy + kRowHeight * k - 5, cs + 232, oy + kRowHeight * k - 3});
-  }
-  if (g.tall) draw::FillLogicalRect(dc, kRuleGrey, {cs + 180, oy + 19, cs + 182, oy + 237});
-  else draw::FillLogicalRect(dc, kRuleGrey, {cs + 180, oy + 43, cs + 182, oy + 213});
+  for (int k = g.firstRule; k <= g.lastRule; ++k) draw::FillLogicalRect(dc, kRuleGrey, core::RowOf(g.rule, kRowHeight, k));
+  draw::FillLogicalRect(dc, kRuleGrey, g.column);
 }
 
 void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
@@ -102,54 +157,44 @@ void DrawTitle(HDC dc, const ListLayout& g, const ListArt& art) {
   if (IsStatistics()) draw::DrawPairOpaque(dc, draw::bitmaps::kSummaryButton, g.summary, Placement::Screen);
 }
 
-void DrawBar(HDC dc, int slot, float score, int bx, int e) {
-  draw::FillLogicalRect(dc, draw::kBlack, {bx, e, bx + 40, e + 16});
-  draw::DrawPairOpaque(dc, draw::bitmaps::kBarCap, {bx + 40, e - 1}, Placement::Screen);
+void DrawBar(HDC dc, int slot, float score, const RECT& longest) {
+  draw::FillLogicalRect(dc, draw::kBlack, longest);
+  draw::DrawPairOpaque(dc, draw::bitmaps::kBarCap, core::Moved(kBarCap, {longest.left, longest.top}), Placement::Screen);
   const DeviationBar bar = DeviationOf(slot, score);
-  draw::FillLogicalRect(dc, bar.colour, {bx, e, bx + bar.length, e + 16});
+  draw::FillLogicalRect(dc, bar.colour, {longest.left, longest.top, longest.left + bar.length, longest.bottom});
 }
 
 void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
-  const int ox = g.origin.x, oy = g.origin.y;
-  const int headTop = g.tall ? oy : oy + 28, headBottom = g.tall ? oy + 24 : oy + 50;
-  Text(dc, info.letter, 15, 900, draw::kMaroon, {ox, headTop, ox + 20, headBottom}, draw::kAlignLeft);
-  Text(dc, ListHeading(group, core::display.DisplayMode), 15, 700, draw::kMaroon, {ox + 16, headTop, ox + 222, headBottom},
-       draw::kAlignLeft);
+  Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
+  Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
   const bool statistics = IsStatistics();
-  const int d = g.tall ? 0 : 48;
   for (int k = 1; k <= info.testCount; ++k) {
     const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
-    const RECT row{ox + 4, oy + kRowHeight * (k + 1), ox + 158, oy + kRowHeight * (k + 2)};
-    const int e = 96 + kRowHeight * (k - 1) - d;
     if (!Taken(score) || !statistics) {
-      Text(dc, TestInfo(slot).listName, 15, 700, art.nameColour, row, draw::kAlignLeft);
+      Text(dc, TestInfo(slot).listName, kListFont, art.nameColour, Row(g.firstRow, k), draw::kAlignLeft);
     } else {
-      Text(dc, ListVerdict(slot, score), 15, 700, kDarkGrey, row, draw::kAlignLeft);
-      DrawBar(dc, slot, score, g.barLeft, e);
+      Text(dc, ListVerdict(slot, score), kListFont, kDarkGrey, Row(g.firstRow, k), draw::kAlignLeft);
+      DrawBar(dc, slot, score, Row(g.firstBar, k));
     }
   }
   for (int k = 1; k <= info.testCount; ++k) {
     const float score = CurrentScore(info.firstTest + k - 1);
     if (!statistics) {
-      draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker, {ox + 167, oy + kRowHeight * (k + 1)}, kKeyPaper,
-                                Placement::Screen);
+      draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker,
+                                Row(g.firstMarker, k), kKeyPaper, Placement::Screen);
     } else if (!Taken(score)) {
-      const int cs = g.centreShift;
-      const int e = 96 + kRowHeight * (k - 1) - d;
-      Text(dc, u"not yet", 15, 700, art.nameColour, {cs + 182, e, cs + 232, e + 20}, draw::kAlignCentre);
+      Text(dc, u"not yet", kListFont, art.nameColour, Row(g.firstNotYet, k), draw::kAlignCentre);
     }
   }
 }
 
-
-
 }  // namespace
 
 DeviationBar DeviationOf(int slot, float score) {
-  const float norm = NormTable[slot];
+  const float norm = normTable[slot];
   const float maximum = static_cast<float>(QuestionCount[slot]);
   float level = 0.0f;
   if (score > norm) level = (score - norm) * 20.0f / (maximum - norm);
@@ -164,7 +209,7 @@ DeviationBar DeviationOf(int slot, float score) {
 }
 
 void PaintTestList(HDC dc) {
-  const ListLayout g = Layout();
+  const ListLayout& g = Layout();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = g.origin;
   buttons.ButtonPos1 = g.home;
@@ -183,25 +228,21 @@ void PaintTestList(HDC dc) {
   if (group > 1)
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   if (IsStatistics()) {
-    const int cs = g.centreShift, ny = g.next.y;
-    Text(dc, u"Profile:", 15, 700, draw::kBlack, {cs + 47, ny + 8, cs + 100, ny + 28}, draw::kAlignLeft);
-    Text(dc, core::FieldText(core::ShownProfile().Name), 15, 700, draw::kMaroon, {cs + 93, ny + 8, cs + 163, ny + 28},
-         draw::kAlignLeft);
+    Text(dc, u"Profile:", kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
+    Text(dc, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName, draw::kAlignLeft);
   }
   draw::FillExtraMargins(dc, draw::kBlack);
 }
 
 // Where row k (1-7) of the list answers.
-RECT RowArea(POINT o, int k) {
-  return RECT{o.x, o.y + kRowHeight * (k + 1) - 2, o.x + 214, o.y + kRowHeight * (k + 2) - 3};
-}
+RECT RowArea(const ListLayout& g, int k) { return Row(g.firstRowArea, k); }
 
 void TestListPenDown(int x, int y) {
-  const ListLayout g = Layout();
+  const ListLayout& g = Layout();
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
   for (int k = 1; k <= 7; ++k) {
-    if (!draw::Inside(x, y, RowArea(g.origin, k))) continue;
+    if (!draw::Inside(x, y, RowArea(g, k))) continue;
     if (k > info.testCount) return;  // a row without a test
     const int slot = info.firstTest + k - 1;
     if (IsStatistics() && Taken(CurrentScore(slot))) {
@@ -242,7 +283,7 @@ void TestListPenDown(int x, int y) {
 
 
 void AddTestListTargets(draw::Targets& into) {
-  const ListLayout g = Layout();
+  const ListLayout& g = Layout();
   const int group = machine.SubState;
   if (group < 1 || group > kGroupCount) return;
   const Group& info = GroupInfo(group);
@@ -254,7 +295,7 @@ void AddTestListTargets(draw::Targets& into) {
     // The chooser's marker: a tick for a test taken, else a "Start" button.
     if (!IsStatistics()) label += Taken(score) ? u", taken" : u", Start";
     else if (!review) label += u", not yet";
-    draw::AddTarget(into, label, RowArea(g.origin, k));
+    draw::AddTarget(into, label, RowArea(g, k));
   }
   if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);
   if (group > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(g.back));

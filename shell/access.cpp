@@ -180,8 +180,10 @@ void ShowFocusOn(HWND window, int index) {
 }
 
 bool FocusKey(HWND window, WPARAM key, bool shift) {
-  // While the program's keyboard is open, Return and Space type into it.
-  const bool typing = machine.PanelId == PanelId::kKeyboard;
+  // While a panel that takes typing (the program's keyboard) is open,
+  // Return and Space type into it.
+  const draw::Unit* panel = PanelUnit(machine.PanelId);
+  const bool typing = panel && panel->character;
   switch (key) {
     case VK_TAB: {
       const int count = static_cast<int>(CurrentDeviceTargets().size());

@@ -20,23 +20,40 @@ using namespace core;
 
 namespace {
 
+// The close box is drawn at the right of the layout's width, but it answers
+// at both places a close box can be (x 222-240 and 302-320) whatever the
+// mode: the product's own behaviour, kept.
+constexpr int kCloseBoxNarrowX = 222;
+constexpr int kCloseBoxWideX = 302;
+constexpr int kCloseBoxTop = 1;
+
 struct HomeLayout {
   POINT logo;
   POINT menu;  // LayoutOrigin
+  POINT closeBox;
 };
 
-constexpr HomeLayout LayoutFor(DisplayMode mode) {
-  switch (mode) {
-    case DisplayMode::kLandscape:
-    case DisplayMode::kLandscapeDoubled: return {{70, 10}, {90, 112}};
-    case DisplayMode::kSquare:
-    case DisplayMode::kSquareDoubled: return {{30, 10}, {50, 112}};
-    case DisplayMode::kLargeSquare: return {{70, 38}, {90, 168}};
-    default: return {{30, 38}, {50, 168}};
-  }
-}
+constexpr HomeLayout kHomePortrait{{30, 38}, {50, 168}, {kCloseBoxNarrowX, kCloseBoxTop}};
+constexpr HomeLayout kHomeLandscape{{70, 10}, {90, 112}, {kCloseBoxWideX, kCloseBoxTop}};
+constexpr HomeLayout kHomeSquare{{30, 10}, {50, 112}, {kCloseBoxNarrowX, kCloseBoxTop}};
+constexpr ByMode<HomeLayout> kHomeLayouts{.portrait = kHomePortrait,
+                                          .landscape = kHomeLandscape,
+                                          .portraitDoubled = kHomePortrait,
+                                          .landscapeDoubled = kHomeLandscape,
+                                          .square = kHomeSquare,
+                                          .squareDoubled = kHomeSquare,
+                                          .largeSquare = {{70, 38}, {90, 168}, {kCloseBoxWideX, kCloseBoxTop}}};
 
-HomeLayout Layout() { return LayoutFor(Mode()); }
+const HomeLayout& Layout() { return kHomeLayouts[Mode()]; }
+
+// The profile's name on the menu's first row, from the menu's top left.
+constexpr RECT kProfileName{57, 2, 120, 18};
+// The menu's width: no row answers beyond it.
+constexpr int kMenuWidth = 142;
+// The first paint blacks out all a screen can show before the background.
+constexpr RECT kBeyondEveryScreen{-40, -40, 400, 400};
+constexpr draw::Font kNameFont{13, draw::kBold};
+constexpr COLORREF kNameInk = RGB(255, 255, 255);
 
 enum class MenuAction { Profiles, Tests, Games, Updates, Statistics, Help, About };
 
@@ -60,18 +77,13 @@ RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
 }
 
-bool Hits(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
+bool OnRow(const MenuRow& row, int x, int y, POINT origin) { return draw::Inside(x, y, RowRect(row, origin)); }
 
-// The close box is drawn at the right of the layout's width, but it answers
-// at both places a close box can be (x 222-240 and 302-320) whatever the
-// mode: the product's own behaviour, kept.
-constexpr int kCloseBoxNarrowX = 222;
-constexpr int kCloseBoxWideX = 302;
 constexpr RECT CloseBoxArea(int left) { return RECT{left, 0, left + 18, 17}; }
 bool InCloseBox(int x, int y) {
   return draw::Inside(x, y, CloseBoxArea(kCloseBoxNarrowX)) || draw::Inside(x, y, CloseBoxArea(kCloseBoxWideX));
 }
-int DrawnCloseBoxX() { return core::IsWide(Mode()) ? kCloseBoxWideX : kCloseBoxNarrowX; }
+int DrawnCloseBoxX() { return Layout().closeBox.x; }
 
 void Act(MenuAction action) {
   switch (action) {
@@ -108,40 +120,39 @@ void Act(MenuAction action) {
 
 void PaintHome(HDC dc) {
   if (machine.SubState == 0) {
-    draw::FillLogicalRect(dc, RGB(0, 0, 0), {-40, -40, 400, 400});
+    draw::FillLogicalRect(dc, draw::kBlack, kBeyondEveryScreen);
     core::SaveState();
     machine.SubState = 1;
   }
-  const HomeLayout layout = Layout();
+  const HomeLayout& layout = Layout();
   display.LayoutOrigin = layout.menu;
   draw::DrawBackground(dc);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo, draw::kBlackKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, {DrawnCloseBoxX(), 1}, draw::kPinkKey, Placement::Screen);
+  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, layout.closeBox, draw::kPinkKey, Placement::Screen);
 
-  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont({13, 700}));
-  const POINT o = layout.menu;
-  draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), RGB(255, 255, 255), RGB(0, 0, 0),
-                    {o.x + 57, o.y + 2, o.x + 120, o.y + 18}, true, draw::kAlignLeft, Placement::Screen);
+  HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(kNameFont));
+  draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), kNameInk, draw::kBlack,
+                    core::Moved(kProfileName, layout.menu), true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, oldFont);
   core::RefreshNorms();
 }
 
 void HomePenDown(int x, int y) {
   const POINT origin = Layout().menu;
-  if (x >= origin.x && x <= origin.x + 142) {
+  if (x >= origin.x && x <= origin.x + kMenuWidth) {
     for (const MenuRow& row : kRows) {
-      if (Hits(row, x, y, origin)) {
+      if (OnRow(row, x, y, origin)) {
         Act(row.action);
         return;
       }
     }
   }
-  if (Hits(kHelpArea, x, y, origin)) {
+  if (OnRow(kHelpArea, x, y, origin)) {
     Act(MenuAction::Help);
     return;
   }
-  if (Hits(kAboutArea, x, y, origin)) {
+  if (OnRow(kAboutArea, x, y, origin)) {
     Act(MenuAction::About);
     return;
   }

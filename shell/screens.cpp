@@ -24,13 +24,19 @@ void Paint(const draw::Unit* unit, HDC dc) {
   if (unit && unit->paint) unit->paint(dc);
 }
 
+// Calls a hook of every layer shown, the screen's first.
+template <typename... Args>
+void TellShown(void (*const draw::Unit::*hook)(Args...), Args... args) {
+  for (const draw::Unit* unit : {Screen(), Page(), Panel()})
+    if (unit && unit->*hook) (unit->*hook)(args...);
+}
+
 // The resets of a settings or position change; a changed screen also drops
 // a pending panel-only repaint and asks for the whole window, with every
 // layer, laid out for the new size.
 void ApplyScreenChangeResets(bool screenChanged, bool moved) {
-  if (const draw::Unit* panel = Panel(); panel && panel->sizeChanged) panel->sizeChanged(moved);
+  TellShown(&draw::Unit::sizeChanged, moved);
   ApplyActivationResets();
-  if (const draw::Unit* screen = Screen(); screen && screen->sizeChanged) screen->sizeChanged(moved);
   if (!screenChanged) return;
   machine.PanelOnlyRepaint = 0;
   InvalidateRect(app.MainWindow, nullptr, FALSE);
@@ -140,7 +146,7 @@ void ScreenPenUp(HWND, int deviceX, int deviceY) {
 
 void ApplyActivationResets() {
   if (machine.PageOpen() || machine.PanelOpen()) machine.RepaintUnderneath = 1;
-  if (const draw::Unit* screen = Screen(); screen && screen->activate) screen->activate();
+  TellShown(&draw::Unit::activate);
 }
 
 void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify(), false); }

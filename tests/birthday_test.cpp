@@ -110,9 +110,9 @@ TEST(BirthdayTextsTest, EveryTextFitsThePage) {
     analysisDate = Date(day, month, year);
     draw::entry.EditField = kind;
     testing_support::PaintWith(window, [](platform::HDC dc) { PaintBirthdayPage(dc); });
-    EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << kind << " " << day << "/" << month << "/" << year;
-    EXPECT_LE(core::textBox.lineCount, 99) << kind << " " << day << "/" << month << "/" << year;
-    longest = std::max(longest, core::PageTextBuffer.View().size());
+    EXPECT_FALSE(core::pageText.Overflowed()) << kind << " " << day << "/" << month << "/" << year;
+    EXPECT_LE(core::textBox.LineCount, 99) << kind << " " << day << "/" << month << "/" << year;
+    longest = std::max(longest, core::pageText.View().size());
   };
   for (int month = 1; month <= 12; ++month)
     for (int day = 1; day <= 31; ++day) {

@@ -80,7 +80,7 @@ TEST(DetailsTest, EveryTextWrapsWithinTheTextBoxLimits) {
     core::stores.CurrentTest = w.test;
     core::machine.SubState = core::GroupOf(w.test);
     testing_support::PaintWith(window, [](platform::HDC dc) { conclusions::PaintDetailsPage(dc); });
-    EXPECT_LE(core::textBox.lineCount, 99) << "test " << w.test;
-    EXPECT_GT(core::textBox.lineCount, 8) << "test " << w.test;
+    EXPECT_LE(core::textBox.LineCount, 99) << "test " << w.test;
+    EXPECT_GT(core::textBox.LineCount, 8) << "test " << w.test;
   }
 }

@@ -186,9 +186,9 @@ TEST(GameResultsTest, EveryResultFitsItsBufferAndTheTextBox) {
         GamePage() = page;
         testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
         EXPECT_FALSE(core::stores.GameTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
-        EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << "game " << game << " choice " << choice;
-        EXPECT_LE(core::textBox.lineCount, 99) << "game " << game << " choice " << choice;
-        EXPECT_GT(core::textBox.lineCount, 2) << "game " << game << " choice " << choice;
+        EXPECT_FALSE(core::pageText.Overflowed()) << "game " << game << " choice " << choice;
+        EXPECT_LE(core::textBox.LineCount, 99) << "game " << game << " choice " << choice;
+        EXPECT_GT(core::textBox.LineCount, 2) << "game " << game << " choice " << choice;
       }
     }
   }
@@ -209,9 +209,9 @@ TEST(GameResultsTest, TheStoriesAndUpdatesTestsResultsFitTheirBuffersAndTheTextB
       core::stores.AnswerSheet[1] = choice;
       testing_support::PaintWith(run.window, [](platform::HDC dc) { PaintRunner(dc); });
       EXPECT_FALSE(core::stores.GameTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
-      EXPECT_FALSE(core::PageTextBuffer.Overflowed()) << "game " << c.game << " choice " << choice;
-      EXPECT_LE(core::textBox.lineCount, 99) << "game " << c.game << " choice " << choice;
-      EXPECT_GT(core::textBox.lineCount, 10) << "game " << c.game << " choice " << choice;
+      EXPECT_FALSE(core::pageText.Overflowed()) << "game " << c.game << " choice " << choice;
+      EXPECT_LE(core::textBox.LineCount, 99) << "game " << c.game << " choice " << choice;
+      EXPECT_GT(core::textBox.LineCount, 10) << "game " << c.game << " choice " << choice;
     }
   }
 }

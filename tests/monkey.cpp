@@ -74,7 +74,7 @@ std::string BrokenInvariant() {
   const auto& e = draw::entry;
   if (e.EntryLength < 0 || e.EntryLength > draw::kEntryMaxLength || e.EntryText[e.EntryLength] != 0)
     return "the entry text";
-  if (core::PageTextBuffer.View().size() >= core::PageTextBuffer.capacity()) return "the page text buffer";
+  if (core::pageText.View().size() >= core::pageText.capacity()) return "the page text buffer";
   if (core::stores.GameTextBuffer.View().size() >= core::stores.GameTextBuffer.capacity())
     return "the game text buffer";
   for (const auto& slot : core::stores.AnswerSlot)

@@ -140,9 +140,9 @@ TEST(NormsTest, GenderRuleNeedsOneOfTheExactTexts) {
     std::memset(prefs.Profiles[1].Gender, 0, sizeof prefs.Profiles[1].Gender);
     text.copy(prefs.Profiles[1].Gender, text.size());
     core::RefreshNorms();
-    EXPECT_EQ(core::NormTable[22], c.libido) << "gender of " << text.size() << " units";
-    EXPECT_EQ(core::NormTable[25], c.stereotype);
-    EXPECT_EQ(core::NormTable[1], 16.5f);
+    EXPECT_EQ(core::normTable[22], c.libido) << "gender of " << text.size() << " units";
+    EXPECT_EQ(core::normTable[25], c.stereotype);
+    EXPECT_EQ(core::normTable[1], 16.5f);
   }
   EXPECT_EQ(core::stores.CurrentTest, 1);
   EXPECT_EQ(core::stores.StatsView, 0);

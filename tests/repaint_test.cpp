@@ -202,7 +202,7 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
        [] { return core::textBox.ScrollLine == 3; }},
       {"a story's result scrolled with its arrow", [] { ShowGame(24, 5); },
        [](Program& p) {
-         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 4; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
        [] { return core::textBox.ScrollLine == 4; }},
       {"a picture story's options chosen in turn", [] { ShowGame(22, 1); },
@@ -218,9 +218,9 @@ TEST(RepaintTest, PartialRepaintsLeaveTheScreenAsAFreshPaint) {
          core::OpenPage(PageId::kHelp);
          core::ClosePage();
          for (int k : {2, 4}) p.Tap(Device(POINT{10, games::runner.OptionRowY[k]}, 0, 8));
-         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.downArrow, 4, 2));
+         for (int i = 0; i < 2; ++i) p.Tap(Device(core::textBox.DownArrow, 4, 2));
        },
-       [] { return draw::entry.EditField == 4 && !core::textBox.onPage && core::textBox.ScrollLine == 2; }},
+       [] { return draw::entry.EditField == 4 && !core::textBox.OnPage && core::textBox.ScrollLine == 2; }},
       {"the Chinese test's fields selected in turn", [] { ShowGame(33, 2); },
        [](Program& p) {
          for (int y : {130, 152, 174, 196, 108, 152}) p.TapAt(100, y + 6);
@@ -499,6 +499,9 @@ TEST(RepaintTest, EveryTargetTappedLeavesTheScreenAsAFreshPaint) {
         ++taps;
         if (Program::Screen() != before) ++changedByTap;
         EXPECT_EQ(p.DifferenceFromFreshPaint(), "") << "after a tap on " << testing::PrintToString(targets[i].label);
+        // The home screen's Close posts the program's quit: it is taken off
+        // the queue here, not left to the tests that come after.
+        DispatchPendingMessages();
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
+#include <string>
 
 #include "draw/text.h"
 #include "platform/api.h"
@@ -10,6 +12,7 @@
 #include "shell/app.h"
 #include "core/display.h"
 #include "shell/screens.h"
+#include "shell/units.h"
 #include "tests/program_state.h"
 #include "tests/platform_fixture.h"
 
@@ -88,4 +91,24 @@ TEST(WideTextTest, FormatsAndReadsNumbers) {
   const Case cases[] = {{u"2009", 2009}, {u"  31x", 31}, {u"-7", -7}, {u"", 0}, {u"abc", 0}, {u"+12", 12},
                         {u"99999999999999999999", LONG_MAX}};
   for (const Case& c : cases) EXPECT_EQ(_wtol(c.text), c.value);
+}
+
+// Every id the state machine can hold names a record of its own that can
+// paint, name and list what it shows; an id outside the table names none.
+TEST(UnitTableTest, EveryIdHasItsOwnRecord) {
+  std::set<const draw::Unit*> seen;
+  auto check = [&](const draw::Unit* unit, const std::string& what) {
+    ASSERT_NE(unit, nullptr) << what;
+    EXPECT_TRUE(unit->paint && unit->targets) << what;
+    EXPECT_TRUE(seen.insert(unit).second) << what << " shares its record";
+  };
+  for (unsigned id = 0; id <= 10; ++id) check(shell::ScreenUnit(core::ScreenId{id}), "screen " + std::to_string(id));
+  for (int id = 1; id <= 5; ++id) check(shell::PageUnit(core::PageId{id}), "page " + std::to_string(id));
+  for (int id : {1, 10, 11}) {
+    check(shell::PanelUnit(core::PanelId{id}), "panel " + std::to_string(id));
+    EXPECT_TRUE(shell::PanelUnit(core::PanelId{id})->takeAnswer) << "panel " << id << " hands back no answer";
+  }
+  EXPECT_EQ(shell::ScreenUnit(core::ScreenId{11}), nullptr);
+  EXPECT_EQ(shell::PageUnit(core::PageId::kNone), nullptr);
+  EXPECT_EQ(shell::PanelUnit(core::PanelId{2}), nullptr);
 }

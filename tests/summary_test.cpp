@@ -19,7 +19,7 @@ Scores Norms(const char16_t* gender) {
   core::SetField(core::prefs.Profiles[0].Gender, gender);
   core::RefreshNorms();
   Scores norms;
-  std::copy(core::NormTable.begin(), core::NormTable.end(), norms.begin());
+  std::copy(core::normTable.begin(), core::normTable.end(), norms.begin());
   return norms;
 }
 

@@ -181,17 +181,17 @@ TEST(TextPageTest, WrapsWordsIntoLines) {
   for (const Case& c : cases) {
     TextPageRun page;
     page.Show(c.text);
-    EXPECT_EQ(core::textBox.lineCount, c.lines) << c.name;
+    EXPECT_EQ(core::textBox.LineCount, c.lines) << c.name;
   }
 }
 
 TEST(TextPageTest, AFullBoxDoesNotScroll) {
   TextPageRun page;
   page.Show(Lines(8));
-  EXPECT_EQ(core::textBox.lineCount, 8);
+  EXPECT_EQ(core::textBox.LineCount, 8);
   EXPECT_FALSE(core::textBox.Scrollable);
   EXPECT_EQ(page.ThumbLength(), 160 - 24);  // the thumb fills the track
-  draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+  draw::ScrollTap(core::textBox.DownArrow.x, core::textBox.DownArrow.y);
   EXPECT_EQ(core::textBox.ScrollLine, 0);
 }
 
@@ -203,12 +203,12 @@ TEST(TextPageTest, ScrollGeometryFollowsTheLineCount) {
   EXPECT_EQ(page.ThumbLength(), 16);
 
   // Up at the first line does nothing and does not fall through.
-  draw::ScrollTap(core::textBox.upArrow.x, core::textBox.upArrow.y);
+  draw::ScrollTap(core::textBox.UpArrow.x, core::textBox.UpArrow.y);
   EXPECT_EQ(core::textBox.ScrollLine, 0);
 
   const int thumbTop = 34 + 11 + 2;
   for (int i = 1; i <= 14; ++i) {
-    draw::ScrollTap(core::textBox.downArrow.x, core::textBox.downArrow.y);
+    draw::ScrollTap(core::textBox.DownArrow.x, core::textBox.DownArrow.y);
     EXPECT_EQ(core::textBox.ScrollLine, std::min(i, 12));
   }
   // Repainted, the thumb has moved down by 10 pixels a line and kept its
@@ -245,8 +245,8 @@ TEST(TextPageTest, TextsBeyondTheWorkingLimitsStayWholeAndScroll) {
   text += u"\n" + std::u16string(300, u'w') + u"\n";
   for (int i = 0; i < 100; ++i) text += u"ab ";
   page.Show(text);
-  EXPECT_GE(core::textBox.lineCount, 150 + 1 + 2);
-  EXPECT_EQ(core::textBox.ScrollMax, core::textBox.lineCount - 8);
+  EXPECT_GE(core::textBox.LineCount, 150 + 1 + 2);
+  EXPECT_EQ(core::textBox.ScrollMax, core::textBox.LineCount - 8);
   for (int i = 0; i < core::textBox.ScrollMax + 5; ++i) draw::ScrollKey(VK_DOWN);
   EXPECT_EQ(core::textBox.ScrollLine, core::textBox.ScrollMax);
   page.Show(text);  // painting the last lines reads nothing beyond them
