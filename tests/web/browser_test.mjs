@@ -896,6 +896,211 @@ async function keyboardRun(browser, url) {
   return problems;
 }
 
+// --- The mirror over the canvas, by roles and keys ----------------------------
+
+// The mirror as a screen reader meets it: the heading, the texts and the
+// buttons by name, each with its box on the page.
+function readMirror(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 4) / 4);
+    };
+    const all = (selector) => [...document.querySelectorAll(selector)].map((e) => ({ name: e.textContent, box: box(e) }));
+    return { heading: document.getElementById("mirror-title").textContent, texts: all("#mirror-texts p"),
+      buttons: all("#mirror-buttons button") };
+  });
+}
+
+async function settled(page) {
+  await nextFrame(page);
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 20)));
+}
+
+// The first button of the name (the Profiles rows' "Edit" are three).
+const pressButton = async (page, name) => {
+  await page.getByRole("button", { name, exact: true }).first().dispatchEvent("click");
+  await settled(page);
+};
+
+// Named states and the buttons that reach them from the main menu.
+const MIRRORED_STATES = {
+  home: [],
+  profiles: ["PROFILE: Nobody"],
+  "profile setup": ["PROFILE: Nobody", "Edit"],
+  "keyboard": ["PROFILE: Nobody", "Edit", "Name:"],
+  chooser: ["PERSONALITY TESTS"],
+  question: ["PERSONALITY TESTS", "1) Activity, Start"],
+  statistics: ["PROFILE STATISTICS"],
+  summary: ["PROFILE STATISTICS", "Summary"],
+  games: ["FUN - GAMES"],
+  updates: ["MORE: UPDATES"],
+  birthday: ["MORE: UPDATES", "Birthday Analysis"],
+  help: ["HELP", "Scroll down", "Scroll down"],
+  about: ["ABOUT"],
+};
+
+async function travelByName(page, steps) {
+  for (const name of steps) await pressButton(page, name);
+}
+
+// The mirror after reaching each state through the others (partial
+// repaints, scrolls, a page and a panel over a screen) equals the mirror of
+// a fresh load brought there; every target's accessible node covers the
+// centre of its drawn rectangle, and a pen tap at that centre reaches the
+// canvas through the mirror.
+async function mirrorOverCanvas(browser, url) {
+  const problems = [];
+  const failures = [];
+  for (const [width, height, ratio] of [[360, 740, 3], [1280, 720, 1]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const travelled = await openPage(context, url, problems);
+    await waitState(travelled, "running");
+    await travelled.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+    const cdp = await context.newCDPSession(travelled);
+    // Another tab waits its turn, and says so.
+    const waitingTab = await openPage(context, url, problems);
+    await waitState(waitingTab, "other-tab");
+    const waiting = await readMirror(waitingTab);
+    assert.equal(waiting.heading, "Mindmirror is open in another tab.", "the waiting tab says so");
+    assert.match(waiting.texts.map((t) => t.name).join(" "), /starts here by itself once that tab is closed/);
+    await waitingTab.close();
+    for (const [state, steps] of Object.entries(MIRRORED_STATES)) {
+      const why = `${state} at ${width}x${height}`;
+      // Home by Escape, as far as it takes.
+      for (let i = 0; i < 4 && (await programState(travelled)).screen !== 0; ++i) {
+        await travelled.keyboard.press("Escape");
+        await settled(travelled);
+      }
+      if ((await programState(travelled)).page !== 0) await pressButton(travelled, "Close");
+      await travelByName(travelled, steps);
+      const seen = await readMirror(travelled);
+      const targets = await travelled.evaluate(() => window.mindmirror.mirrorTargets());
+      const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+      const axButtons = nodes.filter((n) => !n.ignored && n.role?.value === "button" && n.backendDOMNodeId);
+      const canvasBox = await travelled.locator("#screen").boundingBox();
+      const [deviceWidth, deviceHeight] = await travelled.evaluate(() => window.mindmirror.device());
+      for (const target of targets) {
+        const [left, top, right, bottom] = target.rect;
+        const centre = [canvasBox.x + (((left + right) / 2) * canvasBox.width) / deviceWidth,
+          canvasBox.y + (((top + bottom) / 2) * canvasBox.height) / deviceHeight];
+        const candidates = axButtons.filter((n) => n.name?.value === target.label);
+        assert.ok(candidates.length > 0, `${why}: an accessible button "${target.label}"`);
+        let covered = false;
+        for (const n of candidates) {
+          const { model } = await cdp.send("DOM.getBoxModel", { backendNodeId: n.backendDOMNodeId });
+          const xs = model.border.filter((_, i) => i % 2 === 0), ys = model.border.filter((_, i) => i % 2 === 1);
+          covered ||= Math.min(...xs) <= centre[0] && centre[0] <= Math.max(...xs) &&
+            Math.min(...ys) <= centre[1] && centre[1] <= Math.max(...ys);
+        }
+        if (!covered) failures.push(`${why}: "${target.label}" is not over its target's centre ${centre}`);
+        const under = await travelled.evaluate(([x, y]) => document.elementFromPoint(x, y)?.id, centre);
+        if (under !== "screen") failures.push(`${why}: a tap at "${target.label}" finds ${under}, not the canvas`);
+      }
+      // A fresh load brought to the same state (the travelled tab closed
+      // and its place taken).
+      const context2 = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+      const again = await openPage(context2, url, problems);
+      await waitState(again, "running");
+      await again.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+      await travelByName(again, steps);
+      const wanted = await readMirror(again);
+      await context2.close();
+      try {
+        assert.deepEqual(seen, wanted);
+      } catch {
+        failures.push(`${why}: the mirror ${JSON.stringify(seen)} is not that of a fresh load ${JSON.stringify(wanted)}`);
+      }
+    }
+    // A pen tap through the mirror still reaches the program.
+    await travelled.keyboard.press("Escape");
+    await settled(travelled);
+    const profiles = (await travelled.evaluate(() => window.mindmirror.mirrorTargets()))
+      .find((t) => t.label === "PROFILE: Nobody");
+    await click(travelled, [Math.floor((profiles.rect[0] + profiles.rect[2]) / 2), Math.floor((profiles.rect[1] + profiles.rect[3]) / 2)]);
+    await expectState(travelled, { screen: 1 }, "a tap on the profile row, through the mirror");
+    await cdp.detach();
+    await context.close();
+  }
+  assert.deepEqual(failures, [], "the mirror over the canvas");
+  return problems;
+}
+
+// Blocked or misled no more: the ended program says so and starts again
+// with Enter; a restore rebuilds the mirror, and a button of the screen
+// before it does nothing.
+async function mirrorOutsideChanges(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 }, acceptDownloads: true });
+  const page = await openPage(context, url, problems);
+  let picked = () => {};
+  page.on("filechooser", (chooser) => picked(chooser));
+  await waitState(page, "running");
+  const status = page.getByRole("status", { name: "Mindmirror news" });
+  const heading = page.getByRole("heading", { level: 1 });
+  await page.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+
+  // A restore from the data menu, with Help open: the mirror shows the home
+  // screen after it, and Help's Scroll down, kept aside, does nothing.
+  await pressButton(page, "HELP");
+  assert.equal(await heading.textContent(), "Help");
+  const backup = await (async () => {
+    await page.getByRole("button", { name: "Your data" }).focus();
+    await page.keyboard.press("Enter");
+    const [file] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+    return readFileSync(await file.path());
+  })();
+  await page.getByRole("button", { name: "Your data" }).focus();
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("ArrowDown");
+  const chooser = new Promise((done) => {
+    picked = done;
+  });
+  const [picker] = await Promise.all([chooser, page.keyboard.press("Enter")]);
+  await picker.setFiles({ name: "back.reg", mimeType: "text/plain", buffer: backup });
+  await page.waitForFunction(() => !document.getElementById("data-message").hidden);
+  await settled(page);
+  assert.equal(await heading.textContent(), "Main menu", "the mirror shows the restored home screen");
+  assert.equal(await page.getByRole("button", { name: "Scroll down" }).count(), 0, "Help's buttons are gone");
+  // A tap on the canvas changes the screen, and a mirror button of the
+  // screen before is pressed before the mirror caught up: it does nothing.
+  const profileRow = (await page.evaluate(() => window.mindmirror.mirrorTargets()))
+    .find((t) => t.label === "PROFILE: Nobody").rect;
+  const rowAt = await pagePoint(page, [(profileRow[0] + profileRow[2]) >> 1, (profileRow[1] + profileRow[3]) >> 1]);
+  const after = await page.evaluate(([x, y]) => {
+    const canvas = document.getElementById("screen");
+    const init = { clientX: x, clientY: y, pointerId: 9, isPrimary: true, button: 0, bubbles: true };
+    canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+    canvas.dispatchEvent(new PointerEvent("pointerup", init));
+    const shown = JSON.stringify(window.mindmirror.state());
+    [...document.querySelectorAll("#mirror-buttons button")].find((b) => b.textContent === "HELP").click();
+    return { shown, now: JSON.stringify(window.mindmirror.state()) };
+  }, rowAt);
+  assert.equal(JSON.parse(after.shown).screen, 1, "the tap opened Profiles");
+  assert.equal(after.now, after.shown, "the main menu's HELP, pressed on Profiles, did nothing");
+  await settled(page);
+  assert.equal(await heading.textContent(), "Profiles", "and the mirror caught up");
+  await pressButton(page, "Home");
+
+  // Escape on the main menu ends the program: announced, and a button
+  // (and Enter anywhere) starts it again.
+  await page.getByRole("button", { name: "HELP" }).focus();
+  await page.keyboard.press("Escape");
+  await waitState(page, "ended");
+  await settled(page);
+  assert.equal(await heading.textContent(), "Mindmirror has closed.");
+  assert.match(await status.textContent(), /Mindmirror has closed\./);
+  assert.equal(await page.getByRole("button", { name: "PERSONALITY TESTS" }).count(), 0, "the menu's buttons are gone");
+  const again = page.getByRole("button", { name: "Start Mindmirror again" });
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Start Mindmirror again",
+    "the focus is on the button that starts again");
+  await Promise.all([page.waitForEvent("load"), page.keyboard.press("Enter")]);
+  await waitState(page, "running");
+  assert.equal(await again.count(), 0);
+  await context.close();
+  return problems;
+}
+
 // Pinch zoom on a touch phone; a touch still lands on what it touches.
 async function pinchZoom(browser, url) {
   const problems = [];
@@ -937,6 +1142,7 @@ try {
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
     ...(await resizes(browser, url)), ...(await scrollsAsFullPaint(browser, url)), ...(await dataMenu(browser, url)),
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
+    ...(await mirrorOverCanvas(browser, url)), ...(await mirrorOutsideChanges(browser, url)),
     ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");

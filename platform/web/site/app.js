@@ -68,11 +68,7 @@
   // transform, which is exact.
   function placeCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const [width, height] = viewport();
-    const fit = scaleIn(canvas.width, canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    const left = Math.max(0, Math.floor((width * ratio - canvas.width * scale) / 2));
-    const top = Math.max(0, Math.floor((height * ratio - canvas.height * scale) / 2));
+    const { scale, left, top } = screenPlace();
     canvas.style.width = `${canvas.width}px`;
     canvas.style.height = `${canvas.height}px`;
     canvas.style.transform = `matrix(${scale / ratio}, 0, 0, ${scale / ratio}, ${left / ratio}, ${top / ratio})`;
@@ -81,6 +77,33 @@
     mirror.root.style.height = canvas.style.height;
     mirror.root.style.transform = canvas.style.transform;
     placeDataButton(left / ratio, top / ratio, (canvas.width * scale) / ratio, (canvas.height * scale) / ratio);
+  }
+
+  // The scale and the display pixel of the screen's top left corner: centred
+  // at the largest scale that fits, and leaving room for the data menu's
+  // button beside it: in a corner, else in a bar above or beside the
+  // screen (which moves to the other side), else at a smaller scale.
+  function screenPlace() {
+    const ratio = window.devicePixelRatio || 1;
+    const [viewWidth, viewHeight] = viewport().map((v) => Math.floor(v * ratio));
+    const room = Math.ceil(DATA_BUTTON_ROOM * ratio);
+    const place = (scale) => {
+      const [spareX, spareY] = [viewWidth - canvas.width * scale, viewHeight - canvas.height * scale];
+      const [left, top] = [Math.max(0, Math.floor(spareX / 2)), Math.max(0, Math.floor(spareY / 2))];
+      if (left >= room || top >= room) return { scale, left, top };
+      if (spareY >= room) return { scale, left, top: spareY };
+      if (spareX >= room) return { scale, left: spareX, top };
+      return null;
+    };
+    const fit = scaleIn(canvas.width, canvas.height);
+    for (let scale = Math.floor(fit); scale >= 1; --scale) {
+      const placed = place(scale);
+      if (placed) return placed;
+    }
+    // Smaller than one display pixel per pixel: as large as leaves a bar.
+    const bar = Math.max(Math.min((viewWidth - room) / canvas.width, viewHeight / canvas.height),
+      Math.min(viewWidth / canvas.width, (viewHeight - room) / canvas.height));
+    return place(Math.min(fit, bar)) ?? { scale: fit, left: 0, top: 0 };
   }
 
   function resizeCanvas(width, height) {
@@ -614,6 +637,7 @@
     text: () => (program ? JSON.parse(program.UTF8ToString(program._mm_text())) : []),
     device: () => device && [...device],
     mirrorUpdateMs: () => mirror.lastUpdateMs,
+    mirrorTargets: () => mirror.targets.map(({ label, rect }) => ({ label, rect })),
   };
 
   function showOtherTab() {
