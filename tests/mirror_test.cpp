@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/display.h"
 #include "core/machine.h"
 #include "core/stores.h"
+#include "draw/bitmap_ids.h"
 #include "platform/utf.h"
 #include "shell/access.h"
 #include "shell/app.h"
@@ -205,6 +207,54 @@ TEST_F(MirrorTest, AfterAnyTapTheMirrorIsThatOfAFreshPaint) {
   }
   // The taps reached what they aimed at: most changed what the mirror reads.
   EXPECT_GT(changed, taps * 3 / 4) << changed << " of " << taps;
+}
+
+// Each close box's target (its focus ring, the mirror's button over it) is
+// the box as drawn, whether a picture of its own or the close box of a
+// frame's top bar: a ring beside the box misleads.
+TEST_F(MirrorTest, EveryCloseTargetLiesOverItsDrawnBox) {
+  // The close box within the frame's top bar, device pixels of each member.
+  constexpr RECT kInSmallBar{213, 2, 232, 21}, kInLargeBar{426, 4, 464, 42};
+  int closes = 0;
+  for (const ScreenSize size : {ScreenSize{240, 320}, ScreenSize{480, 640}, ScreenSize{400, 240}}) {
+    for (const ScreenCase& c : ScreenCases()) {
+      SCOPED_TRACE(c.name + " at " + size.Name());
+      Start(size.w, size.h);
+      Show(c.name);
+      // A fresh paint, logged here rather than taken in by the mirror.
+      shell::mirror::Enable(false);
+      EnableScreenLog(true);
+      shell::ApplyActivationResets();
+      FullPaint(window_);
+      std::vector<RECT> boxes;
+      for (const ScreenChange& d : TakeScreenLog()) {
+        if (d.kind != ScreenChange::Kind::Picture) continue;
+        const draw::BitmapPair bar = draw::bitmaps::kFrameTop, box = draw::bitmaps::kCloseBox;
+        if (d.picture == box.smallId || d.picture == box.largeId) boxes.push_back(d.rect);
+        if (d.picture == bar.smallId) boxes.push_back(OffsetRect(kInSmallBar, d.rect.left, d.rect.top));
+        if (d.picture == bar.largeId) boxes.push_back(OffsetRect(kInLargeBar, d.rect.left, d.rect.top));
+      }
+      const int slack = 2 * core::Scale();
+      for (const shell::DeviceTarget& t : shell::CurrentDeviceTargets()) {
+        if (t.label != u"Close") continue;
+        // The stories page of the short screens draws its close box in the
+        // corner but answers at the Home position: the target is where a tap
+        // acts.
+        if (c.name == "stories_menu" && !core::IsTall(core::Mode())) continue;
+        ++closes;
+        // The topmost box drawn under the target's centre.
+        const auto box = std::find_if(boxes.rbegin(), boxes.rend(), [&](const RECT& b) {
+          return b.left <= t.centre.x && t.centre.x < b.right && b.top <= t.centre.y && t.centre.y < b.bottom;
+        });
+        ASSERT_NE(box, boxes.rend()) << "no close box drawn under the target's centre";
+        EXPECT_LE(std::abs(box->left - t.rect.left), slack);
+        EXPECT_LE(std::abs(box->right - t.rect.right), slack);
+        EXPECT_LE(std::abs(box->top - t.rect.top), slack);
+        EXPECT_LE(std::abs(box->bottom - t.rect.bottom), slack);
+      }
+    }
+  }
+  EXPECT_GT(closes, 20);
 }
 
 }  // namespace
