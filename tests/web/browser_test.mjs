@@ -928,7 +928,7 @@ const MIRRORED_STATES = {
   home: [],
   profiles: ["PROFILE: Nobody"],
   "profile setup": ["PROFILE: Nobody", "Edit"],
-  "keyboard": ["PROFILE: Nobody", "Edit", "Name:"],
+  keyboard: ["PROFILE: Nobody", "Edit", "Name: Nobody", "Name: Nobody"],
   chooser: ["PERSONALITY TESTS"],
   question: ["PERSONALITY TESTS", "1) Activity, Start"],
   statistics: ["PROFILE STATISTICS"],
@@ -984,7 +984,7 @@ async function mirrorOverCanvas(browser, url) {
         const [left, top, right, bottom] = target.rect;
         const centre = [canvasBox.x + (((left + right) / 2) * canvasBox.width) / deviceWidth,
           canvasBox.y + (((top + bottom) / 2) * canvasBox.height) / deviceHeight];
-        const candidates = axButtons.filter((n) => n.name?.value === target.label);
+        const candidates = axButtons.filter((n) => n.name?.value?.trim() === target.label.trim());
         assert.ok(candidates.length > 0, `${why}: an accessible button "${target.label}"`);
         let covered = false;
         for (const n of candidates) {
@@ -1063,21 +1063,28 @@ async function mirrorOutsideChanges(browser, url) {
   assert.equal(await heading.textContent(), "Main menu", "the mirror shows the restored home screen");
   assert.equal(await page.getByRole("button", { name: "Scroll down" }).count(), 0, "Help's buttons are gone");
   // A tap on the canvas changes the screen, and a mirror button of the
-  // screen before is pressed before the mirror caught up: it does nothing.
-  const profileRow = (await page.evaluate(() => window.mindmirror.mirrorTargets()))
-    .find((t) => t.label === "PROFILE: Nobody").rect;
-  const rowAt = await pagePoint(page, [(profileRow[0] + profileRow[2]) >> 1, (profileRow[1] + profileRow[3]) >> 1]);
-  const after = await page.evaluate(([x, y]) => {
+  // screen before is pressed before the mirror caught up: it does nothing,
+  // though a target of the new screen lies at its centre.
+  const centre = ({ rect }) => [(rect[0] + rect[2]) >> 1, (rect[1] + rect[3]) >> 1];
+  const inside = ([x, y], { rect }) => rect[0] <= x && x < rect[2] && rect[1] <= y && y < rect[3];
+  const homeTargets = await page.evaluate(() => window.mindmirror.mirrorTargets());
+  await pressButton(page, "PROFILE: Nobody");
+  const profileTargets = await page.evaluate(() => window.mindmirror.mirrorTargets());
+  await pressButton(page, "Home");
+  const stale = homeTargets.find((t) => t.label !== "PROFILE: Nobody" && profileTargets.some((p) => inside(centre(t), p)));
+  assert.ok(stale, "a main menu button over a target of Profiles");
+  const rowAt = await pagePoint(page, centre(homeTargets.find((t) => t.label === "PROFILE: Nobody")));
+  const after = await page.evaluate(([x, y, label]) => {
     const canvas = document.getElementById("screen");
     const init = { clientX: x, clientY: y, pointerId: 9, isPrimary: true, button: 0, bubbles: true };
     canvas.dispatchEvent(new PointerEvent("pointerdown", init));
     canvas.dispatchEvent(new PointerEvent("pointerup", init));
     const shown = JSON.stringify(window.mindmirror.state());
-    [...document.querySelectorAll("#mirror-buttons button")].find((b) => b.textContent === "HELP").click();
+    [...document.querySelectorAll("#mirror-buttons button")].find((b) => b.textContent === label).click();
     return { shown, now: JSON.stringify(window.mindmirror.state()) };
-  }, rowAt);
+  }, [...rowAt, stale.label]);
   assert.equal(JSON.parse(after.shown).screen, 1, "the tap opened Profiles");
-  assert.equal(after.now, after.shown, "the main menu's HELP, pressed on Profiles, did nothing");
+  assert.equal(after.now, after.shown, `the main menu's ${stale.label}, pressed on Profiles, did nothing`);
   await settled(page);
   assert.equal(await heading.textContent(), "Profiles", "and the mirror caught up");
   await pressButton(page, "Home");
