@@ -155,6 +155,7 @@ TEST_F(MirrorTest, TheMirrorReadsWhatTheScreenShows) {
     std::string state;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
+    std::vector<std::string> buttons = {};  // the start of a target's label, which says the rest
   };
   const std::vector<Case> cases = {
       {"question", {"Question: 5 of 30"}, {"Question:       of", "5", "30"}},
@@ -166,6 +167,9 @@ TEST_F(MirrorTest, TheMirrorReadsWhatTheScreenShows) {
       {"games_menu", {"FUN / GAMES", "Graphical Tests:"}, {}},
       // The keyboard hides the setup's lower fields.
       {"panel_keyboard", {"Profile Setup", "Name:", "Surname:"}, {"Gender:"}},
+      {"profile_setup", {}, {}, {"Day of birth:", "Month of birth:", "Year of birth:"}},
+      // A statistics row's target gives its bar's length.
+      {"statistics", {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -175,6 +179,28 @@ TEST_F(MirrorTest, TheMirrorReadsWhatTheScreenShows) {
     for (const std::string& t : c.shown) EXPECT_TRUE(Has(texts, t)) << t << " in " << testing::PrintToString(texts);
     for (const std::string& t : c.hidden) EXPECT_FALSE(Has(texts, t)) << t << " in " << testing::PrintToString(texts);
     for (const std::string& t : texts) EXPECT_NE(t.find_first_not_of(' '), std::string::npos) << "a blank line";
+    for (const std::string& start : c.buttons) {
+      const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+      const bool found = std::any_of(targets.begin(), targets.end(), [&](const shell::DeviceTarget& t) {
+        const std::string label = ToUtf8(t.label);
+        return label.starts_with(start);
+      });
+      EXPECT_TRUE(found) << "a target " << start << "...";
+    }
+    if (c.state == "statistics") {
+      int bars = 0, long_bars = 0;
+      for (const shell::DeviceTarget& t : shell::CurrentDeviceTargets()) {
+        const std::string label = ToUtf8(t.label);
+        const std::size_t at = label.find(", deviation ");
+        if (at == std::string::npos) continue;
+        const int steps = std::stoi(label.substr(at + 12));
+        EXPECT_TRUE(steps >= 0 && steps <= 20 && label.ends_with(" of 20")) << label;
+        ++bars;
+        long_bars += steps > 0;
+      }
+      EXPECT_GT(bars, 3);
+      EXPECT_GT(long_bars, 0);
+    }
   }
 }
 
