@@ -80,11 +80,6 @@ constexpr core::ByMode<BirthdayLayout> kBirthdayLayouts{.portrait = kBirthdayTal
 
 const BirthdayLayout& Geometry() { return kBirthdayLayouts[core::Mode()]; }
 
-// The analysis page's text box (page-placed).
-constexpr POINT kPageTextAt{10, 34};
-constexpr int kPageTextWidth = 220;
-constexpr int kPageTextLines = 8;
-
 constexpr draw::Font kCaptionFont{12, draw::kNormal};
 constexpr draw::Font kFieldFont{15, draw::kBold};
 
@@ -266,7 +261,7 @@ void PaintBirthdayPage(HDC dc) {
   const int kind = entry.EditField;
   if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
   else if (kind == kPastLife) draw::SetTextBoxText(ComposePastLife(analysisDate));
-  draw::TextPage(dc, kPageTextLines, kPageTextAt, kPageTextWidth);
+  draw::TextPage(dc, draw::kPageText.lines, draw::kPageText.at, draw::kPageText.width);
 }
 
 void CloseDetailsPage() {

@@ -316,7 +316,7 @@ void GameTextBox(HDC dc, int visibleLines, Point topLeft, int width, bool onWhit
 void DrawTextPage(HDC dc, std::u16string_view title) {
   // The frame is white inside, all under the text box.
   DrawPageFrame(dc, title);
-  WrappedBox(dc, 8, 10, 34, 220, Placement::Page, true);
+  WrappedBox(dc, kPageText.lines, kPageText.at.x, kPageText.at.y, kPageText.width, Placement::Page, true);
 }
 
 RECT TextBoxExtent(int visibleLines, Point topLeft, int width) {

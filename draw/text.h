@@ -57,8 +57,15 @@ void GameTextBox(HDC dc, int visibleLines, Point topLeft, int width, bool onWhit
 // The logical rectangle a text box of these arguments draws in: its lines,
 // its scroll bar and the arrows' pictures.
 platform::RECT TextBoxExtent(int visibleLines, Point topLeft, int width);
-// The page of a long text: its frame with the title, and a text box of 8
-// lines showing the text set by SetTextBoxText.
+// Where the pages show a long text: a text box of 8 lines (page-placed).
+struct PageTextBox {
+  Point at;
+  int width;
+  int lines;
+};
+inline constexpr PageTextBox kPageText{{10, 34}, 220, 8};
+// The page of a long text: its frame with the title, and the page's text
+// box showing the text set by SetTextBoxText.
 void DrawTextPage(HDC dc, std::u16string_view title);
 
 // Scroll input of the text box: a tap (logical units) on its arrows, or

@@ -66,15 +66,16 @@ constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
 
 const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
 
-// A row's caption, from the layout's centre shift and the bar's top.
-constexpr RECT kCaption{28, 1, 220, 17};
-constexpr draw::Font kCaptionFont{13, draw::kBold};
 constexpr COLORREF kCaptionBlue = RGB(0, 0, 153);
 
-void DrawCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
-  draw::DrawTextBox(dc, caption, kCaptionBlue, draw::kWhite, core::Moved(kCaption, {centreShift, y}), true,
+}  // namespace
+
+void DrawMenuCaption(HDC dc, int centreShift, int y, std::u16string_view caption) {
+  draw::DrawTextBox(dc, caption, kCaptionBlue, draw::kWhite, core::Moved(kMenuCaption, {centreShift, y}), true,
                     draw::kAlignLeft, Placement::Screen);
 }
+
+namespace {
 
 // The tops of the first page's bars.
 std::array<int, 9> FirstPageBars(const MenuLayout& g) {
@@ -109,8 +110,8 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories, draw::kHeadingKey, Placement::Screen);
   const std::array<int, 9> bars = FirstPageBars(g);
   for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {o.x, y}, draw::kPinkKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
-  for (std::size_t i = 0; i < bars.size(); ++i) DrawCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
+  for (std::size_t i = 0; i < bars.size(); ++i) DrawMenuCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
   SelectObject(dc, old);
 }
 
@@ -122,11 +123,11 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   } else {
     draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.storiesClose, draw::kPinkKey, Placement::Screen);
   }
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     const int y = StoryBarTop(g, k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, y}, draw::kPinkKey, Placement::Screen);
-    DrawCaption(dc, g.centreShift, y, kStories[k]);
+    DrawMenuCaption(dc, g.centreShift, y, kStories[k]);
   }
   SelectObject(dc, old);
 }

@@ -82,7 +82,6 @@ const ChoiceLayout& ChoiceGeometry() { return kChoiceLayouts[Mode()]; }
 // answer, and what is repainted when they change.
 RECT ChoiceArea(int k) { return core::RowOf(ChoiceGeometry().firstChoice, kChoicePitch, k); }
 RECT ForWhomArea(int k) { return core::RowOf(ChoiceGeometry().firstForWhom, kChoicePitch, k); }
-POINT TopLeft(const RECT& r) { return {r.left, r.top}; }
 // Whether choice k (0-6) is the one chosen (EditField 1-7).
 bool Chosen(int k) { return entry.EditField == k + 1; }
 
@@ -125,10 +124,10 @@ void PaintChoice(HDC dc) {
   }
   const auto& captions = animal ? kAnimals : kColours;
   for (int k = 0; k < static_cast<int>(captions.size()); ++k)
-    DrawRadioButton(dc, TopLeft(ChoiceArea(k)), Chosen(k));
+    DrawRadioButton(dc, core::TopLeft(ChoiceArea(k)), Chosen(k));
   if (animal)
     for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k)
-      DrawRadioButton(dc, TopLeft(ForWhomArea(k)), SlotText(kForWhomSlot) == kForWhomValues[k]);
+      DrawRadioButton(dc, core::TopLeft(ForWhomArea(k)), SlotText(kForWhomSlot) == kForWhomValues[k]);
   for (int k = 0; k < static_cast<int>(captions.size()); ++k)
     DrawGameText(dc, captions[k], kBlack, core::RowOf(g.firstCaption, kChoicePitch, k), kGameHeavyFont);
   if (animal)

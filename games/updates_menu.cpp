@@ -48,11 +48,6 @@ constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
 
 const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
 
-// A row's caption, from the layout's centre shift and the bar's top.
-constexpr RECT kCaption{28, 1, 220, 17};
-constexpr draw::Font kCaptionFont{13, draw::kBold};
-constexpr COLORREF kCaptionBlue = RGB(0, 0, 153);
-
 
 constexpr SIZE kRowSize{220, 16};
 RECT RowArea(const MenuLayout& g, int k) { return core::RectAt({g.origin.x, kRowTop + kRowPitch * k}, kRowSize); }
@@ -83,12 +78,11 @@ void PaintUpdatesMenu(HDC dc) {
   draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.heading, draw::kHeadingKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = RowTop(k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
-    draw::DrawTextBox(dc, kCaptions[k], kCaptionBlue, draw::kWhite, core::Moved(kCaption, {g.centreShift, y}), true,
-                      draw::kAlignLeft, Placement::Screen);
+    DrawMenuCaption(dc, g.centreShift, y, kCaptions[k]);
   }
   SelectObject(dc, old);
 }

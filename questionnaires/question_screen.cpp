@@ -148,8 +148,6 @@ RECT AnswerButton(POINT o, int i) {
   return core::RectAt({o.x + kAnswerOffsets[i], o.y}, {kButtonWidth, kButtonHeight});
 }
 
-POINT TopLeft(const RECT& r) { return {r.left, r.top}; }
-
 void DrawAnswerButtons(HDC dc, POINT o) {
   const int answer = CurrentAnswer();
   for (int i = 0; i < 3; ++i) {

@@ -38,6 +38,10 @@ HWND TestWindow(int width, int height) {
                              GetModuleHandleW(nullptr), nullptr);
   }
   SetHandler(nullptr);
+  // Nothing an earlier test posted and left (a quit among it) reaches this
+  // one: it is taken from the queue unhandled.
+  for (int i = 0; i < 2 && !DispatchPendingMessages(); ++i) {
+  }
   MoveWindow(window, 0, 0, width, height, FALSE);
   // Drop whatever the move invalidated.
   SetHandler([](HWND w, UINT m, WPARAM, LPARAM) {

@@ -14,7 +14,7 @@ using Handler = std::function<void(platform::HWND, platform::UINT, platform::WPA
 
 // The window, created on first use; resizes the device screen and the
 // window to width x height, clears the screen to black and drops pending
-// invalidation.
+// messages (a posted quit too) and invalidation.
 platform::HWND TestWindow(int width, int height);
 // Called for every message the window gets (WM_PAINT included: the handler
 // must paint, or the default validation runs when it is empty).
