@@ -75,10 +75,6 @@ std::u16string_view WordsOf(int picture) {
 
 long Area(const RECT& r) { return IsRectEmpty(r) ? 0 : long{r.right - r.left} * (r.bottom - r.top); }
 
-bool Overlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -174,13 +170,37 @@ void Join(Shown& a, const Shown& b) {
   a.rect = UnionRect(a.rect, b.rect);
 }
 
-// The texts in reading order, by line, then from the left; the pieces of
-// one line of words (a label with its numbers drawn into it) are one text.
-std::vector<Shown> InReadingOrder() {
-  std::vector<Shown> texts = state.shown;
-  std::stable_sort(texts.begin(), texts.end(), [](const Shown& a, const Shown& b) {
-    return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+std::u16string_view Trimmed(std::u16string_view text) {
+  const std::size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// A button's caption (its words, or a part of them such as a field's
+// value, drawn mostly within it) is read as the button.
+bool IsCaption(const Shown& s, const std::vector<DeviceTarget>& targets) {
+  const std::u16string_view words = Trimmed(s.text);
+  return std::any_of(targets.begin(), targets.end(), [&](const DeviceTarget& t) {
+    return 2 * Area(IntersectRect(t.rect, s.rect)) >= Area(s.rect) && t.label.find(words) != std::u16string::npos;
   });
+}
+
+// The texts but the targets' captions in reading order: by line (a text
+// whose middle lies in the band of the line's first is on that line), then
+// from the left; the pieces of one line of words (a label with its numbers
+// drawn into it) are one text.
+std::vector<Shown> InReadingOrder() {
+  const std::vector<DeviceTarget> targets = CurrentDeviceTargets();
+  std::vector<Shown> texts;
+  for (const Shown& s : state.shown)
+    if (!IsCaption(s, targets)) texts.push_back(s);
+  std::stable_sort(texts.begin(), texts.end(), [](const Shown& a, const Shown& b) { return a.rect.top < b.rect.top; });
+  for (auto line = texts.begin(); line != texts.end();) {
+    const LONG bottom = line->rect.bottom;
+    const auto end = std::find_if(line, texts.end(), [&](const Shown& s) { return (s.rect.top + s.rect.bottom) / 2 >= bottom; });
+    std::stable_sort(line, end, [](const Shown& a, const Shown& b) { return a.rect.left < b.rect.left; });
+    line = end;
+  }
   std::vector<Shown> lines;
   for (Shown& t : texts) {
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const Shown& l) { return Continues(l, t); });
@@ -263,17 +283,11 @@ std::vector<ShownText> ShownTexts() {
 
 std::string Report() {
   const std::vector<DeviceTarget> shownTargets = CurrentDeviceTargets();
-  // A button's caption is read as the button.
-  auto caption = [&](const ShownText& text) {
-    return std::any_of(shownTargets.begin(), shownTargets.end(),
-                       [&](const DeviceTarget& t) { return t.label == text.text && Overlap(t.rect, text.rect); });
-  };
   const std::u16string title = Title();
   RECT titleRect{};
   std::string texts = "[";
   for (const ShownText& t : ShownTexts()) {
     if (t.text == title && IsRectEmpty(titleRect)) titleRect = t.rect;
-    if (caption(t)) continue;
     if (texts.size() > 1) texts += ',';
     texts += JsonObject().Add("text", std::u16string_view(t.text)).Add("rect", t.rect).Text();
   }

@@ -28,11 +28,11 @@ struct ShownText {
   std::u16string text;
   platform::RECT rect;
 };
-// Every text and worded picture the screen shows now, in reading order,
-// whatever the painting that led there: a blank line is none, one painted
-// half over or moved over is gone, a scrolled one moved along, and the
-// pieces of one line of words (a label with its numbers drawn into it) one
-// text.
+// Every text and worded picture the screen shows now but the captions of
+// its targets, in reading order, whatever the painting that led there: a
+// blank line is none, one painted half over or moved over is gone, a
+// scrolled one moved along, and the pieces of one line of words (a label
+// with its numbers drawn into it) one text.
 std::vector<ShownText> ShownTexts();
 // One JSON object: "title" and "titleRect" (where the title shows, if it
 // is one of the texts), "announce" (the title of a screen new since the
