@@ -1,6 +1,7 @@
-// The screen as ordinary page elements read it: the texts the screen drew,
-// in reading order, its title, and its targets; for the browser's mirror
-// beside the canvas, which screen readers and the keyboard use.
+// The screen as ordinary page elements read it: the texts and worded
+// pictures it shows now, in reading order and where they show, its title,
+// and its targets; for the browser's mirror over the canvas, which screen
+// readers, touch exploration and the keyboard use.
 #pragma once
 
 #include <string>

@@ -3,8 +3,10 @@
 // keyboard and a physical one, saved state across reloads and in a full or
 // spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
 // phone and desktop viewports, a scrolled page as a full paint shows it,
-// offline start from the service worker, and
-// the data menu (backup, restore, export, picture) by keyboard.
+// offline start from the service worker, the data menu (backup, restore,
+// export, picture) by keyboard and its button beside the screen, and the
+// mirror over the canvas by roles and keys (what it reads, where its
+// elements lie, the ended program, the waiting tab, a restore).
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
@@ -930,7 +932,6 @@ const MIRRORED_STATES = {
   "profile setup": ["PROFILE: Nobody", "Edit"],
   keyboard: ["PROFILE: Nobody", "Edit", "Name: Nobody", "Name: Nobody"],
   chooser: ["PERSONALITY TESTS"],
-  question: ["PERSONALITY TESTS", "1) Activity, Start"],
   statistics: ["PROFILE STATISTICS"],
   summary: ["PROFILE STATISTICS", "Summary"],
   games: ["FUN - GAMES"],
@@ -938,6 +939,8 @@ const MIRRORED_STATES = {
   birthday: ["MORE: UPDATES", "Birthday Analysis"],
   help: ["HELP", "Scroll down", "Scroll down"],
   about: ["ABOUT"],
+  // Last: Escape leaves a questionnaire only by its confirmation.
+  question: ["PERSONALITY TESTS", "1) Activity, Start"],
 };
 
 async function travelByName(page, steps) {
@@ -967,12 +970,14 @@ async function mirrorOverCanvas(browser, url) {
     await waitingTab.close();
     for (const [state, steps] of Object.entries(MIRRORED_STATES)) {
       const why = `${state} at ${width}x${height}`;
-      // Home by Escape, as far as it takes.
-      for (let i = 0; i < 4 && (await programState(travelled)).screen !== 0; ++i) {
-        await travelled.keyboard.press("Escape");
+      // Home by Escape (Return on the program's keyboard), as far as it takes.
+      for (let i = 0; i < 6; ++i) {
+        const at = await programState(travelled);
+        if (at.screen === 0 && at.page === 0 && at.panel === 0) break;
+        await travelled.keyboard.press(at.panel === 1 ? "Enter" : "Escape");
         await settled(travelled);
       }
-      if ((await programState(travelled)).page !== 0) await pressButton(travelled, "Close");
+      await expectState(travelled, { screen: 0, page: 0, panel: 0 }, `${why}: home again`);
       await travelByName(travelled, steps);
       const seen = await readMirror(travelled);
       const targets = await travelled.evaluate(() => window.mindmirror.mirrorTargets());
@@ -984,7 +989,8 @@ async function mirrorOverCanvas(browser, url) {
         const [left, top, right, bottom] = target.rect;
         const centre = [canvasBox.x + (((left + right) / 2) * canvasBox.width) / deviceWidth,
           canvasBox.y + (((top + bottom) / 2) * canvasBox.height) / deviceHeight];
-        const candidates = axButtons.filter((n) => n.name?.value?.trim() === target.label.trim());
+        const words = (text) => text.replace(/\s+/g, " ").trim();  // as the tree names things
+        const candidates = axButtons.filter((n) => words(n.name?.value ?? "") === words(target.label));
         assert.ok(candidates.length > 0, `${why}: an accessible button "${target.label}"`);
         let covered = false;
         for (const n of candidates) {
@@ -1012,13 +1018,11 @@ async function mirrorOverCanvas(browser, url) {
         failures.push(`${why}: the mirror ${JSON.stringify(seen)} is not that of a fresh load ${JSON.stringify(wanted)}`);
       }
     }
-    // A pen tap through the mirror still reaches the program.
-    await travelled.keyboard.press("Escape");
-    await settled(travelled);
-    const profiles = (await travelled.evaluate(() => window.mindmirror.mirrorTargets()))
-      .find((t) => t.label === "PROFILE: Nobody");
-    await click(travelled, [Math.floor((profiles.rect[0] + profiles.rect[2]) / 2), Math.floor((profiles.rect[1] + profiles.rect[3]) / 2)]);
-    await expectState(travelled, { screen: 1 }, "a tap on the profile row, through the mirror");
+    // A pen tap through the mirror still reaches the program: YES on the
+    // question the table ends on.
+    const yes = (await travelled.evaluate(() => window.mindmirror.mirrorTargets())).find((t) => t.label === "YES");
+    await click(travelled, [(yes.rect[0] + yes.rect[2]) >> 1, (yes.rect[1] + yes.rect[3]) >> 1]);
+    await expectState(travelled, { screen: 4, question: 2 }, "a tap on YES, through the mirror");
     await cdp.detach();
     await context.close();
   }
@@ -1039,6 +1043,9 @@ async function mirrorOutsideChanges(browser, url) {
   const status = page.getByRole("status", { name: "Mindmirror news" });
   const heading = page.getByRole("heading", { level: 1 });
   await page.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+  // The canvas, a picture that shows no focus, is not in the Tab order.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "data-button", "the first Tab");
 
   // A restore from the data menu, with Help open: the mirror shows the home
   // screen after it, and Help's Scroll down, kept aside, does nothing.
@@ -1108,6 +1115,28 @@ async function mirrorOutsideChanges(browser, url) {
   return problems;
 }
 
+// Where no corner leaves the data menu's button room, the screen makes room
+// for it: a tablet upright and lying, a large display at 2, a small phone,
+// and a 1280x720 window zoomed to 125 % and 150 % (as CSS pixels at that
+// ratio). The screen stays crisp at a whole scale.
+const CROWDED_VIEWPORTS = [
+  [768, 1024, 2], [1024, 768, 1], [1440, 900, 2], [375, 667, 2], [1024, 576, 1.25], [853, 480, 1.5],
+];
+
+async function menuBesideScreen(browser, url) {
+  const problems = [];
+  for (const [width, height, ratio] of CROWDED_VIEWPORTS) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await expectCrisp(page).catch((error) => {
+      throw new Error(`${width}x${height} at ${ratio}: ${error.message}`);
+    });
+    await context.close();
+  }
+  return problems;
+}
+
 // Pinch zoom on a touch phone; a touch still lands on what it touches.
 async function pinchZoom(browser, url) {
   const problems = [];
@@ -1150,6 +1179,7 @@ try {
     ...(await resizes(browser, url)), ...(await scrollsAsFullPaint(browser, url)), ...(await dataMenu(browser, url)),
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
     ...(await mirrorOverCanvas(browser, url)), ...(await mirrorOutsideChanges(browser, url)),
+    ...(await menuBesideScreen(browser, url)),
     ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
