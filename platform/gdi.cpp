@@ -502,7 +502,9 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
                     keyPixel);
     }
   }
-  if (dc.clip.Meets(shown)) detail::LogScreenChange({.kind = ScreenChange::Kind::Picture, .rect = shown, .picture = b.id});
+  if (dc.clip.Meets(shown))
+    detail::LogScreenChange({.kind = ScreenChange::Kind::Picture, .rect = shown, .picture = b.id,
+                             .drawn = IntersectRect(shown, dc.clip.Bounds())});
 }
 
 }  // namespace

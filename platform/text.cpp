@@ -556,7 +556,8 @@ void LogDrawnText(HDC dc, std::u16string_view run, const RECT& bound) {
     inked = IsRectEmpty(inked) ? r : UnionRect(inked, r);
   }
   if (IsRectEmpty(inked) || !dc->clip.Meets(inked)) return;
-  detail::LogScreenChange({.kind = ScreenChange::Kind::Text, .rect = inked, .text = std::u16string(run)});
+  detail::LogScreenChange({.kind = ScreenChange::Kind::Text, .rect = inked, .text = std::u16string(run),
+                           .drawn = IntersectRect(inked, dc->clip.Bounds())});
 }
 
 }  // namespace
