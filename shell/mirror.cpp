@@ -1,6 +1,8 @@
 #include "shell/mirror.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "core/machine.h"
@@ -22,7 +24,7 @@ struct Shown {
   std::u16string text;
   RECT rect;
   bool picture = false;
-  long covered = 0;  // of its area, painted over since it was drawn
+  std::uint64_t covered = 0;  // the cells of its grid painted over since it was drawn
 };
 
 struct Mirror {
@@ -43,12 +45,12 @@ Mirror state;
 // The words the program's pictures show, by either member of their pair;
 // pictures whose words are the captions of their targets (menus, keys,
 // row buttons) are read as those targets.
-struct PictureWords {
+struct WordedPicture {
   draw::BitmapPair pair;
   std::u16string_view words;
 };
 
-constexpr PictureWords kPictureWords[] = {
+constexpr WordedPicture kPictureWords[] = {
     {draw::bitmaps::kHomeLogo, u"Mindmirror: tests · games · fun"},
     {draw::bitmaps::kMakerLogo, u"Brightvale Software"},
     {draw::bitmaps::kChooserTitle, u"PERSONALITY TESTS"},
@@ -67,13 +69,11 @@ constexpr PictureWords kPictureWords[] = {
     {draw::bitmaps::kStoriesHeading, u"Interactive Stories:"},
 };
 
-std::u16string_view WordsOf(int picture) {
-  for (const PictureWords& p : kPictureWords)
-    if (p.pair.smallId == picture || p.pair.largeId == picture) return p.words;
-  return {};
-}
-
 long Area(const RECT& r) { return IsRectEmpty(r) ? 0 : long{r.right - r.left} * (r.bottom - r.top); }
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -84,21 +84,49 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// What was painted over part of a shown thing: once half of it is gone,
-// it is no longer read.
+// A shown thing as a grid of 16 x 4 cells: what was painted over it covers
+// the cells whose middles it holds, however often they are painted.
+constexpr int kGridColumns = 16, kGridRows = 4;
+constexpr std::uint64_t kAllCells = ~std::uint64_t{0};
+
+std::uint64_t CellsUnder(const RECT& thing, const RECT& area) {
+  if (!Overlap(thing, area)) return 0;
+  std::uint64_t cells = 0;
+  const LONG w = thing.right - thing.left, h = thing.bottom - thing.top;
+  for (int row = 0; row < kGridRows; ++row) {
+    const LONG y = thing.top + (2 * row + 1) * h / (2 * kGridRows);
+    if (y < area.top || y >= area.bottom) continue;
+    for (int column = 0; column < kGridColumns; ++column) {
+      const LONG x = thing.left + (2 * column + 1) * w / (2 * kGridColumns);
+      if (x >= area.left && x < area.right) cells |= std::uint64_t{1} << (row * kGridColumns + column);
+    }
+  }
+  return cells;
+}
+
+// Once more than half of a shown thing is painted over, it is no longer
+// read.
+bool Hidden(const Shown& s) { return 2 * std::popcount(s.covered) > kGridColumns * kGridRows; }
+
 void PaintOver(const RECT& area) {
   std::erase_if(state.shown, [&](Shown& s) {
-    s.covered += Area(IntersectRect(s.rect, area));
-    return 2 * s.covered >= Area(s.rect);
+    s.covered |= CellsUnder(s.rect, area);
+    return Hidden(s);
   });
 }
 
-void Show(Shown item) {
-  // The same thing drawn again in the same place is one.
+// A thing drawn where the clip let its part drawn through: beyond that
+// part the screen shows what it showed, the same thing drawn there before
+// (the same again in the same place is one) or something else.
+void Show(Shown item, const RECT& drawn) {
+  std::uint64_t beyond = kAllCells;
   std::erase_if(state.shown, [&](const Shown& s) {
-    return SameRect(s.rect, item.rect) && (s.picture ? item.picture : s.text == item.text);
+    const bool same = SameRect(s.rect, item.rect) && (s.picture ? item.picture : s.text == item.text);
+    if (same) beyond = s.covered;
+    return same;
   });
-  state.shown.push_back(std::move(item));
+  item.covered = beyond & ~CellsUnder(item.rect, drawn);
+  if (!Hidden(item)) state.shown.push_back(std::move(item));
 }
 
 // What is inside the moved area moves along; what lay where it went is
@@ -124,11 +152,11 @@ void Apply(const ScreenChange& c) {
     case ScreenChange::Kind::Moved: Move(c); break;
     case ScreenChange::Kind::Text:
       // A blank line shows nothing.
-      if (c.text.find_first_not_of(u" \t\r\n") != std::u16string::npos) Show(Shown{c.text, c.rect});
+      if (c.text.find_first_not_of(u" \t\r\n") != std::u16string::npos) Show(Shown{c.text, c.rect}, c.drawn);
       break;
     case ScreenChange::Kind::Picture:
-      if (const std::u16string_view words = WordsOf(c.picture); !words.empty())
-        Show(Shown{std::u16string(words), c.rect, true});
+      if (const std::u16string_view words = PictureWords(c.picture); !words.empty())
+        Show(Shown{std::u16string(words), c.rect, true}, c.drawn);
       break;
   }
 }
@@ -244,6 +272,12 @@ std::string Rect(const RECT& r) {
 }
 
 }  // namespace
+
+std::u16string_view PictureWords(int bitmapId) {
+  for (const WordedPicture& p : kPictureWords)
+    if (p.pair.smallId == bitmapId || p.pair.largeId == bitmapId) return p.words;
+  return {};
+}
 
 void Enable(bool on) {
   state = Mirror{};

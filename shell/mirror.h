@@ -35,6 +35,9 @@ struct ShownText {
 // scrolled one moved along, and the pieces of one line of words (a label
 // with its numbers drawn into it) one text.
 std::vector<ShownText> ShownTexts();
+// The words a bitmap of the program shows, by its id; empty for a picture
+// without words of its own (or whose words are its targets' captions).
+std::u16string_view PictureWords(int bitmapId);
 // One JSON object: "title" and "titleRect" (where the title shows, if it
 // is one of the texts), "announce" (the title of a screen new since the
 // last report, or a question new since then; else empty), "new" (1 when

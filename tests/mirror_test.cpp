@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "shell/app.h"
 #include "shell/mirror.h"
 #include "shell/screens.h"
+#include "shell/units.h"
 #include "tests/layout_taps.h"
 #include "tests/platform_fixture.h"
 #include "tests/screen_cases.h"
@@ -281,6 +284,86 @@ TEST_F(MirrorTest, EveryCloseTargetLiesOverItsDrawnBox) {
     }
   }
   EXPECT_GT(closes, 20);
+}
+
+// A word without the punctuation that a label's parts are joined with.
+std::string Word(std::string w) {
+  while (!w.empty() && (w.back() == ',' || w.back() == '.')) w.pop_back();
+  return w;
+}
+
+// Every word the canvas shows is read, found without the mirror: the
+// screen, the page and the panel are painted one by one, and a text or a
+// worded picture of a layer counts as shown unless its middle lies where a
+// layer above it painted. Each of its words is in a text of the mirror or
+// in a target's label.
+TEST_F(MirrorTest, EveryWordTheCanvasShowsIsRead) {
+  struct Layer {
+    std::vector<std::pair<std::u16string, RECT>> drawn;
+    RECT painted{};
+  };
+  static std::vector<Layer> layers;
+  auto paintLayers = [](HWND w, UINT message, WPARAM, LPARAM) {
+    if (message != WM_PAINT) return;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(w, &paint);
+    TakeScreenLog();
+    using core::machine;
+    for (const draw::Unit* unit :
+         {shell::ScreenUnit(machine.ScreenId), shell::PageUnit(machine.PageId), shell::PanelUnit(machine.PanelId)}) {
+      if (!unit || !unit->paint) continue;
+      unit->paint(dc);
+      Layer layer;
+      for (const ScreenChange& c : TakeScreenLog()) {
+        if (c.kind == ScreenChange::Kind::Painted)
+          layer.painted = IsRectEmpty(layer.painted) ? c.rect : UnionRect(layer.painted, c.rect);
+        if (c.kind == ScreenChange::Kind::Text) layer.drawn.emplace_back(c.text, c.rect);
+        if (c.kind == ScreenChange::Kind::Picture)
+          layer.drawn.emplace_back(shell::mirror::PictureWords(c.picture), c.rect);
+      }
+      layers.push_back(layer);
+    }
+    EndPaint(w, &paint);
+  };
+  long checked = 0;
+  for (const ScreenSize size : {ScreenSize{240, 320}, ScreenSize{480, 800}}) {
+    for (const ScreenCase& c : ScreenCases()) {
+      SCOPED_TRACE(c.name + " at " + size.Name());
+      Start(size.w, size.h);
+      Show(c.name);
+      std::set<std::string> read;
+      auto addWords = [&](std::u16string_view text) {
+        std::istringstream words(ToUtf8(text));
+        for (std::string w; words >> w;) read.insert(Word(w));
+      };
+      for (const shell::mirror::ShownText& t : shell::mirror::ShownTexts()) addWords(t.text);
+      for (const shell::DeviceTarget& t : shell::CurrentDeviceTargets()) addWords(t.label);
+      // The same state painted anew, layer by layer.
+      shell::mirror::Enable(false);
+      EnableScreenLog(true);
+      layers.clear();
+      SetHandler(paintLayers);
+      shell::ApplyActivationResets();
+      FullPaint(window_);
+      SetHandler([](HWND w, UINT m, WPARAM wp, LPARAM lp) { shell::WindowProc(w, m, wp, lp); });
+      ASSERT_FALSE(layers.empty());
+      for (std::size_t l = 0; l < layers.size(); ++l) {
+        for (const auto& [text, rect] : layers[l].drawn) {
+          const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+          const bool hidden = std::any_of(layers.begin() + static_cast<std::ptrdiff_t>(l) + 1, layers.end(),
+                                          [&](const Layer& above) { return PtInRect(above.painted, middle); });
+          if (hidden) continue;
+          std::istringstream words(ToUtf8(text));
+          for (std::string w; words >> w;) {
+            ++checked;
+            EXPECT_TRUE(read.count(Word(w))) << "'" << w << "' of '" << ToUtf8(text) << "' is not read at "
+                                             << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace
