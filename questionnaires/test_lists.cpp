@@ -11,9 +11,11 @@
 #include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace questionnaires {
 
+using content::Tr;
 using namespace platform;
 using namespace core;
 using draw::buttons;
@@ -186,7 +188,8 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
       draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker,
                                 Row(g.firstMarker, k), kKeyPaper, Placement::Screen);
     } else if (!Taken(score)) {
-      Text(dc, u"not yet", kListFont, art.nameColour, Row(g.firstNotYet, k), draw::kAlignCentre);
+      // Translators: in the statistics, beside a test not taken yet.
+      Text(dc, Tr(u"not yet"), kListFont, art.nameColour, Row(g.firstNotYet, k), draw::kAlignCentre);
     }
   }
 }
@@ -228,7 +231,8 @@ void PaintTestList(HDC dc) {
   if (group > 1)
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   if (IsStatistics()) {
-    Text(dc, u"Profile:", kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
+    // Translators: before the profile's name, under the statistics list.
+    Text(dc, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
     Text(dc, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName, draw::kAlignLeft);
   }
   draw::FillExtraMargins(dc, draw::kBlack);
@@ -291,29 +295,34 @@ void AddTestListTargets(draw::Targets& into) {
     const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
     const bool review = IsStatistics() && Taken(score);
-    std::u16string label(review ? ListVerdict(slot, score) : TestInfo(slot).listName);
+    const std::u16string_view name = review ? ListVerdict(slot, score) : TestInfo(slot).listName;
     // The chooser's marker: a tick for a test taken, else a "Start" button.
-    if (!IsStatistics()) label += Taken(score) ? u", taken" : u", Start";
-    else if (!review) label += u", not yet";
-    draw::AddTarget(into, label, RowArea(g, k));
+    // Translators: a list row as the browser mirror reads it: %s is the
+    // test's name, then the mark beside it.
+    const std::u16string_view pattern = !IsStatistics() ? (Taken(score) ? Tr(u"%s, taken") : Tr(u"%s, Start"))
+                                        : review        ? u"%s"
+                                                        : Tr(u"%s, not yet");
+    draw::AddTarget(into, content::Format(pattern, {name}), RowArea(g, k));
   }
-  if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);
-  if (group > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(g.back));
-  if (group < kGroupCount) draw::AddTarget(into, u"Next", draw::NavButtonRect(g.next));
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+  // Translators: the picture opening the profile's summary, read out by the
+  // browser mirror.
+  if (IsStatistics()) draw::AddTarget(into, Tr(u"Summary"), g.summaryHit);
+  if (group > 1) draw::AddTarget(into, Tr(u"Previous"), draw::NavButtonRect(g.back));
+  if (group < kGroupCount) draw::AddTarget(into, Tr(u"Next"), draw::NavButtonRect(g.next));
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.home), true);
 }
 const draw::Unit kTestChooserScreen{
     .paint = PaintTestList,
     .penDown = TestListPenDown,
     .targets = AddTestListTargets,
-    .name = [] { return std::u16string(u"Personality tests"); },
+    .name = [] { return std::u16string(Tr(u"Personality tests")); },
 };
 
 const draw::Unit kStatisticsScreen{
     .paint = PaintTestList,
     .penDown = TestListPenDown,
     .targets = AddTestListTargets,
-    .name = [] { return std::u16string(u"Profile statistics"); },
+    .name = [] { return std::u16string(Tr(u"Profile statistics")); },
 };
 
 }  // namespace questionnaires
