@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/language.h"
 #include "core/machine.h"
 #include "platform/json.h"
 #include "platform/utf.h"
@@ -133,7 +134,7 @@ std::u16string Title() {
   if (shown && shown->name) return shown->name();
   // A game page's title is the frame's tab, its topmost text.
   const std::vector<const DrawnText*> texts = InReadingOrder();
-  return texts.empty() ? std::u16string(u"Game") : texts.front()->text;
+  return texts.empty() ? std::u16string(content::Tr(u"Game")) : texts.front()->text;
 }
 
 std::string Report() {
