@@ -31,7 +31,7 @@ struct AboutLine {
 constexpr POINT kLogoAt{66, 80};
 constexpr AboutLine kLines[] = {
     {u"Mindmirror Redezedero 1.97", 18, 700, draw::kBlack, {0, 42, 240, 62}, kAlignCentre},
-    // Translators: "Mindmirror … by" above the maker's logo.
+    // Translators: the word between the program's name and the maker's logo.
     {TrNoop(u"by"), 15, 400, draw::kBlack, {0, 66, 240, 86}, kAlignCentre},
     // Translators: before the maker's web address and e-mail address, at
     // most 58 pixels wide.
