@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "content/language.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -262,11 +263,15 @@ std::u16string KeyLabel(const Key& key) {
       const bool letter = key.character >= u'a' && key.character <= u'z';
       return std::u16string(1, letter && entry.ShiftOn ? Upper(key.character) : key.character);
     }
-    case Action::Shift: return u"Shift";
-    case Action::Backspace: return u"Backspace";
-    case Action::Layout: return entry.SymbolLayout ? u"Letters" : u"Numbers and symbols";
-    case Action::Space: return u"Space";
-    case Action::Return: return u"Return";
+    // Translators: the names of the on-screen keyboard's keys, read by the
+    // browser's mirror of the screen.
+    case Action::Shift: return std::u16string(content::Tr("keyboard key", u"Shift"));
+    case Action::Backspace: return std::u16string(content::Tr("keyboard key", u"Backspace"));
+    case Action::Layout:
+      return std::u16string(entry.SymbolLayout ? content::Tr("keyboard key", u"Letters")
+                                               : content::Tr("keyboard key", u"Numbers and symbols"));
+    case Action::Space: return std::u16string(content::Tr("keyboard key", u"Space"));
+    case Action::Return: return std::u16string(content::Tr("keyboard key", u"Return"));
     case Action::None: break;
   }
   return {};
@@ -275,10 +280,11 @@ std::u16string KeyLabel(const Key& key) {
 
 void AddKeyboardTargets(Targets& into) {
   // The field by its prompt and what it holds.
-  std::u16string field = entry.EntryPrompt.empty() ? u"Text" : entry.EntryPrompt;
-  field += u": ";
-  field += EntryView();
-  AddTarget(into, field, EntryField());
+  // Translators: the keyboard's entry field when its screen gave no prompt.
+  const std::u16string_view prompt = entry.EntryPrompt.empty() ? content::Tr(u"Text") : entry.EntryPrompt;
+  // Translators: the keyboard's entry field: the first %s is its prompt,
+  // the second what has been typed.
+  AddTarget(into, content::Format(content::Tr(u"%s: %s"), {prompt, EntryView()}), EntryField());
   const POINT k = KeyArea();
   for (const KeyRow& row : Rows()) {
     for (int i = 0; i < row.count; ++i) {
