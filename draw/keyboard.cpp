@@ -432,7 +432,7 @@ namespace {
 constexpr COLORREF kKeyBackground = RGB(169, 181, 195);
 constexpr COLORREF kKeyFace = RGB(255, 255, 255);
 constexpr COLORREF kKeyShadow = RGB(125, 137, 153);
-constexpr draw::Font kLegendFont{15, draw::kBold};
+constexpr draw::Font kLegendFont{13, draw::kBold};
 constexpr int kFaceHeight = 32;
 constexpr int kKeyOutline = 1;
 constexpr int kKeyShadowRows = 1;
@@ -459,12 +459,15 @@ void PaintKeyCap(HDC dc, const KeyRow& row, const Key& key, std::u16string_view 
   SelectObject(dc, old);
 }
 
+// A letter's legend is its capital, as on the letter sheet.
+std::u16string Legend(char16_t c) { return std::u16string(1, Upper(c)); }
+
 void PaintOwnLetters(HDC dc, const LanguageKeys& own) {
   draw::FillLogicalRect(dc, kKeyBackground, AtKeyboard(core::Moved(kSheetLetters, kKeyAreaAt)));
   draw::FillLogicalRect(dc, kKeyBackground, AtKeyboard(core::Moved(kSheetThirdRowLetters, kKeyAreaAt)));
   for (const KeyRow& row : own.rows)
     for (int i = 0; i < row.count; ++i)
-      if (row.keys[i].action == Action::Character) PaintKeyCap(dc, row, row.keys[i], KeyLabel(row.keys[i]));
+      if (row.keys[i].action == Action::Character) PaintKeyCap(dc, row, row.keys[i], Legend(row.keys[i].character));
 }
 
 void PaintKeyboard(HDC dc) {
