@@ -51,12 +51,13 @@ struct ByMode {
   }
 };
 
-// A rectangle from its top left and size, and moved by an offset.
+// A rectangle from its top left and size; its top left.
 constexpr Rect RectAt(Point topLeft, Size size) {
   return {topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy};
 }
 constexpr Point TopLeft(const Rect& r) { return {r.left, r.top}; }
-constexpr Rect Moved(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+// A rectangle or a point moved by an offset.
+constexpr Rect Moved(const Rect& r, Point by) { return platform::OffsetRect(r, by.x, by.y); }
 constexpr Point Moved(Point p, Point by) { return {p.x + by.x, p.y + by.y}; }
 // The rectangle without its last row: where a button answers a release.
 constexpr Rect WithoutLastRow(Rect r) {

@@ -95,9 +95,17 @@ void DrawTitleTab(HDC dc, int right) {
   FillLogicalRect(dc, kWhite, {8, 4, right, 32});
 }
 
-void DrawTitle(HDC dc, std::u16string_view title, int height, int weight, COLORREF colour, int left, int top,
-               int right, int bottom, int alignment, Placement placement) {
-  DrawFontText(dc, title, {height, weight}, colour, kWhite, RECT{left, top, right, bottom}, true, alignment, placement);
+// The frames' titles and captions: one font each, transparent on the frame.
+constexpr Font kFrameTitleFont{15, kHeavy};
+constexpr Font kCaptionFont{15, kBold};
+constexpr Font kScreenTitleFont{15, kNormal};
+constexpr RECT kFrameTitle{0, 6, 240, 25};
+constexpr RECT kScreenTitle{12, 9, 100, 23};
+constexpr RECT kGameTitle{12, 9, 240, 23};
+
+void DrawTitle(HDC dc, std::u16string_view title, Font font, COLORREF colour, const Rect& box, int alignment,
+               Placement placement) {
+  DrawFontText(dc, title, font, colour, kWhite, box, true, alignment, placement);
 }
 
 // The pieces of a frame's side at x down a frame H units high: 30-unit
@@ -154,7 +162,7 @@ void DrawFrame(HDC dc, std::u16string_view title, int H, Placement placement, st
   DrawPairOpaque(dc, bitmaps::kFrameTop, {0, 0}, placement);
   DrawFrameSides(dc, H, placement);
   DrawPairOpaque(dc, bitmaps::kFrameBottom, {0, H - 10}, placement);
-  DrawTitle(dc, title, 15, 900, kWhite, 0, 6, 240, 25, kAlignCentre, placement);
+  DrawTitle(dc, title, kFrameTitleFont, kWhite, kFrameTitle, kAlignCentre, placement);
 }
 
 }  // namespace
@@ -243,7 +251,7 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, const Rect& logical, S
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   RoundRect(dc, box.left, box.top, box.right, box.bottom, corner.cx * s, corner.cy * s);
-  DrawTitle(dc, caption, 15, 700, captionColour, captionLeft, captionTop, captionLeft + width, captionTop + height,
+  DrawTitle(dc, caption, kCaptionFont, captionColour, {captionLeft, captionTop, captionLeft + width, captionTop + height},
             kAlignCentre, Placement::Page);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
@@ -290,7 +298,7 @@ void FillExtraMargins(HDC dc, COLORREF colour) {
 void DrawScreenHeader(HDC dc, int tabWidth, std::u16string_view title) {
   DrawHeaderBackground(dc, true);
   DrawTitleTab(dc, tabWidth + 6);
-  DrawTitle(dc, title, 15, 400, kBlack, 12, 9, 100, 23, kAlignLeft, Placement::Screen);
+  DrawTitle(dc, title, kScreenTitleFont, kBlack, kScreenTitle, kAlignLeft, Placement::Screen);
 }
 
 void DrawPageFrame(HDC dc, std::u16string_view title) { DrawFrame(dc, title, frames.PageHeight, Placement::Page, {}); }
@@ -314,7 +322,7 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   std::vector<RECT> underFrame = showButtons ? NavigationBarCover(row) : std::vector<RECT>{};
   underFrame.insert(underFrame.end(), covered.begin(), covered.end());
   DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6, underFrame);
-  DrawTitle(dc, text, 15, 700, kHeaderGrey, 12, 9, 240, 23, kAlignLeft, Placement::Screen);
+  DrawTitle(dc, text, kCaptionFont, kHeaderGrey, kGameTitle, kAlignLeft, Placement::Screen);
 
   PlaceNavigationRow(row);
   buttons.NavigationDrawn = false;

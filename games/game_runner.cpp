@@ -44,15 +44,25 @@ void DrawGameText(HDC dc, std::u16string_view text, COLORREF colour, const RECT&
 }
 
 namespace {
-// The runner's LayoutOrigin by mode.
-constexpr POINT kTallOrigin{0, 160}, kTallWideOrigin{40, 160}, kLowOrigin{0, 144}, kLowWideOrigin{40, 144};
-constexpr core::ByMode<POINT> kRunnerOrigins{.portrait = kTallOrigin,
-                                            .landscape = kLowWideOrigin,
-                                            .portraitDoubled = kTallOrigin,
-                                            .landscapeDoubled = kLowWideOrigin,
-                                            .square = kLowOrigin,
-                                            .squareDoubled = kLowOrigin,
-                                            .largeSquare = kTallWideOrigin};
+// The runner's places by mode: its LayoutOrigin, the width of the game
+// text box (from x kGameTextBoxLeft across the layout) and the lines the
+// result pages show in it.
+struct RunnerLayout {
+  POINT origin;
+  int textBoxWidth;
+  int resultLines;
+};
+constexpr int kGameTextBoxLeft = 10;
+constexpr RunnerLayout kRunnerTall{{0, 160}, 220, 11}, kRunnerTallWide{{40, 160}, 300, 11};
+constexpr RunnerLayout kRunnerLow{{0, 144}, 220, 9}, kRunnerLowWide{{40, 144}, 300, 9};
+constexpr core::ByMode<RunnerLayout> kRunnerLayouts{.portrait = kRunnerTall,
+                                                    .landscape = kRunnerLowWide,
+                                                    .portraitDoubled = kRunnerTall,
+                                                    .landscapeDoubled = kRunnerLowWide,
+                                                    .square = kRunnerLow,
+                                                    .squareDoubled = kRunnerLow,
+                                                    .largeSquare = kRunnerTallWide};
+const RunnerLayout& Layout() { return kRunnerLayouts[core::Mode()]; }
 // What a frame without a counter is told of its pages: one, the first.
 constexpr int kOnlyPage = 1;
 constexpr draw::Font kRunnerFont{15, draw::kBold};
@@ -81,10 +91,8 @@ void StartGame(int gameIndex) {
 }
 
 void PaintRunner(HDC dc) {
-  const int cs = CentreShift();
-  const core::DisplayMode mode = core::Mode();
-  core::display.CentreShift = cs;
-  core::display.LayoutOrigin = kRunnerOrigins[mode];
+  core::display.CentreShift = CentreShift();
+  core::display.LayoutOrigin = Layout().origin;
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kRunnerFont));
   if (const Game* game = GameFor(GameIndex()); game && game->paint) game->paint(dc);
   SelectObject(dc, old);
@@ -139,8 +147,7 @@ void DrawResultPage(HDC dc, void (*compose)()) {
 }
 
 namespace {
-constexpr int kGameTextBoxLeft = 10;
-int GameTextBoxWidth() { return 220 + 2 * CentreShift(); }
+int GameTextBoxWidth() { return Layout().textBoxWidth; }
 }  // namespace
 
 void ShowInGameTextBox(HDC dc, std::u16string_view text, int visibleLines, int top, bool onWhite) {
@@ -153,7 +160,7 @@ RECT InGameTextBoxExtent(int visibleLines, int top) {
   return draw::TextBoxExtent(visibleLines, {kGameTextBoxLeft, top}, GameTextBoxWidth());
 }
 
-int ResultPageLines() { return TallScreen() ? 11 : 9; }
+int ResultPageLines() { return Layout().resultLines; }
 
 
 void AddRunnerTargets(draw::Targets& into) {
