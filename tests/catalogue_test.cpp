@@ -139,20 +139,17 @@ TEST(ScoringTest, TheLibidoNormFollowsTheGender) {
 TEST(ScoringTest, TheGenderNoteShowsTheWordTheNormsAccept) {
   struct Case {
     const char* language;
-    std::u16string_view word;  // the word the note must show; empty: whatever the translation gives
-    std::u16string_view note;  // the whole note where it is known
+    std::u16string_view word;  // the translators' word for a woman
   };
-  for (const Case& c : {Case{"en", u"Female", u"or: Female"}, Case{"es", u"Mujer", {}}, Case{"de", {}, {}},
-                        Case{"ru", {}, {}}}) {
-    if (!content::UseLanguage(c.language)) {
-      EXPECT_TRUE(c.word.empty()) << c.language << " has no translation";
-      continue;
-    }
+  for (const Case& c : {Case{"en", u"Female"}, Case{"es", u"Mujer"}, Case{"de", u"Frau"}, Case{"ru", u"Жен."}}) {
+    ASSERT_TRUE(content::UseLanguage(c.language));
     const std::u16string word(content::Tr("gender", u"Female"));
     const std::u16string note = profiles::GenderHint();
-    if (!c.word.empty()) EXPECT_EQ(word, c.word) << c.language;
-    if (!c.note.empty()) EXPECT_EQ(note, c.note) << c.language;
+    EXPECT_EQ(word, c.word) << c.language;
     EXPECT_NE(note.find(word), std::u16string::npos) << c.language;
+    if (c.language == std::string_view("en")) {
+      EXPECT_EQ(note, u"or: Female");
+    }
     EXPECT_LE(word.size(), 6u) << c.language;
     for (const std::u16string& typed : {word, content::LowerCase(word), content::UpperCase(word)})
       EXPECT_TRUE(IsFemaleGender(typed)) << c.language;

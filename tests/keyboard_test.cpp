@@ -208,8 +208,7 @@ TEST(KeyboardTest, PhysicalTypingActsLikeTheKeys) {
 
 // The layout key leads from the letters to the language's own letters where
 // it has them, then to the symbols and back; each of its keys types its
-// letter, shifted its capital. A language without a translation shipped
-// yet is skipped (English then stands in, which its cases would fail).
+// letter, shifted its capital.
 TEST(KeyboardTest, EachLanguageTypesItsOwnLetters) {
   struct Case {
     const char* language;
@@ -231,9 +230,8 @@ TEST(KeyboardTest, EachLanguageTypesItsOwnLetters) {
       {"ru", 1, false, {230, 222}, u"ё"},  {"ru", 1, false, {45, 262}, u"я"},   {"ru", 1, false, {197, 262}, u"ю"},
       {"ru", 1, true, {45, 262}, u"Я"},    {"ru", 1, true, {230, 222}, u"Ё"},   {"ru", 2, false, {12, 182}, u"1"},
   };
-  int ownLettersTyped = 0;
   for (const Case& c : kCases) {
-    if (!content::UseLanguage(c.language)) continue;
+    ASSERT_TRUE(content::UseLanguage(c.language));
     KeyboardOpen k(1, u"");
     for (int i = 0; i < c.layoutPresses; ++i) k.Tap(kLayout);
     if (c.shift) k.Tap(kShift);
@@ -244,10 +242,8 @@ TEST(KeyboardTest, EachLanguageTypesItsOwnLetters) {
     KeyboardOpen typed(1, u"");
     typed.Type(c.typed);
     EXPECT_EQ(typed.Text(), c.typed) << c.language;
-    if (c.layoutPresses == 1 && std::string_view(c.language) != "en") ++ownLettersTyped;
   }
   content::UseLanguage("en");
-  EXPECT_GE(ownLettersTyped, 9) << "no language with letters of its own was shipped";
 }
 
 TEST(KeyboardTest, ParseDateTextReadsDaysMonthsAndYears) {
