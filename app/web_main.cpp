@@ -140,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* mm_text() {
   return reply.c_str();
 }
 
-// The mirror of the screen beside the canvas: its title, texts and targets
+// The mirror of the screen over the canvas: its title, texts and targets
 // as one JSON object (shell/mirror.h).
 EMSCRIPTEN_KEEPALIVE const char* mm_mirror() {
   reply = shell::mirror::Report();

@@ -98,6 +98,10 @@ void DrawPanelFrame(HDC dc, std::u16string_view title, std::span<const platform:
 // Where the panel frame lies (frames.PanelFrameHeight high), in device
 // pixels: it is opaque all over.
 platform::RECT PanelFrameRect();
+// The close box as the frame's top bar draws it (logical units of the
+// frame, edges included), for the target that names it: the ring and a
+// finger find it there, and its centre lies in the frames' tap areas.
+inline constexpr platform::RECT kFrameCloseBox{213, 2, 231, 20};
 // The Home, Next and Previous buttons of the question screen and the game
 // frame: on a grey bar at the bottom of screens 320 units high, at the top
 // right of the others.

@@ -1,6 +1,8 @@
 // The game runner (ScreenId 8): draws and drives whichever game is running
 // through its hooks, with the frame's Home, Next and Previous buttons, the
 // abandon confirmation, typed fields and the result page.
+#include <string>
+
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -10,12 +12,14 @@
 #include "core/stores.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace games {
 
 using namespace platform;
 using core::machine;
 using core::Placement;
+using content::Tr;
 
 RunnerState runner;
 
@@ -72,8 +76,14 @@ void DrawUncountedFrame(HDC dc, std::u16string_view title, int tabWidth, bool fo
   draw::DrawGameFrame(dc, title, tabWidth, false, kOnlyPage, kOnlyPage, true, forceNext, covered);
 }
 
+// The heading of a counted page ("Camel Story: 1 of 4") as one pattern, so
+// that a translation can order its parts; the frame draws it without a
+// counter of its own.
 void DrawCountedFrame(HDC dc, std::u16string_view title, int tabWidth, int page, int pages, bool forceNext) {
-  draw::DrawGameFrame(dc, title, tabWidth, true, page, pages, true, forceNext);
+  // Translators: a game page's heading; %1$s is the game's title (it ends
+  // with a colon), %2$s the page shown, %3$s the number of pages.
+  const std::u16string heading = content::Format(Tr(u"%1$s %2$s of %3$s"), {title, Digits(page), Digits(pages)});
+  draw::DrawGameFrame(dc, heading, tabWidth, false, page, pages, true, forceNext);
 }
 
 void DrawRadioButton(HDC dc, platform::POINT at, bool on) {
@@ -82,6 +92,36 @@ void DrawRadioButton(HDC dc, platform::POINT at, bool on) {
 
 
 void ShowMessage(std::u16string_view message) { draw::OpenPanel(core::PanelId::kMessage, message); }
+
+std::u16string Digits(int n) {
+  std::u16string digits;
+  for (char c : std::to_string(n)) digits += static_cast<char16_t>(c);
+  return digits;
+}
+
+std::u16string FieldLabel(std::u16string_view what, std::u16string_view value) {
+  // Translators: a typed field read out by the browser's mirror; %1$s is
+  // what it asks for, %2$s what is typed in it.
+  return content::Format(Tr(u"%1$s: %2$s"), {what, value});
+}
+
+std::u16string OptionLabel(std::u16string_view name, bool chosen) {
+  // Translators: an option's name read out by the browser's mirror when it
+  // is the one chosen; %s is the option.
+  return chosen ? content::Format(Tr(u"%s, chosen"), {name}) : std::u16string(name);
+}
+
+std::vector<std::u16string_view> TextLines(std::u16string_view text, std::size_t count) {
+  std::vector<std::u16string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(u'\n', start);
+    lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    if (end == std::u16string_view::npos) break;
+    start = end + 1;
+  }
+  if (lines.size() < count) lines.resize(count);
+  return lines;
+}
 
 void StartGame(int gameIndex) {
   GameIndex() = gameIndex;
@@ -139,7 +179,7 @@ void DrawAnswerField(HDC dc, int slot, const RECT& box, bool selected) {
 }
 
 void DrawResultPage(HDC dc, void (*compose)()) {
-  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
+  DrawUncountedFrame(dc, Tr(u"User Profile:"), kResultTab, false);
   core::stores.GameTextBuffer.Clear();
   compose();
   ShowInGameTextBox(dc, core::stores.GameTextBuffer.View(), ResultPageLines(), kResultTextTop, true);
@@ -169,9 +209,9 @@ void AddRunnerTargets(draw::Targets& into) {
   if (game->targets) game->targets(into);
   const draw::ButtonLayout& b = draw::buttons;
   if (!b.NavigationDrawn) return;
-  if (b.NextDrawn) draw::AddTarget(into, u"Next", draw::NavButtonRect(b.ButtonPos2));
-  if (b.PreviousDrawn) draw::AddTarget(into, u"Previous", draw::NavButtonRect(b.ButtonPos3));
-  if (!game->homeActive || game->homeActive()) draw::AddTarget(into, u"Home", draw::NavButtonRect(b.ButtonPos1), true);
+  if (b.NextDrawn) draw::AddTarget(into, Tr(u"Next"), draw::NavButtonRect(b.ButtonPos2));
+  if (b.PreviousDrawn) draw::AddTarget(into, Tr(u"Previous"), draw::NavButtonRect(b.ButtonPos3));
+  if (!game->homeActive || game->homeActive()) draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(b.ButtonPos1), true);
 }
 
 namespace {

@@ -12,25 +12,38 @@
 #include "core/stores.h"
 #include "core/display.h"
 #include "core/machine.h"
+#include "content/language.h"
 
 namespace games {
 
 using namespace platform;
 using core::machine;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 constexpr int kPitch = 18;
 
-constexpr std::array<const char16_t*, 9> kFirstPage = {
-    u"Paint Test",        u"Image Test",        u"Saffron personality test",
-    u"Put the story in  the right order",       u"Choose one animal", u"Choose one colour",
-    u"Psychological question - funeral",        u"Psychological question - order", u"More..."};
+// The rows' captions, in English; each is translated where it is drawn.
+constexpr std::array<std::u16string_view, 9> kFirstPage = {
+    TrNoop(u"Paint Test"),
+    TrNoop(u"Image Test"),
+    TrNoop(u"Saffron personality test"),
+    TrNoop(u"Put the story in  the right order"),
+    TrNoop(u"Choose one animal"),
+    TrNoop(u"Choose one colour"),
+    TrNoop(u"Psychological question - funeral"),
+    TrNoop(u"Psychological question - order"),
+    // Translators: the row that opens the list of stories.
+    TrNoop(u"More...")};
 
-constexpr std::array<const char16_t*, 13> kStories = {
-    u"Luna Park",   u"Stolen Strawberries", u"Blue Bird",          u"The Bat",     u"The Camel",
-    u"Sudden Rain", u"The Museum",          u"Volcano Explosion",  u"The Concert", u"The Mountain",
-    u"Under the Blue Sky", u"The Garbage",  u"Soap Bubbles"};
+constexpr std::array<std::u16string_view, 13> kStories = {
+    TrNoop(u"Luna Park"),   TrNoop(u"Stolen Strawberries"), TrNoop(u"Blue Bird"),
+    TrNoop(u"The Bat"),     TrNoop(u"The Camel"),           TrNoop(u"Sudden Rain"),
+    TrNoop(u"The Museum"),  TrNoop(u"Volcano Explosion"),   TrNoop(u"The Concert"),
+    TrNoop(u"The Mountain"), TrNoop(u"Under the Blue Sky"), TrNoop(u"The Garbage"),
+    TrNoop(u"Soap Bubbles")};
 
 // Tap rows of the first page, from the layout origin; rows 3-8 and
 // "More..." are drawn R units higher than they are tapped.
@@ -111,7 +124,7 @@ void PaintFirstPage(HDC dc, const MenuLayout& g) {
   const std::array<int, 9> bars = FirstPageBars(g);
   for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {o.x, y}, draw::kPinkKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
-  for (std::size_t i = 0; i < bars.size(); ++i) DrawMenuCaption(dc, g.centreShift, bars[i], kFirstPage[i]);
+  for (std::size_t i = 0; i < bars.size(); ++i) DrawMenuCaption(dc, g.centreShift, bars[i], Tr(kFirstPage[i]));
   SelectObject(dc, old);
 }
 
@@ -127,7 +140,7 @@ void PaintStoriesPage(HDC dc, const MenuLayout& g) {
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     const int y = StoryBarTop(g, k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, y}, draw::kPinkKey, Placement::Screen);
-    DrawMenuCaption(dc, g.centreShift, y, kStories[k]);
+    DrawMenuCaption(dc, g.centreShift, y, Tr(kStories[k]));
   }
   SelectObject(dc, old);
 }
@@ -216,9 +229,9 @@ void AddGamesMenuTargets(draw::Targets& into) {
   const MenuLayout& g = MenuGeometry();
   if (machine.SubState == 0) {
     for (int i = 0; i < static_cast<int>(kFirstPageRows.size()); ++i)
-      if (GameFor(i + 1)) draw::AddTarget(into, kFirstPage[i], RowArea(g.first, kFirstPageRows[i]));
-    draw::AddTarget(into, kFirstPage[8], RowArea(g.first, kMoreRow));
-    draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+      if (GameFor(i + 1)) draw::AddTarget(into, Tr(kFirstPage[i]), RowArea(g.first, kFirstPageRows[i]));
+    draw::AddTarget(into, Tr(kFirstPage[8]), RowArea(g.first, kMoreRow));
+    draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.home), true);
     return;
   }
   if (machine.SubState != 1) return;
@@ -226,16 +239,17 @@ void AddGamesMenuTargets(draw::Targets& into) {
   for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
     if (!GameFor(20 + k)) continue;
     const auto [top, bottom] = StoryRows(k);
-    draw::AddTarget(into, kStories[k], RECT{o.x, o.y + top, o.x + kRowSize.cx, o.y + bottom});
+    draw::AddTarget(into, Tr(kStories[k]), RECT{o.x, o.y + top, o.x + kRowSize.cx, o.y + bottom});
   }
   // A left arrow on screens 320 units high, a close box on the others.
-  draw::AddTarget(into, core::IsTall(core::Mode()) ? u"Previous" : u"Close", draw::NavButtonRect(g.home), true);
+  draw::AddTarget(into, core::IsTall(core::Mode()) ? Tr(u"Previous") : Tr(u"Close"), draw::NavButtonRect(g.home), true);
 }
 const draw::Unit kGamesMenuScreen{
     .paint = PaintGamesMenu,
     .penDown = GamesMenuPenDown,
     .targets = AddGamesMenuTargets,
-    .name = [] { return std::u16string(machine.SubState == 1 ? u"Stories" : u"Fun - games"); },
+    // Translators: the screens' names, read out by the browser's mirror.
+    .name = [] { return std::u16string(machine.SubState == 1 ? Tr(u"Stories") : Tr(u"Fun - games")); },
 };
 
 }  // namespace games

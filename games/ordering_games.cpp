@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/palette.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -17,6 +18,8 @@ namespace games {
 using namespace platform;
 using draw::entry;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -74,29 +77,44 @@ void TapField(int field, const std::array<RECT, 5>& boxes, int slot, std::u16str
 
 // --- Saffron -------------------------------------------------------------------
 
+// Each item's name beside its field and what it stands for in the result
+// (for slots 6-15, the heading of the word typed for it), in English; both
+// are translated where they are shown.
 struct SaffronItem {
-  const char16_t* label;
-  const char16_t* result;
+  std::u16string_view label;
+  std::u16string_view result;
 };
 
 constexpr std::array<SaffronItem, 16> kSaffron = {{
     {u"", u""},
-    {u"Cow", u"Career"},
-    {u"Sheep", u"Love"},
-    {u"Pig", u"Money"},
-    {u"Tiger", u"Pride"},
-    {u"Horse", u"Family"},
-    {u"Dog", u"1) Your own personality:\n      "},
-    {u"Rat", u"\n2) Personality of your partner:\n      "},
-    {u"Sea", u"\n3) Personality of your enemies:\n      "},
-    {u"Cat", u"\n4) How you interpret SEX:\n      "},
-    {u"Coffee", u"\n5) Your own life:\n      "},
-    {u"Yellow", u"1) Someone you will never forget:\n      "},
-    {u"Red", u"\n2) Som. who is your true friend :\n      "},
-    {u"Green", u"\n3) Someone that you really love:\n      "},
-    {u"Orange", u"\n4) Your twin soul:\n      "},
-    {u"White", u"\n5) Someone you will remember for the rest of your life:\n      "},
+    {TrNoop(u"Cow"), TrNoop(u"Career")},
+    {TrNoop(u"Sheep"), TrNoop(u"Love")},
+    {TrNoop(u"Pig"), TrNoop(u"Money")},
+    {TrNoop(u"Tiger"), TrNoop(u"Pride")},
+    {TrNoop(u"Horse"), TrNoop(u"Family")},
+    {TrNoop(u"Dog"), TrNoop(u"1) Your own personality:")},
+    {TrNoop(u"Rat"), TrNoop(u"2) Personality of your partner:")},
+    {TrNoop(u"Sea"), TrNoop(u"3) Personality of your enemies:")},
+    {TrNoop(u"Cat"), TrNoop(u"4) How you interpret SEX:")},
+    {TrNoop(u"Coffee"), TrNoop(u"5) Your own life:")},
+    {TrNoop(u"Yellow"), TrNoop(u"1) Someone you will never forget:")},
+    {TrNoop(u"Red"), TrNoop(u"2) Som. who is your true friend :")},
+    {TrNoop(u"Green"), TrNoop(u"3) Someone that you really love:")},
+    {TrNoop(u"Orange"), TrNoop(u"4) Your twin soul:")},
+    {TrNoop(u"White"), TrNoop(u"5) Someone you will remember for the rest of your life:")},
 }};
+
+// The headings of slots first..last, each above the word typed for it,
+// with a blank line between them.
+void AppendDescriptions(int first, int last) {
+  auto& b = core::stores.GameTextBuffer;
+  for (int slot = first; slot <= last; ++slot) {
+    if (slot != first) b.Append(u"\n");
+    b.Append(Tr(kSaffron[slot].result));
+    b.Append(u"\n      ");
+    b.Append(SlotText(slot));
+  }
+}
 
 // The Saffron pages: page 1 ranks five animals, pages 2 and 3 take a word
 // for each of five things; their request above, the fields (kFieldPitch
@@ -146,24 +164,23 @@ int SaffronFirstSlot(int page) { return page == 1 ? 1 : page == 2 ? 6 : 11; }
 
 void ComposeSaffron() {
   auto& b = core::stores.GameTextBuffer;
-  b.Append(u"Your priorities in life are:\n");
+  b.Append(Tr(u"Your priorities in life are:"));
+  b.Append(u"\n");
   for (int r = 1; r <= 5; ++r) {
     const int slot = SlotOfRank(r);
     if (!slot) continue;
     b.Append(std::u16string(1, static_cast<char16_t>(u'0' + r)) + u") ");
-    b.Append(kSaffron[slot].result);
+    b.Append(Tr(kSaffron[slot].result));
     b.Append(u"\n");
   }
-  b.Append(u"\nYOUR DESCRIPTIONS:\n");
-  for (int slot = 6; slot <= 10; ++slot) {
-    b.Append(kSaffron[slot].result);
-    b.Append(SlotText(slot));
-  }
-  b.Append(u"\n\nCOLOURS & PERSONS:\n");
-  for (int slot = 11; slot <= 15; ++slot) {
-    b.Append(kSaffron[slot].result);
-    b.Append(SlotText(slot));
-  }
+  b.Append(u"\n");
+  b.Append(Tr(u"YOUR DESCRIPTIONS:"));
+  b.Append(u"\n");
+  AppendDescriptions(6, 10);
+  b.Append(u"\n\n");
+  b.Append(Tr(u"COLOURS & PERSONS:"));
+  b.Append(u"\n");
+  AppendDescriptions(11, 15);
 }
 
 void PaintSaffron(HDC dc) {
@@ -174,18 +191,18 @@ void PaintSaffron(HDC dc) {
   }
   if (page < 1 || page > 3) return;
   const SaffronPage& g = SaffronLayout(page);
-  DrawCountedFrame(dc, u"Saffron:", kSaffronTab, page, kSaffronPages, true);
+  DrawCountedFrame(dc, Tr(u"Saffron:"), kSaffronTab, page, kSaffronPages, true);
   runner.FieldOffset = SaffronFieldOffset(page);
-  static constexpr std::array<const char16_t*, 2> kRequests = {
-      u"Put the following 5 animals in the order of your preference.",
-      u"Write one word that describes each one of the following:"};
-  if (page < kSaffronPages) Label(dc, kRequests[page - 1], kIntroFont, g.request);
+  static constexpr std::array<std::u16string_view, 2> kRequests = {
+      TrNoop(u"Put the following 5 animals in the order of your preference."),
+      TrNoop(u"Write one word that describes each one of the following:")};
+  if (page < kSaffronPages) Label(dc, Tr(kRequests[page - 1]), kIntroFont, g.request);
   else Label(dc, content::Text("games/saffron-page3.txt"), kIntroFont, g.request);
   if (page == 1) DefaultRanks();
   const std::array<RECT, 5> boxes = SaffronBoxes(page);
   const int first = SaffronFirstSlot(page);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) DrawAnswerField(dc, first + i, boxes[i], Selected(i));
-  for (int i = 0; i < static_cast<int>(g.items.size()); ++i) Label(dc, kSaffron[first + i].label, kItemFont, g.items[i]);
+  for (int i = 0; i < static_cast<int>(g.items.size()); ++i) Label(dc, Tr(kSaffron[first + i].label), kItemFont, g.items[i]);
 }
 
 void SaffronPenDown(int x, int y) {
@@ -196,20 +213,18 @@ void SaffronPenDown(int x, int y) {
   }
   if (page < 1 || page > 3) return;
   const std::array<RECT, 5> boxes = SaffronBoxes(page);
-  static constexpr const char16_t* kPrompts[] = {u"Number", u"Word", u"Name"};
+  // Translators: the keyboard's prompts for a rank, a word and a name.
+  static constexpr std::u16string_view kPrompts[] = {TrNoop(u"Number"), TrNoop(u"Word"), TrNoop(u"Name")};
   for (int i = 0; i < 5; ++i)
     if (Inside(x, y, boxes[i])) {
-      TapField(i + 1, boxes, SaffronFirstSlot(page) + i, kPrompts[page - 1]);
+      TapField(i + 1, boxes, SaffronFirstSlot(page) + i, Tr(kPrompts[page - 1]));
       return;
     }
 }
 
 // A typed field by what it asks for and what it holds.
 void AddFieldTarget(draw::Targets& into, std::u16string_view label, int slot, const RECT& box) {
-  std::u16string text(label);
-  text += u": ";
-  text += SlotText(slot);
-  draw::AddTarget(into, text, box);
+  draw::AddTarget(into, FieldLabel(label, SlotText(slot)), box);
 }
 
 void SaffronTargets(draw::Targets& into) {
@@ -218,19 +233,19 @@ void SaffronTargets(draw::Targets& into) {
   if (page < 1 || page > 3) return;
   const std::array<RECT, 5> boxes = SaffronBoxes(page);
   const int first = SaffronFirstSlot(page);
-  for (int i = 0; i < 5; ++i) AddFieldTarget(into, kSaffron[first + i].label, first + i, boxes[i]);
+  for (int i = 0; i < 5; ++i) AddFieldTarget(into, Tr(kSaffron[first + i].label), first + i, boxes[i]);
 }
 
 void SaffronNext() {
   switch (GamePage()) {
     case 1:
-      if (!RanksValid()) return ShowMessage(u"Use only number 1 to 5!");
+      if (!RanksValid()) return ShowMessage(Tr(u"Use only number 1 to 5!"));
       break;
     case 2:
-      if (!SlotsFilled(6, 10)) return ShowMessage(u"Write in all fields.");
+      if (!SlotsFilled(6, 10)) return ShowMessage(Tr(u"Write in all fields."));
       break;
     case 3:
-      if (!SlotsFilled(11, 15)) return ShowMessage(u"Write in all fields.");
+      if (!SlotsFilled(11, 15)) return ShowMessage(Tr(u"Write in all fields."));
       break;
     default: return;
   }
@@ -249,8 +264,8 @@ std::u16string_view SaffronEntry(std::u16string_view text) {
   const int page = GamePage();
   const int field = entry.EditField;
   if (page < 1 || page > 3 || field < 1 || field > 5) return {};
-  if (page == 1 && !IsRankDigit(text)) return u"Input a number from 1-5.";
-  if (page > 1 && text.size() > 10) return u"The word is too big!";
+  if (page == 1 && !IsRankDigit(text)) return Tr(u"Input a number from 1-5.");
+  if (page > 1 && text.size() > 10) return Tr(u"The word is too big!");
   SetSlot(SaffronFirstSlot(page) + field - 1, text);
   return {};
 }
@@ -259,9 +274,11 @@ bool SaffronHomeActive() { return GamePage() >= 1 && GamePage() <= 4; }
 
 // --- Priorities ----------------------------------------------------------------
 
-constexpr std::array<const char16_t*, 6> kPriorities = {u"",       u"Family", u"Sex", u"Wealth", u"Friends & Relatives",
-                                                       u"Career & Job"};
-constexpr std::array<const char16_t*, 6> kOrdinals = {u"", u"1st", u"2nd", u"3rd", u"4th", u"5th"};
+constexpr std::array<std::u16string_view, 6> kPriorities = {
+    u"", TrNoop(u"Family"), TrNoop(u"Sex"), TrNoop(u"Wealth"), TrNoop(u"Friends & Relatives"), TrNoop(u"Career & Job")};
+// A result line by rank: the rank and the priority in that place.
+constexpr std::array<std::u16string_view, 6> kRankedPriorities = {
+    u"", TrNoop(u"1st) %s"), TrNoop(u"2nd) %s"), TrNoop(u"3rd) %s"), TrNoop(u"4th) %s"), TrNoop(u"5th) %s")};
 
 // The priorities page: three lines of the question, five rank fields
 // beside six lines of situations (the second takes two lines), all lower
@@ -295,15 +312,22 @@ std::array<RECT, 5> PriorityBoxes() {
   return boxes;
 }
 
+// The situations, in English, as the fields' names.
+constexpr std::array<std::u16string_view, 5> kSituations = {
+    TrNoop(u"The baby is crying."), TrNoop(u"Clothes have spread out, it has started raining."),
+    TrNoop(u"Water flowing from tap"), TrNoop(u"Doorbell is ringing."), TrNoop(u"Phone bell is ringing.")};
+
 void ComposePriorities() {
   auto& b = core::stores.GameTextBuffer;
-  b.Append(u"Each action reflects your priorities that you have set in your life:\n\nYOUR PRIORITIES IN LIFE:\n");
+  b.Append(Tr(u"Each action reflects your priorities that you have set in your life:"));
+  b.Append(u"\n\n");
+  b.Append(Tr(u"YOUR PRIORITIES IN LIFE:"));
+  b.Append(u"\n");
   for (int r = 1; r <= 5; ++r) {
     const int slot = SlotOfRank(r);
     if (!slot) continue;
-    b.Append(kOrdinals[r]);
-    b.Append(u") ");
-    b.Append(kPriorities[slot]);
+    // Translators: %s is one of the priorities (Family, Sex, Wealth, ...).
+    b.Append(content::Format(Tr(kRankedPriorities[r]), {Tr(kPriorities[slot])}));
     b.Append(u"\n");
   }
   b.Append(content::Text("games/priorities-closing.txt"));
@@ -315,29 +339,28 @@ void PaintPriorities(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  DrawUncountedFrame(dc, u"Correct Order:", kPrioritiesTab, true);
+  DrawUncountedFrame(dc, Tr(u"Correct Order:"), kPrioritiesTab, true);
   runner.FieldOffset = PrioritiesFieldOffset();
-  static constexpr std::array<const char16_t*, 3> kQuestion = {u"What would you do first", u"if you are in a situation",
-                                                               u"like: (Change the order)"};
-  for (std::size_t i = 0; i < kQuestion.size(); ++i) Label(dc, kQuestion[i], kIntroFont, kPrioritiesQuestion[i]);
+  // Translators: drawn on three lines; keep the two line breaks.
+  const auto question = TextLines(Tr(u"What would you do first\nif you are in a situation\nlike: (Change the order)"),
+                                  kPrioritiesQuestion.size());
+  for (std::size_t i = 0; i < kPrioritiesQuestion.size(); ++i) Label(dc, question[i], kIntroFont, kPrioritiesQuestion[i]);
   DefaultRanks();
   const std::array<RECT, 5> boxes = PriorityBoxes();
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) DrawAnswerField(dc, kFirstRankSlot + i, boxes[i], Selected(i));
-  static constexpr std::array<const char16_t*, 6> kLines = {
-      u"The baby is crying.",    u"Clothes have spread out", u"it has started raining.",
-      u"Water flowing from tap", u"Doorbell is ringing.",    u"Phone bell is ringing."};
-  for (std::size_t i = 0; i < kLines.size(); ++i) Label(dc, kLines[i], kSituationFont, Dropped(kSituationLines[i]));
+  // The second situation takes two lines.
+  // Translators: drawn on two lines; keep the line break.
+  const auto rain = TextLines(Tr(u"Clothes have spread out\nit has started raining."), 2);
+  const std::array<std::u16string_view, 6> lines = {Tr(kSituations[0]), rain[0], rain[1], Tr(kSituations[2]),
+                                                    Tr(kSituations[3]), Tr(kSituations[4])};
+  for (std::size_t i = 0; i < lines.size(); ++i) Label(dc, lines[i], kSituationFont, Dropped(kSituationLines[i]));
 }
-
-constexpr std::array<const char16_t*, 5> kSituations = {u"The baby is crying.", u"Clothes have spread out, it has started raining.",
-                                                       u"Water flowing from tap", u"Doorbell is ringing.",
-                                                       u"Phone bell is ringing."};
 
 void PrioritiesTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (GamePage() != 1) return;
   const std::array<RECT, 5> boxes = PriorityBoxes();
-  for (int i = 0; i < 5; ++i) AddFieldTarget(into, kSituations[i], i + 1, boxes[i]);
+  for (int i = 0; i < 5; ++i) AddFieldTarget(into, Tr(kSituations[i]), i + 1, boxes[i]);
 }
 
 void PrioritiesPenDown(int x, int y) {
@@ -349,7 +372,7 @@ void PrioritiesPenDown(int x, int y) {
   const std::array<RECT, 5> boxes = PriorityBoxes();
   for (int i = 0; i < 5; ++i)
     if (Inside(x, y, boxes[i])) {
-      TapField(i + 1, boxes, i + 1, u"Number");
+      TapField(i + 1, boxes, i + 1, Tr(u"Number"));
       return;
     }
 }
@@ -357,7 +380,7 @@ void PrioritiesPenDown(int x, int y) {
 void PrioritiesNext() {
   if (GamePage() != 1) return;
   // The message names 6 though only 1 to 5 are accepted.
-  if (!RanksValid()) return ShowMessage(u"Use only number 1 to 6.");
+  if (!RanksValid()) return ShowMessage(Tr(u"Use only number 1 to 6."));
   entry.EditField = 1;
   GamePage() = 2;
   core::RepaintAll();
@@ -365,7 +388,7 @@ void PrioritiesNext() {
 
 std::u16string_view PrioritiesEntry(std::u16string_view text) {
   if (GamePage() != 1 || entry.EditField < 1 || entry.EditField > 5) return {};
-  if (!IsRankDigit(text)) return u"Input a number from 1-5.";
+  if (!IsRankDigit(text)) return Tr(u"Input a number from 1-5.");
   SetSlot(entry.EditField, text);
   return {};
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -18,6 +19,8 @@ namespace games {
 
 using namespace platform;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -25,26 +28,26 @@ constexpr int kPaintPages = 6;
 constexpr COLORREF kPotKey = RGB(252, 2, 252);
 
 struct PaintObject {
-  const char16_t* label;
+  std::u16string_view label;  // in English, translated where shown
   const draw::SingleBitmap& sheet;  // six frames side by side: unpainted, then in each paint
   std::array<COLORREF, 5> paints;
   SIZE thumbnail;  // in the single-resolution modes
-  std::array<const char16_t*, 5> paintNames;  // the paints' colours in words
+  std::array<std::u16string_view, 5> paintNames;  // the paints' colours in words
 };
 
 constexpr std::array<PaintObject, kPaintPages> kObjects = {{
-    {u"HOUSE:", draw::bitmaps::kHouse, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
-     {50, 53}, {u"Red", u"Light orange", u"Brown", u"Silver", u"Mint green"}},
-    {u"SHIRT:", draw::bitmaps::kShirt, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
-     {51, 53}, {u"Orange red", u"Yellow", u"Blue", u"Black", u"Lime green"}},
-    {u"ROSE:", draw::bitmaps::kRose, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
-     {50, 53}, {u"Light green", u"Red", u"Pale yellow", u"White", u"Pink"}},
-    {u"CAR:", draw::bitmaps::kCar, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
-     {53, 53}, {u"Light grey", u"Red", u"Yellow", u"Dark grey", u"Light blue"}},
-    {u"PHONE:", draw::bitmaps::kPhone, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
-     {50, 53}, {u"Light grey", u"Dark grey", u"Orange red", u"Blue", u"Orange"}},
-    {u"TEDDY BEAR:", draw::bitmaps::kTeddy, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
-     {50, 53}, {u"Lime green", u"Light brown", u"Peach", u"Lavender", u"Pink"}},
+    {TrNoop(u"HOUSE:"), draw::bitmaps::kHouse, {RGB(255, 0, 0), RGB(255, 204, 102), RGB(153, 51, 0), RGB(192, 192, 192), RGB(153, 255, 204)},
+     {50, 53}, {TrNoop(u"Red"), TrNoop(u"Light orange"), TrNoop(u"Brown"), TrNoop(u"Silver"), TrNoop(u"Mint green")}},
+    {TrNoop(u"SHIRT:"), draw::bitmaps::kShirt, {RGB(255, 51, 0), RGB(255, 204, 0), RGB(51, 102, 255), RGB(34, 34, 34), RGB(153, 204, 0)},
+     {51, 53}, {TrNoop(u"Orange red"), TrNoop(u"Yellow"), TrNoop(u"Blue"), TrNoop(u"Black"), TrNoop(u"Lime green")}},
+    {TrNoop(u"ROSE:"), draw::bitmaps::kRose, {RGB(153, 255, 153), RGB(255, 0, 0), RGB(255, 255, 153), RGB(255, 255, 255), RGB(255, 153, 204)},
+     {50, 53}, {TrNoop(u"Light green"), TrNoop(u"Red"), TrNoop(u"Pale yellow"), TrNoop(u"White"), TrNoop(u"Pink")}},
+    {TrNoop(u"CAR:"), draw::bitmaps::kCar, {RGB(204, 204, 204), RGB(255, 0, 0), RGB(255, 204, 0), RGB(51, 51, 51), RGB(153, 204, 255)},
+     {53, 53}, {TrNoop(u"Light grey"), TrNoop(u"Red"), TrNoop(u"Yellow"), TrNoop(u"Dark grey"), TrNoop(u"Light blue")}},
+    {TrNoop(u"PHONE:"), draw::bitmaps::kPhone, {RGB(204, 204, 204), RGB(51, 51, 51), RGB(255, 51, 0), RGB(51, 102, 255), RGB(255, 102, 0)},
+     {50, 53}, {TrNoop(u"Light grey"), TrNoop(u"Dark grey"), TrNoop(u"Orange red"), TrNoop(u"Blue"), TrNoop(u"Orange")}},
+    {TrNoop(u"TEDDY BEAR:"), draw::bitmaps::kTeddy, {RGB(153, 204, 0), RGB(153, 102, 51), RGB(255, 204, 153), RGB(204, 153, 255), RGB(255, 153, 204)},
+     {50, 53}, {TrNoop(u"Lime green"), TrNoop(u"Light brown"), TrNoop(u"Peach"), TrNoop(u"Lavender"), TrNoop(u"Pink")}},
 }};
 constexpr int kFramesPerSheet = 6;  // side by side from the sheet's top
 constexpr int kSheetTop = 0;
@@ -135,19 +138,19 @@ RECT PotPaint(int k) {
 void PaintPaintingPage(HDC dc, int page) {
   const PictureLayout& g = Layout();
   const PaintObject& object = kObjects[page - 1];
-  DrawCountedFrame(dc, u"Painting:", kPaintTab, page, kPaintPages, true);
+  DrawCountedFrame(dc, Tr(u"Painting:"), kPaintTab, page, kPaintPages, true);
   const POINT o = core::display.LayoutOrigin;
   for (int k = 0; k < static_cast<int>(kPaintRanges.size()); ++k) draw::FillLogicalRect(dc, object.paints[k], PotPaint(k));
   draw::DrawPairTransparent(dc, draw::bitmaps::kPaintPots, o, kPotKey, Placement::Screen);
   const int s = core::Scale();
   DrawFrame(dc, object, FrameOf(Painted(page)), g.object, SIZE{FrameWidth(object) * s, object.sheet.height * s});
-  draw::DrawTextBox(dc, u"Paint this object with your favorite colour by clicking on the paint.", kHintGrey,
+  draw::DrawTextBox(dc, Tr(u"Paint this object with your favorite colour by clicking on the paint."), kHintGrey,
                     draw::kWhite, g.hint, true, draw::kAlignCentre, Placement::Screen);
 }
 
 void PaintResultPage(HDC dc, int page) {
   const PictureLayout& g = Layout();
-  DrawCountedFrame(dc, u"Profile:", kPaintTab, page - kPaintPages, kProfilePages, false);
+  DrawCountedFrame(dc, Tr(u"Profile:"), kPaintTab, page - kPaintPages, kProfilePages, false);
   const int first = page == 7 ? 0 : 3;
   static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
   static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};
@@ -155,7 +158,7 @@ void PaintResultPage(HDC dc, int page) {
   for (int k = 0; k < 3; ++k) {
     const int paint = Painted(first + k + 1);
     if (k) draw::SetTextBoxText(u"\n\n");
-    draw::SetTextBoxText(kObjects[first + k].label);
+    draw::SetTextBoxText(Tr(kObjects[first + k].label));
     draw::SetTextBoxText(u"\n");
     core::pageText.Clear();
     for (const char* family : page == 7 ? kFirstFamilies : kSecondFamilies) core::pageText.Append(Paragraph(family, paint));
@@ -193,9 +196,7 @@ void PaintTestTargets(draw::Targets& into) {
   const int page = GamePage();
   if (page >= 1 && page <= kPaintPages) {
     for (int k = 0; k < 5; ++k) {
-      std::u16string label = kObjects[page - 1].paintNames[k];
-      if (Painted(page) == k + 1) label += u", chosen";
-      draw::AddTarget(into, label, PotArea(k));
+      draw::AddTarget(into, OptionLabel(Tr(kObjects[page - 1].paintNames[k]), Painted(page) == k + 1), PotArea(k));
     }
   }
   draw::AddScrollTargets(into, Placement::Screen);
@@ -204,7 +205,7 @@ void PaintTestTargets(draw::Targets& into) {
 void PaintTestNext() {
   const int page = GamePage();
   if (page >= 1 && page <= kPaintPages) {
-    if (Painted(page) < 1 || Painted(page) > 5) return ShowMessage(u"Please answer this question!");
+    if (Painted(page) < 1 || Painted(page) > 5) return ShowMessage(Tr(u"Please answer this question!"));
     ++GamePage();
   } else if (page == 7) {
     GamePage() = 8;
@@ -229,10 +230,13 @@ constexpr std::array<const draw::SingleBitmap*, 9> kPictures = {
     &draw::bitmaps::kImage6, &draw::bitmaps::kImage7, &draw::bitmaps::kImage8, &draw::bitmaps::kImage9};
 
 // What the pictures show.
-constexpr std::array<const char16_t*, 9> kPictureNames = {
-    u"A sunny meadow with a winding path", u"Birds flying in a wide sky", u"A rocky mountain with a climber",
-    u"A forest with a big old tree",      u"A lighthouse on a cliff",    u"A cat asleep on a cushion",
-    u"A rose in the rain",                u"A full moon over calm water", u"An open door with light beyond"};
+// Translators: the pictures' names, read out by the browser's mirror.
+constexpr std::array<std::u16string_view, 9> kPictureNames = {
+    TrNoop(u"A sunny meadow with a winding path"), TrNoop(u"Birds flying in a wide sky"),
+    TrNoop(u"A rocky mountain with a climber"),    TrNoop(u"A forest with a big old tree"),
+    TrNoop(u"A lighthouse on a cliff"),            TrNoop(u"A cat asleep on a cushion"),
+    TrNoop(u"A rose in the rain"),                 TrNoop(u"A full moon over calm water"),
+    TrNoop(u"An open door with light beyond")};
 
 POINT PictureAt(int k) {  // k = 1..9
   const PictureLayout& g = Layout();
@@ -249,7 +253,7 @@ RECT PictureArea(int k) {
 void ImageTestTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
   if (GamePage() != 1) return;
-  for (int k = 1; k <= 9; ++k) draw::AddTarget(into, kPictureNames[k - 1], PictureArea(k));
+  for (int k = 1; k <= 9; ++k) draw::AddTarget(into, Tr(kPictureNames[k - 1]), PictureArea(k));
 }
 
 void PaintImageTest(HDC dc) {
@@ -262,7 +266,7 @@ void PaintImageTest(HDC dc) {
     return;
   }
   if (GamePage() != 1) return;
-  DrawUncountedFrame(dc, u"Choose an Image:", kImageTab, false);
+  DrawUncountedFrame(dc, Tr(u"Choose an Image:"), kImageTab, false);
   for (int k = 1; k <= 9; ++k) {
     draw::DrawSingleScaled(dc, *kPictures[k - 1], PictureAt(k));
   }

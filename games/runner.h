@@ -4,7 +4,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/stores.h"
 #include "draw/palette.h"
@@ -78,6 +80,16 @@ void DrawRadioButton(platform::HDC dc, platform::POINT at, bool on);
 // (logical units): all a button switched on or off needs repainted.
 inline constexpr platform::RECT kRadioDot{5, 4, 12, 11};
 void ShowMessage(std::u16string_view message);
+// A whole number in digits, for a pattern's placeholder.
+std::u16string Digits(int n);
+// A typed field's name for the browser's mirror: what it asks for and what
+// it holds.
+std::u16string FieldLabel(std::u16string_view what, std::u16string_view value);
+// An option's name for the browser's mirror, saying when it is the one chosen.
+std::u16string OptionLabel(std::u16string_view name, bool chosen);
+// The lines of a text drawn line by line into rows of its own: its parts
+// between line breaks, at least count of them (empty ones after the text's).
+std::vector<std::u16string_view> TextLines(std::u16string_view text, std::size_t count);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);
 // The result pages' title tab and the top of their text box.

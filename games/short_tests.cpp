@@ -6,6 +6,7 @@
 #include <span>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/games.h"
@@ -15,6 +16,9 @@
 #include "core/machine.h"
 
 namespace games {
+
+using content::Tr;
+using content::TrNoop;
 
 using namespace platform;
 using draw::entry;
@@ -34,9 +38,13 @@ std::u16string_view File(const char* name, int n = 0) {
 
 // --- Choose an animal, choose a colour -------------------------------------------
 
-constexpr std::array<const char16_t*, 7> kAnimals = {u"Ox", u"Cat", u"Dog", u"Bear", u"Bird", u"Tiger", u"Horse"};
-constexpr std::array<const char16_t*, 7> kColours = {u"Red",   u"White",  u"Blue", u"Silver",
-                                                    u"Green", u"Yellow", u"Black"};
+// The choices, in English; each is translated where it is shown.
+constexpr std::array<std::u16string_view, 7> kAnimals = {TrNoop(u"Ox"),   TrNoop(u"Cat"),   TrNoop(u"Dog"),
+                                                         TrNoop(u"Bear"), TrNoop(u"Bird"),  TrNoop(u"Tiger"),
+                                                         TrNoop(u"Horse")};
+constexpr std::array<std::u16string_view, 7> kColours = {TrNoop(u"Red"),   TrNoop(u"White"),  TrNoop(u"Blue"),
+                                                         TrNoop(u"Silver"), TrNoop(u"Green"), TrNoop(u"Yellow"),
+                                                         TrNoop(u"Black")};
 
 bool IsAnimalGame() { return GameIndex() == 5; }
 
@@ -87,8 +95,8 @@ bool Chosen(int k) { return entry.EditField == k + 1; }
 
 // The "for whom" choice slot 1 holds: "1" for oneself, "2" for another.
 constexpr std::array<const char16_t*, 2> kForWhomValues = {u"1", u"2"};
-constexpr std::array<const char16_t*, 2> kForWhom = {u"It is for myself.",
-                                                     u"It is for another person close to me. (Think of one)"};
+constexpr std::array<std::u16string_view, 2> kForWhom = {TrNoop(u"It is for myself."),
+                                                         TrNoop(u"It is for another person close to me. (Think of one)")};
 constexpr int kForWhomSlot = 1;
 
 void PaintChoice(HDC dc) {
@@ -99,10 +107,14 @@ void PaintChoice(HDC dc) {
       auto& b = core::stores.GameTextBuffer;
       if (IsAnimalGame()) {
         const bool self = SlotText(1) != u"2";
-        b.Append(self ? u"\nHOW YOU FEEL ABOUT YOURSELF:\n\n" : u"\nWHAT YOU FEEL ABOUT THE PERSON YOU THOUGHT OF:\n\n");
+        b.Append(u"\n");
+        b.Append(self ? Tr(u"HOW YOU FEEL ABOUT YOURSELF:") : Tr(u"WHAT YOU FEEL ABOUT THE PERSON YOU THOUGHT OF:"));
+        b.Append(u"\n\n");
         b.Append(File(self ? "animal-self" : "animal-other", choice));
       } else {
-        b.Append(u"\nWHAT KIND OF PERSON YOU ARE:\n\n");
+        b.Append(u"\n");
+        b.Append(Tr(u"WHAT KIND OF PERSON YOU ARE:"));
+        b.Append(u"\n\n");
         b.Append(File("colour", choice));
       }
     });
@@ -110,13 +122,12 @@ void PaintChoice(HDC dc) {
   }
   if (GamePage() != 1) return;
   const ChoiceLayout& g = ChoiceGeometry();
-  DrawUncountedFrame(dc, animal ? u"Choose Animal:" : u"Choose Colour:", kShortTestTab, true);
-  static constexpr std::array<const char16_t*, 3> kAnimalQuestion = {
-      u"Select one of the following", u"animals for yourself or for", u"another person."};
-  static constexpr std::array<const char16_t*, 3> kColourQuestion = {
-      u"Select your car colour and", u"find out what kind of person", u"you are."};
-  const auto& question = animal ? kAnimalQuestion : kColourQuestion;
-  for (std::size_t i = 0; i < question.size(); ++i) DrawGameText(dc, question[i], kRed, g.question[i]);
+  DrawUncountedFrame(dc, animal ? Tr(u"Choose Animal:") : Tr(u"Choose Colour:"), kShortTestTab, true);
+  // Translators: each drawn on three lines; keep the two line breaks.
+  const auto question = TextLines(animal ? Tr(u"Select one of the following\nanimals for yourself or for\nanother person.")
+                                         : Tr(u"Select your car colour and\nfind out what kind of person\nyou are."),
+                                  g.question.size());
+  for (std::size_t i = 0; i < g.question.size(); ++i) DrawGameText(dc, question[i], kRed, g.question[i]);
   if (machine.SubState == 0) {
     machine.SubState = 1;
     entry.EditField = 1;
@@ -129,9 +140,9 @@ void PaintChoice(HDC dc) {
     for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k)
       DrawRadioButton(dc, core::TopLeft(ForWhomArea(k)), SlotText(kForWhomSlot) == kForWhomValues[k]);
   for (int k = 0; k < static_cast<int>(captions.size()); ++k)
-    DrawGameText(dc, captions[k], kBlack, core::RowOf(g.firstCaption, kChoicePitch, k), kGameHeavyFont);
+    DrawGameText(dc, Tr(captions[k]), kBlack, core::RowOf(g.firstCaption, kChoicePitch, k), kGameHeavyFont);
   if (animal)
-    for (std::size_t k = 0; k < kForWhom.size(); ++k) DrawGameText(dc, kForWhom[k], kBlack, g.forWhomCaptions[k]);
+    for (std::size_t k = 0; k < kForWhom.size(); ++k) DrawGameText(dc, Tr(kForWhom[k]), kBlack, g.forWhomCaptions[k]);
 }
 
 void ChoicePenDown(int x, int y) {
@@ -162,18 +173,13 @@ void ChoiceTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (GamePage() != 1) return;
   const auto& captions = IsAnimalGame() ? kAnimals : kColours;
-  for (int k = 0; k < static_cast<int>(captions.size()); ++k) {
-    std::u16string label = captions[k];
-    if (Chosen(k)) label += u", chosen";
-    draw::AddTarget(into, label, ChoiceArea(k));
-  }
+  for (int k = 0; k < static_cast<int>(captions.size()); ++k)
+    draw::AddTarget(into, OptionLabel(Tr(captions[k]), Chosen(k)), ChoiceArea(k));
   if (!IsAnimalGame()) return;
-  static constexpr const char16_t* kForWhomLabels[] = {u"It is for myself.", u"It is for another person close to me."};
-  for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k) {
-    std::u16string label = kForWhomLabels[k];
-    if (SlotText(kForWhomSlot) == kForWhomValues[k]) label += u", chosen";
-    draw::AddTarget(into, label, ForWhomArea(k));
-  }
+  static constexpr std::u16string_view kForWhomLabels[] = {TrNoop(u"It is for myself."),
+                                                           TrNoop(u"It is for another person close to me.")};
+  for (int k = 0; k < static_cast<int>(kForWhom.size()); ++k)
+    draw::AddTarget(into, OptionLabel(Tr(kForWhomLabels[k]), SlotText(kForWhomSlot) == kForWhomValues[k]), ForWhomArea(k));
 }
 
 void ChoiceNext() {
@@ -213,9 +219,12 @@ void PaintFuneral(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
       auto& b = core::stores.GameTextBuffer;
-      b.Append(u"\nWRONG ANSWER:\n");
+      b.Append(u"\n");
+      b.Append(Tr(u"WRONG ANSWER:"));
+      b.Append(u"\n");
       b.Append(File("funeral-expected"));
-      b.Append(u"YOUR ANSWER:\n");
+      b.Append(Tr(u"YOUR ANSWER:"));
+      b.Append(u"\n");
       b.Append(SlotText(1));
       b.Append(File("funeral-closing"));
     });
@@ -223,15 +232,16 @@ void PaintFuneral(HDC dc) {
   }
   if (GamePage() != 1) return;
   const FuneralLayout& g = FuneralGeometry();
-  DrawUncountedFrame(dc, u"Funeral:", kShortTestTab, true);
+  DrawUncountedFrame(dc, Tr(u"Funeral:"), kShortTestTab, true);
   DrawGameText(dc, File(SmallSquareScreen() ? "funeral-story-compact" : "funeral-story"), kBlack, g.story);
   if (SlotText(kMotiveSlot).empty()) {
-    SetSlot(kMotiveSlot, u"Answer here");
+    // Translators: the answer field's text until one is typed.
+    SetSlot(kMotiveSlot, Tr(u"Answer here"));
     entry.EditField = kMotiveSlot;
   }
   DrawAnswerField(dc, kMotiveSlot, g.answer, entry.EditField == kMotiveSlot);
-  DrawGameText(dc, u"This is a story about a girl:", kRed, g.heading);
-  DrawGameText(dc, u"What was her motive?", kRed, g.question, kGameSmallFont);
+  DrawGameText(dc, Tr(u"This is a story about a girl:"), kRed, g.heading);
+  DrawGameText(dc, Tr(u"What was her motive?"), kRed, g.question, kGameSmallFont);
 }
 
 void FuneralPenDown(int x, int y) {
@@ -239,7 +249,7 @@ void FuneralPenDown(int x, int y) {
     draw::ScrollTap(x, y);
     return;
   }
-  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) draw::OpenKeyboard(u"Motive", SlotText(kMotiveSlot));
+  if (GamePage() == 1 && Inside(x, y, FuneralAnswerBox())) draw::OpenKeyboard(Tr(u"Motive"), SlotText(kMotiveSlot));
 }
 
 // --- The animal order -------------------------------------------------------------
@@ -247,35 +257,32 @@ void FuneralPenDown(int x, int y) {
 // The animal order's page: the red lines of the request (their wording
 // fits the screen's width), an example, and the three animals' fields
 // (kAnimalPitch units apart) with their ordinals.
-struct AnimalOrderLine {
-  const char16_t* text;
-  RECT box;
-};
 struct AnimalOrderLayout {
-  std::span<const AnimalOrderLine> request;
+  std::u16string_view request;  // in English, its lines between line breaks
+  std::span<const RECT> requestLines;
   RECT example;
   RECT firstField;
   RECT firstOrdinal;
 };
 constexpr int kAnimalPitch = 22;
 constexpr int kOrdinalPitch = 20;
-constexpr AnimalOrderLine kSquareRequest[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
-                                              {u"(beginning from what you like most)", {10, 62, 320, 100}},
-                                              {u"writing at them characterizations", {10, 80, 320, 104}},
-                                              {u"that come in your mind.", {10, 98, 320, 124}}};
-constexpr AnimalOrderLine kWideRequest[] = {{u"Please write 3 animals you like a lot,", {10, 44, 320, 100}},
-                                            {u"(beginning from what you like most)", {10, 62, 320, 100}},
-                                            {u"attributing at them characterizations", {10, 80, 320, 104}},
-                                            {u"that come spontaneously in your mind.", {10, 98, 320, 124}}};
-constexpr AnimalOrderLine kTallRequest[] = {{u"Please write 3 animals you", {10, 44, 230, 100}},
-                                            {u"like a lot, (beginning from", {10, 62, 230, 100}},
-                                            {u"what you like most)", {10, 80, 230, 104}},
-                                            {u"attributing at them", {10, 98, 230, 124}},
-                                            {u"characterizations that come", {10, 116, 230, 144}},
-                                            {u"spontaneously in your mind.", {10, 134, 230, 164}}};
-constexpr AnimalOrderLayout kAnimalOrderTall{kTallRequest, {10, 170, 230, 190}, {50, 196, 210, 216}, {10, 200, 100, 220}};
-constexpr AnimalOrderLayout kAnimalOrderSquare{kSquareRequest, {10, 130, 230, 150}, {50, 156, 210, 176}, {10, 160, 100, 180}};
-constexpr AnimalOrderLayout kAnimalOrderWide{kWideRequest, kAnimalOrderSquare.example, kAnimalOrderSquare.firstField,
+constexpr RECT kRequestLines[] = {{10, 44, 320, 100}, {10, 62, 320, 100}, {10, 80, 320, 104}, {10, 98, 320, 124}};
+constexpr RECT kTallRequestLines[] = {{10, 44, 230, 100}, {10, 62, 230, 100},  {10, 80, 230, 104},
+                                      {10, 98, 230, 124}, {10, 116, 230, 144}, {10, 134, 230, 164}};
+// Translators: the request as drawn on screens of each width; keep the line
+// breaks (four lines on the square and wide screens, six on the tall ones).
+constexpr std::u16string_view kSquareRequest = TrNoop(
+    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nwriting at them characterizations\nthat "
+    u"come in your mind.");
+constexpr std::u16string_view kWideRequest = TrNoop(
+    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nattributing at them "
+    u"characterizations\nthat come spontaneously in your mind.");
+constexpr std::u16string_view kTallRequest = TrNoop(
+    u"Please write 3 animals you\nlike a lot, (beginning from\nwhat you like most)\nattributing at them\ncharacterizations "
+    u"that come\nspontaneously in your mind.");
+constexpr AnimalOrderLayout kAnimalOrderTall{kTallRequest, kTallRequestLines, {10, 170, 230, 190}, {50, 196, 210, 216}, {10, 200, 100, 220}};
+constexpr AnimalOrderLayout kAnimalOrderSquare{kSquareRequest, kRequestLines, {10, 130, 230, 150}, {50, 156, 210, 176}, {10, 160, 100, 180}};
+constexpr AnimalOrderLayout kAnimalOrderWide{kWideRequest, kRequestLines, kAnimalOrderSquare.example, kAnimalOrderSquare.firstField,
                                              kAnimalOrderSquare.firstOrdinal};
 constexpr core::ByMode<AnimalOrderLayout> kAnimalOrderLayouts{.portrait = kAnimalOrderTall,
                                                               .landscape = kAnimalOrderWide,
@@ -293,10 +300,12 @@ void PaintAnimalOrder(HDC dc) {
   if (GamePage() == 2) {
     DrawResultPage(dc, [] {
       auto& b = core::stores.GameTextBuffer;
-      static constexpr const char16_t* kHeads[] = {u"\n1st ANIMAL: ", u"\n\n2nd ANIMAL: ", u"\n\n3rd ANIMAL: "};
+      // Translators: %s is the animal typed.
+      static constexpr std::u16string_view kHeads[] = {TrNoop(u"1st ANIMAL: %s"), TrNoop(u"2nd ANIMAL: %s"),
+                                                       TrNoop(u"3rd ANIMAL: %s")};
       for (int k = 1; k <= 3; ++k) {
-        b.Append(kHeads[k - 1]);
-        b.Append(SlotText(k));
+        b.Append(k == 1 ? u"\n" : u"\n\n");
+        b.Append(content::Format(Tr(kHeads[k - 1]), {SlotText(k)}));
         b.Append(File("animal-order", k));
       }
     });
@@ -304,18 +313,20 @@ void PaintAnimalOrder(HDC dc) {
   }
   if (GamePage() != 1) return;
   const AnimalOrderLayout& g = AnimalOrderGeometry();
-  DrawUncountedFrame(dc, u"Animal Order:", kShortTestTab, true);
-  for (const AnimalOrderLine& l : g.request) DrawGameText(dc, l.text, kRed, l.box);
+  DrawUncountedFrame(dc, Tr(u"Animal Order:"), kShortTestTab, true);
+  const auto request = TextLines(Tr(g.request), g.requestLines.size());
+  for (std::size_t i = 0; i < g.requestLines.size(); ++i) DrawGameText(dc, request[i], kRed, g.requestLines[i]);
   if (SlotText(1).empty()) {
-    SetSlot(1, u"animal 1");
-    SetSlot(2, u"animal 2");
-    SetSlot(3, u"animal 3");
+    // Translators: the fields' texts until an animal is typed.
+    SetSlot(1, Tr(u"animal 1"));
+    SetSlot(2, Tr(u"animal 2"));
+    SetSlot(3, Tr(u"animal 3"));
     entry.EditField = 1;
   }
   for (int k = 1; k <= 3; ++k) DrawAnswerField(dc, k, AnimalOrderBox(k), entry.EditField == k);
-  DrawGameText(dc, u"E.g: Cat - playful", kBlack, g.example);
-  static constexpr const char16_t* kOrdinals[] = {u"1st:", u"2nd:", u"3rd:"};
-  for (int k = 0; k < 3; ++k) DrawGameText(dc, kOrdinals[k], kBlack, core::RowOf(g.firstOrdinal, kOrdinalPitch, k));
+  DrawGameText(dc, Tr(u"E.g: Cat - playful"), kBlack, g.example);
+  static constexpr std::u16string_view kOrdinals[] = {TrNoop(u"1st:"), TrNoop(u"2nd:"), TrNoop(u"3rd:")};
+  for (int k = 0; k < 3; ++k) DrawGameText(dc, Tr(kOrdinals[k]), kBlack, core::RowOf(g.firstOrdinal, kOrdinalPitch, k));
 }
 
 void AnimalOrderPenDown(int x, int y) {
@@ -330,7 +341,7 @@ void AnimalOrderPenDown(int x, int y) {
       entry.EditField = k;
       for (int j = 1; j <= 3; ++j) core::InvalidateLogicalRect(AnimalOrderBox(j));
     } else {
-      draw::OpenKeyboard(u"Animal", SlotText(k));
+      draw::OpenKeyboard(Tr(u"Animal"), SlotText(k));
     }
     return;
   }
@@ -339,22 +350,22 @@ void AnimalOrderPenDown(int x, int y) {
 void FuneralTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (GamePage() == 1)
-    draw::AddTarget(into, std::u16string(u"Motive: ") + std::u16string(SlotText(kMotiveSlot)), FuneralAnswerBox());
+    draw::AddTarget(into, FieldLabel(Tr(u"Motive"), SlotText(kMotiveSlot)), FuneralAnswerBox());
 }
 
 void AnimalOrderTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (GamePage() != 1) return;
-  static constexpr const char16_t* kOrdinals[] = {u"1st: ", u"2nd: ", u"3rd: "};
-  for (int k = 1; k <= 3; ++k)
-    draw::AddTarget(into, std::u16string(kOrdinals[k - 1]) + std::u16string(SlotText(k)), AnimalOrderBox(k));
+  // Translators: the animals' fields by rank, read out by the browser's mirror.
+  static constexpr std::u16string_view kOrdinals[] = {TrNoop(u"1st"), TrNoop(u"2nd"), TrNoop(u"3rd")};
+  for (int k = 1; k <= 3; ++k) draw::AddTarget(into, FieldLabel(Tr(kOrdinals[k - 1]), SlotText(k)), AnimalOrderBox(k));
 }
 
 void TypedNext() {
   if (GamePage() != 1) return;
   const int needed = GameIndex() == 8 ? 3 : 1;
   for (int slot = 1; slot <= needed; ++slot)
-    if (SlotText(slot).empty()) return ShowMessage(u"Write in all fields.");
+    if (SlotText(slot).empty()) return ShowMessage(Tr(u"Write in all fields."));
   entry.EditField = 1;
   GamePage() = 2;
   core::RepaintAll();
@@ -363,7 +374,7 @@ void TypedNext() {
 std::u16string_view TypedEntry(std::u16string_view text) {
   const int slot = GameIndex() == 8 ? entry.EditField : 1;
   if (GamePage() != 1 || slot < 1 || slot > 3) return {};
-  if (text.size() > 16) return u"Please keep it shorter!";
+  if (text.size() > 16) return Tr(u"Please keep it shorter!");
   SetSlot(slot, text);
   return {};
 }

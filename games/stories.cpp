@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -25,6 +26,8 @@ namespace games {
 using namespace platform;
 using draw::entry;
 using core::machine;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -56,8 +59,8 @@ constexpr int kLongestStoryAnswer = 16;
 struct InteractiveStory {
   int gameIndex;
   const char* name;  // content file prefix
-  const char16_t* title;
-  const char16_t* shortTitle;  // on screens 240 units high
+  std::u16string_view title;  // in English, translated where shown
+  std::u16string_view shortTitle;  // on screens 240 units high
   int tabWidth;
   RECT introduction;
   std::array<int, kScenes> fieldOffset;
@@ -71,16 +74,16 @@ constexpr RECT kNumberLater{10, 70, 230, 90};
 constexpr RECT kQuestionLater{30, 70, 230, 180};
 
 constexpr std::array<InteractiveStory, 4> kInteractiveStories = {{
-    {20, "luna-park", u"Luna Park Story:", u"Luna Park Story:", 16, {10, 44, 230, 100}, {5, -10, -10, -10},
+    {20, "luna-park", TrNoop(u"Luna Park Story:"), TrNoop(u"Luna Park Story:"), 16, {10, 44, 230, 100}, {5, -10, -10, -10},
      {kNumberFirst, kNumberLater, kNumberLater, kNumberLater},
      {kQuestionFirst, kQuestionLater, kQuestionLater, kQuestionLater}},
-    {21, "strawberries", u"Strawberries Story:", u"Strawberries Story:", 16, {10, 44, 230, 120}, {-3, -30, -20, -15},
+    {21, "strawberries", TrNoop(u"Strawberries Story:"), TrNoop(u"Strawberries Story:"), 16, {10, 44, 230, 120}, {-3, -30, -20, -15},
      {RECT{10, 120, 230, 140}, kNumberLater, kNumberLater, kNumberLater},
      {RECT{30, 120, 230, 200}, kQuestionLater, kQuestionLater, kQuestionLater}},
-    {24, "camel", u"Camel Story:", u"Camel Story:", 16, {10, 44, 230, 120}, {-2, -8, -8, -8},
+    {24, "camel", TrNoop(u"Camel Story:"), TrNoop(u"Camel Story:"), 16, {10, 44, 230, 120}, {-2, -8, -8, -8},
      {RECT{10, 130, 230, 150}, RECT{10, 50, 230, 90}, RECT{10, 50, 230, 90}, RECT{10, 50, 230, 90}},
      {RECT{30, 130, 230, 210}, RECT{30, 50, 230, 200}, RECT{30, 50, 230, 200}, RECT{30, 50, 230, 200}}},
-    {29, "mountain", u"The Mountain Story:", u"The Mountain:", 24, {10, 54, 230, 104}, {-3, -15, -15, -12},
+    {29, "mountain", TrNoop(u"The Mountain Story:"), TrNoop(u"The Mountain:"), 24, {10, 54, 230, 104}, {-3, -15, -15, -12},
      {kNumberFirst, kNumberLater, kNumberLater, RECT{10, 60, 230, 90}},
      {kQuestionFirst, kQuestionLater, kQuestionLater, RECT{30, 60, 230, 180}}},
 }};
@@ -101,12 +104,15 @@ RECT AnswerBox() { return core::Moved(kAnswerBox, {0, runner.FieldOffset}); }
 void ComposeStoryResult() {
   const InteractiveStory* story = CurrentInteractiveStory();
   auto& b = core::stores.GameTextBuffer;
-  b.Append(u"\nINTERPRETATION:\n");
+  b.Append(u"\n");
+  b.Append(Tr(u"INTERPRETATION:"));
+  b.Append(u"\n");
   for (int k = 1; k <= kScenes; ++k) {
     b.Append(k == 1 ? u"\n" : u"\n\n");
     b.Append(StoryText(story->name, k));
-    b.Append(u"\nYOU SAID: ");
-    b.Append(SlotText(k));
+    b.Append(u"\n");
+    // Translators: %s is the answer the user typed.
+    b.Append(content::Format(Tr(u"YOU SAID: %s"), {SlotText(k)}));
   }
 }
 
@@ -116,19 +122,17 @@ void PaintInteractiveStory(HDC dc) {
   if (GamePage() == kStoryResultPage) return DrawResultPage(dc, ComposeStoryResult);
   if (!OnScenePage()) return;
   const int p = GamePage();
-  DrawCountedFrame(dc, TallScreen() ? story->title : story->shortTitle, story->tabWidth, p, kScenes, true);
+  DrawCountedFrame(dc, Tr(TallScreen() ? story->title : story->shortTitle), story->tabWidth, p, kScenes, true);
   runner.FieldOffset = story->fieldOffset[p - 1];
   if (p == 1) DrawGameText(dc, StoryText(story->name, "intro"), kRed, story->introduction);
   if (SlotText(p).empty()) {
-    char16_t placeholder[16];
-    wsprintfW(placeholder, u"answer %d", p);
-    SetSlot(p, placeholder);
+    // Translators: the answer field's text until one is typed; %s is the
+    // scene's number.
+    SetSlot(p, content::Format(Tr(u"answer %s"), {Digits(p)}));
     entry.EditField = 1;
   }
   DrawAnswerField(dc, p, AnswerBox(), entry.EditField == kAnswerField);
-  char16_t number[4];
-  wsprintfW(number, u"%d)", p);
-  DrawGameText(dc, number, kBlack, story->number[p - 1], kGameHeavyFont);
+  DrawGameText(dc, Digits(p) + u")", kBlack, story->number[p - 1], kGameHeavyFont);
   char part[16];
   std::snprintf(part, sizeof part, "question-%d", p);
   DrawGameText(dc, StoryText(story->name, part), kBlack, story->question[p - 1]);
@@ -137,18 +141,18 @@ void PaintInteractiveStory(HDC dc) {
 // Scene pages have no text box; a single field opens the keyboard at once.
 void InteractiveStoryPenDown(int x, int y) {
   if (GamePage() == kStoryResultPage) return draw::ScrollTap(x, y);
-  if (OnScenePage() && Inside(x, y, AnswerBox())) draw::OpenKeyboard(u"Answer", SlotText(GamePage()));
+  if (OnScenePage() && Inside(x, y, AnswerBox())) draw::OpenKeyboard(Tr(u"Answer"), SlotText(GamePage()));
 }
 
 void InteractiveStoryTargets(draw::Targets& into) {
   if (GamePage() == kStoryResultPage) return draw::AddScrollTargets(into, core::Placement::Screen);
   if (!OnScenePage()) return;
-  draw::AddTarget(into, std::u16string(u"Answer: ") + std::u16string(SlotText(GamePage())), AnswerBox());
+  draw::AddTarget(into, FieldLabel(Tr(u"Answer"), SlotText(GamePage())), AnswerBox());
 }
 
 void InteractiveStoryNext() {
   if (!OnScenePage()) return;
-  if (SlotText(GamePage()).empty()) return ShowMessage(u"Write in all fields.");
+  if (SlotText(GamePage()).empty()) return ShowMessage(Tr(u"Write in all fields."));
   entry.EditField = 1;
   ++GamePage();
   core::RepaintAll();
@@ -162,15 +166,15 @@ void InteractiveStoryPrevious() {
 
 std::u16string_view InteractiveStoryEntry(std::u16string_view text) {
   if (!OnScenePage()) return {};
-  if (text.size() > kLongestStoryAnswer) return u"Please keep it shorter!";
+  if (text.size() > kLongestStoryAnswer) return Tr(u"Please keep it shorter!");
   SetSlot(GamePage(), text);
   return {};
 }
 
 // --- Picture stories ---------------------------------------------------------------
 
+// A caption line of an option: its row and right edge.
 struct Caption {
-  const char16_t* text;
   int y;
   int right = 320;
 };
@@ -178,51 +182,56 @@ struct Caption {
 struct PictureStory {
   int gameIndex;
   const char* name;  // content file prefix
-  const char16_t* title;
+  std::u16string_view title;  // in English, translated where shown
   int tabWidth;
   int tallLines;   // scene lines shown on screens 320 units high
   int shortLines;  // and on those 240 high
   std::array<int, 4> rows;
-  std::span<const Caption> captions;
+  std::span<const Caption> captions;  // the options' lines, from the first option's row down
+  std::array<std::u16string_view, 4> options;  // in English, a line break between caption lines
 };
 
-constexpr Caption kBlueBird[] = {{u"1) It did not change", 170},     {u"colour. Remained black.", 190},
-                                 {u"2) The bird was blue again", 210}, {u"3) The bird became white.", 230},
-                                 {u"4) The bird became gold.", 250, 230}};
-constexpr Caption kBat[] = {{u"1) I know where the exit is.", 170}, {u"2) Let me help you.", 190},
-                            {u"3) Keep searching.", 210},           {u"4) You will never manage", 230},
-                            {u"to get out!", 250, 230}};
-constexpr Caption kSuddenRain[] = {{u"1) Find shelter to stand", 150},      {u"under until the rain stops.", 170},
-                                   {u"2) I am impatient, so", 190},         {u"I run as fast as I can.", 210},
-                                   {u"3) Share another umbrella", 230, 240}, {u"4) I carry an umbrella", 250, 230}};
-constexpr Caption kMuseum[] = {{u"1) Nice painting, isn't it?", 170}, {u"2) What you think of it?", 190},
-                               {u"3) Sorry, what time is it?", 210},  {u"4) You know, I am", 230},
-                               {u"a painter myself.", 250, 230}};
-constexpr Caption kVolcano[] = {{u"1) This is nature's way of", 150}, {u"showing its omnipotence", 170},
-                                {u"2) Pressure must be huge", 190},   {u"3) Glorious spectacle!", 210},
-                                {u"4) Volcanoes explode.", 230, 240}, {u"Calm down.", 250, 230}};
-constexpr Caption kConcert[] = {{u"1) The string bass.", 170}, {u"2) The trumpet.", 190}, {u"3) The violin.", 210},
-                                {u"4) The flute.", 230}};
-constexpr Caption kBlueSky[] = {{u"1) A white snowed plain.", 170}, {u"2) A blue waterside.", 190},
-                                {u"3) A green mountain.", 210},     {u"4) A meadow with yellow", 230},
-                                {u"flowers.", 250, 230}};
-constexpr Caption kGarbage[] = {{u"1) Nothing, it was empty", 170},    {u"2) A pile of mixed garbage", 190},
-                                {u"3) Peels from vegetables,", 210},   {u"and other organic wastes.", 230},
-                                {u"4) A black bag of litter.", 250, 230}};
-constexpr Caption kSoapBubbles[] = {{u"1) The bubbles fly high.", 170}, {u"2) Many small ones.", 190},
-                                    {u"3) You try a huge one.", 210},   {u"4) The wind moves your", 230},
-                                    {u"bubbles towards yourseft", 250, 230}};
+constexpr Caption kBlueBird[] = {{170}, {190}, {210}, {230}, {250, 230}};
+constexpr Caption kBat[] = {{170}, {190}, {210}, {230}, {250, 230}};
+constexpr Caption kSuddenRain[] = {{150}, {170}, {190}, {210}, {230, 240}, {250, 230}};
+constexpr Caption kMuseum[] = {{170}, {190}, {210}, {230}, {250, 230}};
+constexpr Caption kVolcano[] = {{150}, {170}, {190}, {210}, {230, 240}, {250, 230}};
+constexpr Caption kConcert[] = {{170}, {190}, {210}, {230}};
+constexpr Caption kBlueSky[] = {{170}, {190}, {210}, {230}, {250, 230}};
+constexpr Caption kGarbage[] = {{170}, {190}, {210}, {230}, {250, 230}};
+constexpr Caption kSoapBubbles[] = {{170}, {190}, {210}, {230}, {250, 230}};
 
+// Translators: a story's four options, each "N) ..."; a line break where
+// the option takes two lines (its lines are drawn on rows of their own,
+// about 24 characters each).
 constexpr std::array<PictureStory, 9> kPictureStories = {{
-    {22, "blue-bird", u"Blue Bird:", 12, 6, 4, {170, 210, 230, 250}, kBlueBird},
-    {23, "bat", u"The Bat:", 14, 6, 4, {170, 190, 210, 230}, kBat},
-    {25, "sudden-rain", u"Sudden Rain:", 22, 5, 3, {150, 190, 230, 250}, kSuddenRain},
-    {26, "museum", u"The Museum:", 26, 6, 4, {170, 190, 210, 230}, kMuseum},
-    {27, "volcano", u"Volcanic Explosion:", 18, 5, 3, {150, 190, 210, 230}, kVolcano},
-    {28, "concert", u"The Concert:", 20, 6, 4, {170, 190, 210, 230}, kConcert},
-    {30, "blue-sky", u"Blue Sky:", 16, 6, 4, {170, 190, 210, 230}, kBlueSky},
-    {31, "garbage", u"The Garbage:", 18, 6, 4, {170, 190, 210, 250}, kGarbage},
-    {32, "soap-bubbles", u"Soap Bubbles:", 20, 6, 4, {170, 190, 210, 230}, kSoapBubbles},
+    {22, "blue-bird", TrNoop(u"Blue Bird:"), 12, 6, 4, {170, 210, 230, 250}, kBlueBird,
+     {TrNoop(u"1) It did not change\ncolour. Remained black."), TrNoop(u"2) The bird was blue again"),
+      TrNoop(u"3) The bird became white."), TrNoop(u"4) The bird became gold.")}},
+    {23, "bat", TrNoop(u"The Bat:"), 14, 6, 4, {170, 190, 210, 230}, kBat,
+     {TrNoop(u"1) I know where the exit is."), TrNoop(u"2) Let me help you."),
+      TrNoop(u"3) Keep searching."), TrNoop(u"4) You will never manage\nto get out!")}},
+    {25, "sudden-rain", TrNoop(u"Sudden Rain:"), 22, 5, 3, {150, 190, 230, 250}, kSuddenRain,
+     {TrNoop(u"1) Find shelter to stand\nunder until the rain stops."), TrNoop(u"2) I am impatient, so\nI run as fast as I can."),
+      TrNoop(u"3) Share another umbrella"), TrNoop(u"4) I carry an umbrella")}},
+    {26, "museum", TrNoop(u"The Museum:"), 26, 6, 4, {170, 190, 210, 230}, kMuseum,
+     {TrNoop(u"1) Nice painting, isn't it?"), TrNoop(u"2) What you think of it?"),
+      TrNoop(u"3) Sorry, what time is it?"), TrNoop(u"4) You know, I am\na painter myself.")}},
+    {27, "volcano", TrNoop(u"Volcanic Explosion:"), 18, 5, 3, {150, 190, 210, 230}, kVolcano,
+     {TrNoop(u"1) This is nature's way of\nshowing its omnipotence"), TrNoop(u"2) Pressure must be huge"),
+      TrNoop(u"3) Glorious spectacle!"), TrNoop(u"4) Volcanoes explode.\nCalm down.")}},
+    {28, "concert", TrNoop(u"The Concert:"), 20, 6, 4, {170, 190, 210, 230}, kConcert,
+     {TrNoop(u"1) The string bass."), TrNoop(u"2) The trumpet."),
+      TrNoop(u"3) The violin."), TrNoop(u"4) The flute.")}},
+    {30, "blue-sky", TrNoop(u"Blue Sky:"), 16, 6, 4, {170, 190, 210, 230}, kBlueSky,
+     {TrNoop(u"1) A white snowed plain."), TrNoop(u"2) A blue waterside."),
+      TrNoop(u"3) A green mountain."), TrNoop(u"4) A meadow with yellow\nflowers.")}},
+    {31, "garbage", TrNoop(u"The Garbage:"), 18, 6, 4, {170, 190, 210, 250}, kGarbage,
+     {TrNoop(u"1) Nothing, it was empty"), TrNoop(u"2) A pile of mixed garbage"),
+      TrNoop(u"3) Peels from vegetables,\nand other organic wastes."), TrNoop(u"4) A black bag of litter.")}},
+    {32, "soap-bubbles", TrNoop(u"Soap Bubbles:"), 20, 6, 4, {170, 190, 210, 230}, kSoapBubbles,
+     {TrNoop(u"1) The bubbles fly high."), TrNoop(u"2) Many small ones."),
+      TrNoop(u"3) You try a huge one."), TrNoop(u"4) The wind moves your\nbubbles towards yourseft")}},
 }};
 
 const PictureStory* CurrentPictureStory() {
@@ -236,7 +245,9 @@ int& ChosenOption() { return core::stores.AnswerSheet[1]; }
 void ComposePictureResult() {
   const PictureStory* story = CurrentPictureStory();
   const int option = ChosenOption() >= 1 && ChosenOption() <= 4 ? ChosenOption() : 1;
-  core::stores.GameTextBuffer.Append(u"\nINTERPRETATION:\n\n");
+  core::stores.GameTextBuffer.Append(u"\n");
+  core::stores.GameTextBuffer.Append(Tr(u"INTERPRETATION:"));
+  core::stores.GameTextBuffer.Append(u"\n\n");
   core::stores.GameTextBuffer.Append(StoryText(story->name, option));
 }
 
@@ -260,6 +271,17 @@ RECT OptionRadioDot(int k) { return OffsetRect(kRadioDot, kRadioLeft, runner.Opt
 
 // The column of the four radio buttons, from the first to the last.
 RECT OptionsColumn() { return UnionRect(OptionRadio(1), OptionRadio(4)); }
+
+// The caption lines of option k (1-4): those from its row to the next option's.
+std::span<const Caption> OptionRows(const PictureStory& story, int k) {
+  const int top = story.rows[k - 1];
+  const int next = k < 4 ? story.rows[k] : 1 << 20;
+  std::size_t first = 0;
+  while (first < story.captions.size() && story.captions[first].y < top) ++first;
+  std::size_t last = first;
+  while (last < story.captions.size() && story.captions[last].y < next) ++last;
+  return story.captions.subspan(first, last - first);
+}
 
 void DrawRadioButtons(HDC dc) {
   for (int k = 1; k <= 4; ++k) DrawRadioButton(dc, {kRadioLeft, runner.OptionRowY[k]}, entry.EditField == k);
@@ -289,11 +311,15 @@ void PaintPictureStory(HDC dc) {
     DrawRadioButtons(dc);
     return;
   }
-  DrawUncountedFrame(dc, story->title, story->tabWidth, true);
+  DrawUncountedFrame(dc, Tr(story->title), story->tabWidth, true);
   if (sceneReached) ShowInGameTextBox(dc, StoryText(story->name, "scene"), sceneLines, kSceneTop, true);
   DrawRadioButtons(dc);
-  for (const Caption& c : story->captions)
-    DrawGameText(dc, c.text, kRed, {kCaptionLeft, c.y - offset, c.right, c.y - offset + kCaptionHeight});
+  for (int k = 1; k <= 4; ++k) {
+    const std::span<const Caption> rows = OptionRows(*story, k);
+    const auto lines = TextLines(Tr(story->options[k - 1]), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      DrawGameText(dc, lines[i], kRed, {kCaptionLeft, rows[i].y - offset, rows[i].right, rows[i].y - offset + kCaptionHeight});
+  }
 }
 
 void PictureStoryPenDown(int x, int y) {
@@ -312,16 +338,11 @@ void PictureStoryPenDown(int x, int y) {
   }
 }
 
-// An option by its caption lines, from its row to the next option's.
+// An option's caption on one line, as the browser's mirror reads it.
 std::u16string OptionCaption(const PictureStory& story, int k) {
-  const int top = story.rows[k - 1];
-  const int next = k < 4 ? story.rows[k] : 1 << 20;
-  std::u16string text;
-  for (const Caption& c : story.captions) {
-    if (c.y < top || c.y >= next) continue;
-    if (!text.empty()) text += u' ';
-    text += c.text;
-  }
+  std::u16string text(Tr(story.options[k - 1]));
+  for (char16_t& c : text)
+    if (c == u'\n') c = u' ';
   return text;
 }
 
@@ -329,9 +350,7 @@ void PictureStoryTargets(draw::Targets& into) {
   const PictureStory* story = CurrentPictureStory();
   if (story && GamePage() == 1) {
     for (int k = 1; k <= 4; ++k) {
-      std::u16string label = OptionCaption(*story, k);
-      if (entry.EditField == k) label += u", chosen";
-      draw::AddTarget(into, label, OptionRadio(k));
+      draw::AddTarget(into, OptionLabel(OptionCaption(*story, k), entry.EditField == k), OptionRadio(k));
     }
   }
   draw::AddScrollTargets(into, core::Placement::Screen);

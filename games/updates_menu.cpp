@@ -11,19 +11,24 @@
 #include "core/stores.h"
 #include "core/display.h"
 #include "core/machine.h"
+#include "content/language.h"
 
 namespace games {
 
 using namespace platform;
 using core::machine;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 constexpr int kRowTop = 66;
 constexpr int kRowPitch = 18;
 
-constexpr std::array<const char16_t*, 6> kCaptions = {u"Birthday Analysis", u"Chinese test",   u"Past Life Analysis",
-                                                     u"The Color Test",    u"The Symbol Test", u"Stress Pictures"};
+// The rows' captions, in English; each is translated where it is drawn.
+constexpr std::array<std::u16string_view, 6> kCaptions = {
+    TrNoop(u"Birthday Analysis"), TrNoop(u"Chinese test"),    TrNoop(u"Past Life Analysis"),
+    TrNoop(u"The Color Test"),    TrNoop(u"The Symbol Test"), TrNoop(u"Stress Pictures")};
 
 // The menu's named places by mode: its rows from origin, Home, the title
 // and the heading above the rows.
@@ -82,7 +87,7 @@ void PaintUpdatesMenu(HDC dc) {
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = RowTop(k);
     draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
-    DrawMenuCaption(dc, g.centreShift, y, kCaptions[k]);
+    DrawMenuCaption(dc, g.centreShift, y, Tr(kCaptions[k]));
   }
   SelectObject(dc, old);
 }
@@ -112,14 +117,15 @@ void UpdatesMenuPenDown(int x, int y) {
 void AddUpdatesMenuTargets(draw::Targets& into) {
   if (machine.SubState != 0) return;
   const MenuLayout& g = MenuGeometry();
-  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, kCaptions[k], RowArea(g, k));
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) draw::AddTarget(into, Tr(kCaptions[k]), RowArea(g, k));
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.home), true);
 }
 const draw::Unit kUpdatesMenuScreen{
     .paint = PaintUpdatesMenu,
     .penDown = UpdatesMenuPenDown,
     .targets = AddUpdatesMenuTargets,
-    .name = [] { return std::u16string(u"More: updates"); },
+    // Translators: the screen's name, read out by the browser's mirror.
+    .name = [] { return std::u16string(Tr(u"More: updates")); },
 };
 
 }  // namespace games

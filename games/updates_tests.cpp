@@ -2,9 +2,11 @@
 // the colour test (34), the symbol test (35) and the stress pictures (36).
 #include <array>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -20,6 +22,8 @@ namespace games {
 using namespace platform;
 using draw::entry;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -36,14 +40,15 @@ struct UpdatesLayout {
   RECT colourIntro;
   POINT symbols;
   RECT symbolIntro;
-  const char16_t* symbolWords;
+  std::u16string_view symbolWords;  // in English, translated where shown
   int stressLeft;
   bool raised;  // the stress pictures sit higher (screens 240 units high)
   int stressTextLeft, stressTextRight, stressTextDrop;
 };
-constexpr const char16_t* kSymbolShortWords = u"Choose the symbol you like best.";
-constexpr const char16_t* kSymbolWideWords = u"Choose the symbol you like best. Choose quickly.";
-constexpr const char16_t* kSymbolTallWords = u"Choose the symbol you like best.\nMake a quick and simple choice.";
+// Translators: the symbol test's request on narrow, wide and tall screens.
+constexpr std::u16string_view kSymbolShortWords = TrNoop(u"Choose the symbol you like best.");
+constexpr std::u16string_view kSymbolWideWords = TrNoop(u"Choose the symbol you like best. Choose quickly.");
+constexpr std::u16string_view kSymbolTallWords = TrNoop(u"Choose the symbol you like best.\nMake a quick and simple choice.");
 constexpr UpdatesLayout kUpdatesPortrait{{15, 110}, {10, 54, 230, 110}, {45, 80}, {10, 44, 230, 110}, kSymbolTallWords,
                                          5, false, 10, 230, 40};
 constexpr UpdatesLayout kUpdatesLandscape{{55, 90}, {50, 44, 270, 100}, {85, 44}, {0, 34, 320, 100}, kSymbolWideWords,
@@ -67,12 +72,14 @@ constexpr int kStressTab = 10;
 // The evaluation page of the colour and symbol tests, composed in
 // pageText from the text file of the chosen option.
 void DrawEvaluationPage(HDC dc, const char* family) {
-  DrawUncountedFrame(dc, u"User Profile:", kResultTab, false);
+  DrawUncountedFrame(dc, Tr(u"User Profile:"), kResultTab, false);
   char name[48];
   std::snprintf(name, sizeof name, "games/%s-%d.txt", family, Choice());
   auto& b = core::pageText;
   b.Clear();
-  b.Append(u"\nPERSONALITY EVALUATION:\n\n");
+  b.Append(u"\n");
+  b.Append(Tr(u"PERSONALITY EVALUATION:"));
+  b.Append(u"\n\n");
   b.Append(content::Text(name));
   ShowInGameTextBox(dc, b.View(), ResultPageLines(), kResultTextTop);
   b.Clear();
@@ -82,17 +89,17 @@ void DrawEvaluationPage(HDC dc, const char* family) {
 
 struct ChinesePage {
   int fieldOffset;
-  const char16_t* instruction;
+  std::u16string_view instruction;  // the texts in English, translated where shown
   RECT instructionBox;
   int firstSlot;
   int fields;
-  std::array<const char16_t*, 5> placeholders;
+  std::array<std::u16string_view, 5> placeholders;
   std::array<int, 5> fieldTops;     // boxes 20 high, plus FieldOffset
   std::array<RECT, 5> labels;       // label rows: top and bottom are used
   std::array<const char16_t*, 5> labelTexts;
-  const char16_t* prompt;
+  std::u16string_view prompt;
   int longest;
-  const char16_t* tooLong;
+  std::u16string_view tooLong;
 };
 
 constexpr int kChineseTab = 14;
@@ -103,45 +110,45 @@ constexpr int kLabelLeft = 14;
 
 constexpr std::array<ChinesePage, 3> kChinesePages = {{
     {-2,
-     u"Just go with your first instincts! Besides the numbers 1 and 2 write down any 2 numbers you want.",
+     TrNoop(u"Just go with your first instincts! Besides the numbers 1 and 2 write down any 2 numbers you want."),
      {10, 54, 230, 110},
      1,
      2,
-     {u"number 1", u"number 2"},
+     {TrNoop(u"number 1"), TrNoop(u"number 2")},
      {140, 162},
      {RECT{kLabelLeft, 140, kFieldLeft, 160}, RECT{kLabelLeft, 160, kFieldLeft, 180}},
      {u"1)", u"2)"},
-     u"Number",
+     TrNoop(u"Number"),
      3,
-     u"Number only!"},
+     TrNoop(u"Number only!")},
     {-4,
-     u"Besides the numbers 3 & 7 write down the names of two members of the opposite sex. Write anyone's name next "
-     u"to 4,5 and 6.",
+     TrNoop(u"Besides the numbers 3 & 7 write down the names of two members of the opposite sex. Write anyone's name "
+            u"next to 4,5 and 6."),
      {10, 40, 230, 106},
      3,
      5,
-     {u"name 1", u"name 2", u"name 3", u"name 4", u"name 5"},
+     {TrNoop(u"name 1"), TrNoop(u"name 2"), TrNoop(u"name 3"), TrNoop(u"name 4"), TrNoop(u"name 5")},
      {108, 130, 152, 174, 196},
      {RECT{kLabelLeft, 108, kFieldLeft, 126}, RECT{kLabelLeft, 128, kFieldLeft, 146},
       RECT{kLabelLeft, 148, kFieldLeft, 166}, RECT{kLabelLeft, 168, kFieldLeft, 186},
       RECT{kLabelLeft, 188, kFieldLeft, 206}},
      {u"3)", u"4)", u"5)", u"6)", u"7)"},
-     u"Name",
+     TrNoop(u"Name"),
      10,
-     u"Please keep it shorter!"},
+     TrNoop(u"Please keep it shorter!")},
     {-2,
-     u"Write down four song titles in 8,9,10 and 11.\nAnd finally, MAKE A WISH",
+     TrNoop(u"Write down four song titles in 8,9,10 and 11.\nAnd finally, MAKE A WISH"),
      {10, 44, 230, 106},
      8,
      4,
-     {u"song 1", u"song 2", u"song 3", u"song 4"},
+     {TrNoop(u"song 1"), TrNoop(u"song 2"), TrNoop(u"song 3"), TrNoop(u"song 4")},
      {108, 130, 152, 174},
      {RECT{kLabelLeft, 110, kFieldLeft, 126}, RECT{kLabelLeft, 130, kFieldLeft, 146},
       RECT{kLabelLeft, 150, kFieldLeft, 166}, RECT{kLabelLeft, 170, kFieldLeft, 186}},
      {u"8)", u"9)", u"10)", u"11)"},
-     u"Song",
+     TrNoop(u"Song"),
      20,
-     u"Please keep it shorter!"},
+     TrNoop(u"Please keep it shorter!")},
 }};
 
 const ChinesePage* CurrentChinesePage() {
@@ -165,30 +172,35 @@ RECT ChineseFieldZone(const ChinesePage& page, int k) {
 }
 
 void ComposeChineseResult() {
-  struct Piece {
-    const char16_t* text;
+  // Each sentence after its line breaks, with the typed answer of its slot.
+  struct Sentence {
+    std::u16string_view breaks;
+    std::u16string_view pattern;
     int slot;
   };
-  static constexpr Piece kPieces[] = {
-      {u"\nThe number of people you must show this game for your wish to come true: ", 2},
-      {u"\n\nThe person YOU LOVE is: ", 3},
-      {u"\n\nThe person you LIKE but your relationship cannot work is: ", 7},
-      {u"\n\nThe person you CARE MOST about is: ", 4},
-      {u"\n\nThe person who KNOWS YOU very well is: ", 5},
-      {u"\n\nThe person who is your LUCKY STAR is: ", 6},
-      {u"\n\nThis song: ", 8},
-      {u"\nMatches with: ", 3},
-      {u"\n\nThis song: ", 9},
-      {u"\nMatches with: ", 7},
-      {u"\n\nThe song that tells you most about your MIND is: ", 10},
-      {u"\n\nThe song that tells you about YOUR LIFE is: ", 11},
-      {u"\n\nYou LUCKY NUMBER is: ", 1},
+  // Translators: %s is a number, a name or a song title the user typed.
+  static constexpr Sentence kSentences[] = {
+      {u"\n", TrNoop(u"The number of people you must show this game for your wish to come true: %s"), 2},
+      {u"\n\n", TrNoop(u"The person YOU LOVE is: %s"), 3},
+      {u"\n\n", TrNoop(u"The person you LIKE but your relationship cannot work is: %s"), 7},
+      {u"\n\n", TrNoop(u"The person you CARE MOST about is: %s"), 4},
+      {u"\n\n", TrNoop(u"The person who KNOWS YOU very well is: %s"), 5},
+      {u"\n\n", TrNoop(u"The person who is your LUCKY STAR is: %s"), 6},
+      {u"\n\n", TrNoop(u"This song: %s"), 8},
+      {u"\n", TrNoop(u"Matches with: %s"), 3},
+      {u"\n\n", TrNoop(u"This song: %s"), 9},
+      {u"\n", TrNoop(u"Matches with: %s"), 7},
+      {u"\n\n", TrNoop(u"The song that tells you most about your MIND is: %s"), 10},
+      {u"\n\n", TrNoop(u"The song that tells you about YOUR LIFE is: %s"), 11},
+      {u"\n\n", TrNoop(u"You LUCKY NUMBER is: %s"), 1},
   };
   auto& b = core::stores.GameTextBuffer;
-  b.Append(u"\nINTERPRETATION:\n");
-  for (const Piece& piece : kPieces) {
-    b.Append(piece.text);
-    b.Append(SlotText(piece.slot));
+  b.Append(u"\n");
+  b.Append(Tr(u"INTERPRETATION:"));
+  b.Append(u"\n");
+  for (const Sentence& sentence : kSentences) {
+    b.Append(sentence.breaks);
+    b.Append(content::Format(Tr(sentence.pattern), {SlotText(sentence.slot)}));
   }
 }
 
@@ -197,11 +209,11 @@ void PaintChinese(HDC dc) {
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
   // Next on every typing page, the last one too: it leads to the result.
-  DrawCountedFrame(dc, u"Chinese Test:", kChineseTab, GamePage(), kChinesePageCount, true);
+  DrawCountedFrame(dc, Tr(u"Chinese Test:"), kChineseTab, GamePage(), kChinesePageCount, true);
   runner.FieldOffset = page->fieldOffset;
-  DrawGameText(dc, page->instruction, kRed, page->instructionBox);
+  DrawGameText(dc, Tr(page->instruction), kRed, page->instructionBox);
   if (SlotText(page->firstSlot).empty()) {
-    for (int k = 0; k < page->fields; ++k) SetSlot(page->firstSlot + k, page->placeholders[k]);
+    for (int k = 0; k < page->fields; ++k) SetSlot(page->firstSlot + k, Tr(page->placeholders[k]));
     entry.EditField = 1;
   }
   for (int k = 1; k <= page->fields; ++k)
@@ -222,7 +234,7 @@ void ChinesePenDown(int x, int y) {
         core::InvalidateLogicalRect(box);
       }
     } else {
-      draw::OpenKeyboard(page->prompt, SlotText(page->firstSlot + k - 1));
+      draw::OpenKeyboard(Tr(page->prompt), SlotText(page->firstSlot + k - 1));
     }
     return;
   }
@@ -244,7 +256,7 @@ void ChineseNext() {
   const ChinesePage* page = CurrentChinesePage();
   if (!page) return;
   for (int k = 0; k < page->fields; ++k)
-    if (SlotText(page->firstSlot + k).empty()) return ShowMessage(u"Write in all fields.");
+    if (SlotText(page->firstSlot + k).empty()) return ShowMessage(Tr(u"Write in all fields."));
   entry.EditField = 1;
   ++GamePage();
   core::RepaintAll();
@@ -259,7 +271,7 @@ void ChinesePrevious() {
 std::u16string_view ChineseEntry(std::u16string_view text) {
   const ChinesePage* page = CurrentChinesePage();
   if (!page || entry.EditField < 1 || entry.EditField > page->fields) return {};
-  if (static_cast<int>(text.size()) > page->longest) return page->tooLong;
+  if (static_cast<int>(text.size()) > page->longest) return Tr(page->tooLong);
   SetSlot(page->firstSlot + entry.EditField - 1, text);
   return {};
 }
@@ -271,8 +283,9 @@ constexpr std::array<COLORREF, kColourCount> kSwatches = {
     RGB(255, 0, 0),     RGB(255, 127, 0),  RGB(255, 255, 0), RGB(0, 150, 90),  RGB(0, 144, 211),
     RGB(104, 74, 144),  RGB(248, 180, 203), RGB(255, 255, 255), RGB(0, 0, 0)};
 constexpr int kWhiteSwatch = 8;
-constexpr std::array<const char16_t*, kColourCount> kSwatchNames = {u"Red",    u"Orange", u"Yellow", u"Green", u"Blue",
-                                                                  u"Violet", u"Pink",   u"White",  u"Black"};
+constexpr std::array<std::u16string_view, kColourCount> kSwatchNames = {
+    TrNoop(u"Red"),    TrNoop(u"Orange"), TrNoop(u"Yellow"), TrNoop(u"Green"), TrNoop(u"Blue"),
+    TrNoop(u"Violet"), TrNoop(u"Pink"),   TrNoop(u"White"),  TrNoop(u"Black")};
 constexpr COLORREF kOutlineGrey = RGB(220, 220, 220);
 
 // The swatches in three rows of three, kSwatchPitch apart.
@@ -291,8 +304,8 @@ RECT Swatch(int n) {
 void PaintColourTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "colour-test");
   if (GamePage() != 1) return;
-  DrawUncountedFrame(dc, u"Choose a Color:", kUpdatesTab, false);
-  DrawGameText(dc, u"Quickly choose your favorite\ncolor by clicking on it.", kBlack, Layout().colourIntro, kGameFont,
+  DrawUncountedFrame(dc, Tr(u"Choose a Color:"), kUpdatesTab, false);
+  DrawGameText(dc, Tr(u"Quickly choose your favorite\ncolor by clicking on it."), kBlack, Layout().colourIntro, kGameFont,
                draw::kAlignCentre);
   for (int n = 1; n <= kColourCount; ++n) {
     if (n == kWhiteSwatch) continue;
@@ -321,7 +334,7 @@ void ColourTestPenDown(int x, int y) {
 void ColourTestTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
   if (GamePage() != 1) return;
-  for (int n = 1; n <= kColourCount; ++n) draw::AddTarget(into, kSwatchNames[n - 1], Swatch(n));
+  for (int n = 1; n <= kColourCount; ++n) draw::AddTarget(into, Tr(kSwatchNames[n - 1]), Swatch(n));
 }
 
 // --- The symbol test --------------------------------------------------------------
@@ -342,14 +355,16 @@ constexpr std::array<RECT, 5> kSymbolAreas = {{
 void PaintSymbolTest(HDC dc) {
   if (GamePage() == 2) return DrawEvaluationPage(dc, "symbol");
   if (GamePage() != 1) return;
-  DrawUncountedFrame(dc, u"Choose a Symbol:", kUpdatesTab, false);
+  DrawUncountedFrame(dc, Tr(u"Choose a Symbol:"), kUpdatesTab, false);
   draw::DrawSingleScaled(dc, kSymbolPicture, SymbolOrigin());
   const UpdatesLayout& g = Layout();
-  DrawGameText(dc, g.symbolWords, kBlack, g.symbolIntro, kGameFont, draw::kAlignCentre);
+  DrawGameText(dc, Tr(g.symbolWords), kBlack, g.symbolIntro, kGameFont, draw::kAlignCentre);
 }
 
-constexpr std::array<const char16_t*, 5> kSymbolNames = {u"Squares", u"Rectangles", u"Triangles", u"Circles",
-                                                        u"Squiggles"};
+// Translators: the parts of the symbols' picture, read out by the browser's mirror.
+constexpr std::array<std::u16string_view, 5> kSymbolNames = {TrNoop(u"Squares"), TrNoop(u"Rectangles"),
+                                                             TrNoop(u"Triangles"), TrNoop(u"Circles"),
+                                                             TrNoop(u"Squiggles")};
 
 RECT SymbolArea(int n) {
   const POINT o = SymbolOrigin();
@@ -360,7 +375,7 @@ RECT SymbolArea(int n) {
 void SymbolTestTargets(draw::Targets& into) {
   if (GamePage() == 2) return draw::AddScrollTargets(into, Placement::Screen);
   if (GamePage() != 1) return;
-  for (int n = 1; n <= static_cast<int>(kSymbolAreas.size()); ++n) draw::AddTarget(into, kSymbolNames[n - 1], SymbolArea(n));
+  for (int n = 1; n <= static_cast<int>(kSymbolAreas.size()); ++n) draw::AddTarget(into, Tr(kSymbolNames[n - 1]), SymbolArea(n));
 }
 
 void SymbolTestPenDown(int x, int y) {
@@ -404,30 +419,32 @@ RECT StressPictureRect(const StressPicture& p) {
 }
 
 void PaintStressIntroduction(HDC dc) {
-  struct Line {
-    const char16_t* text;
-    bool red;
+  // The rows of the two sentences' lines, the first in black, the second in red.
+  struct Row {
     int top;
     int bottom;
   };
-  static constexpr Line kLines[] = {
-      {u"The pictures you will see", false, 44, 110},    {u"are used to test the level of", false, 62, 110},
-      {u"stress a person can handle.", false, 80, 110},  {u"The slower the pictures move,", true, 100, 120},
-      {u"the better your ability of", true, 118, 140},   {u"handling stress.", true, 136, 180},
-  };
+  static constexpr Row kBlackRows[] = {{44, 110}, {62, 110}, {80, 110}};
+  static constexpr Row kRedRows[] = {{100, 120}, {118, 140}, {136, 180}};
   const UpdatesLayout& g = Layout();
   const int d = g.stressTextDrop;
-  for (const Line& l : kLines)
-    DrawGameText(dc, l.text, l.red ? kRed : kBlack, {g.stressTextLeft, l.top + d, g.stressTextRight, l.bottom + d},
-                 kGameFont, draw::kAlignCentre);
+  const auto drawLines = [&](std::u16string_view text, std::span<const Row> rows, COLORREF colour) {
+    const auto lines = TextLines(text, rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      DrawGameText(dc, lines[i], colour, {g.stressTextLeft, rows[i].top + d, g.stressTextRight, rows[i].bottom + d},
+                   kGameFont, draw::kAlignCentre);
+  };
+  // Translators: each drawn on three lines; keep the two line breaks.
+  drawLines(Tr(u"The pictures you will see\nare used to test the level of\nstress a person can handle."), kBlackRows, kBlack);
+  drawLines(Tr(u"The slower the pictures move,\nthe better your ability of\nhandling stress."), kRedRows, kRed);
 }
 
 void PaintStressPictures(HDC dc) {
   const int page = GamePage();
   if (page < 1 || page > kStressPages) return;
-  char16_t title[24];
-  if (page == 1) wsprintfW(title, u"Stress Pictures:");
-  else wsprintfW(title, u"Stress Picture %d:", page - 1);
+  // Translators: %s is the picture's number, 1 to 4.
+  const std::u16string title =
+      page == 1 ? std::u16string(Tr(u"Stress Pictures:")) : content::Format(Tr(u"Stress Picture %s:"), {Digits(page - 1)});
   // The picture is opaque: the page is left white only around it.
   std::vector<RECT> picture;
   if (page > 1) picture.push_back(StressPictureRect(kStressPictures[page - 2]));
@@ -449,8 +466,8 @@ void PaintStressPictures(HDC dc) {
 void StressTargets(draw::Targets& into) {
   const int page = GamePage();
   if (page < 1 || page > kStressPages) return;
-  if (page < kStressPages) draw::AddTarget(into, u"Next", draw::NavButtonRect(draw::buttons.ButtonPos2));
-  if (page > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(draw::buttons.ButtonPos3));
+  if (page < kStressPages) draw::AddTarget(into, Tr(u"Next"), draw::NavButtonRect(draw::buttons.ButtonPos2));
+  if (page > 1) draw::AddTarget(into, Tr(u"Previous"), draw::NavButtonRect(draw::buttons.ButtonPos3));
 }
 
 void StressNext() {

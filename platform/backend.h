@@ -146,4 +146,22 @@ struct TextOverflow {
 void EnableOverflowLog(bool enabled);
 std::vector<TextOverflow> TakeOverflowLog();
 
+// What painting did to the screen, in the order done, for a copy of the
+// screen in words (the browser's mirror): a text drawn (its inked lines),
+// a picture drawn (the part of it that has pixels), an area painted over,
+// an area's pixels moved by (dx, dy), or the whole screen made anew. Device
+// pixels; a text or picture only when the clip lets some of it reach the
+// screen.
+struct ScreenChange {
+  enum class Kind { Text, Picture, Painted, Moved, Cleared };
+  Kind kind;
+  RECT rect;
+  std::u16string text = {};  // Text
+  int picture = 0;           // Picture: its bitmap id
+  POINT by{};                // Moved
+  RECT drawn{};              // Text, Picture: the bounds of its part the clip let through
+};
+void EnableScreenLog(bool enabled);
+std::vector<ScreenChange> TakeScreenLog();
+
 }  // namespace platform

@@ -96,6 +96,7 @@ void FillScreenRect(DeviceContext& dc, const RECT& target, COLORREF colour) {
   for (const RECT& clip : dc.clip.Rects()) {
     const RECT r = IntersectRect(target, clip);
     if (IsRectEmpty(r)) continue;
+    detail::LogScreenChange({.kind = ScreenChange::Kind::Painted, .rect = r});
     std::uint32_t* first = s.pixels.data() + static_cast<std::size_t>(r.top) * s.width + r.left;
     const std::size_t width = static_cast<std::size_t>(r.right - r.left);
     std::fill(first, first + width, pixel);
@@ -437,6 +438,11 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
     sourced = std::lower_bound(columns.begin(), columns.end(), 0L) - columns.begin();
     sourcedEnd = std::lower_bound(columns.begin(), columns.end(), static_cast<long>(b.width)) - columns.begin();
   }
+  // The screen log's picture: the part of it that has source pixels, if
+  // the clip lets any of it through; it covers what lay under it.
+  const RECT shown = IntersectRect(dest, unscaled ? RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width,
+                                                         dest.top - srcY + b.height}
+                                                  : dest);
   for (const RECT& clip : dc.clip.Rects()) {
     RECT r = IntersectRect(dest, clip);
     if (IsRectEmpty(r)) continue;
@@ -444,6 +450,9 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
       // Only the part that has source pixels.
       r = IntersectRect(r, RECT{dest.left - srcX, dest.top - srcY, dest.left - srcX + b.width, dest.top - srcY + b.height});
       if (IsRectEmpty(r)) continue;
+    }
+    detail::LogScreenChange({.kind = ScreenChange::Kind::Painted, .rect = r});
+    if (unscaled) {
       const bool wholeRows = mode == Transfer::Copy && opaque && r.left == 0 && r.right == s.width;
       if (const std::uint32_t* rows = !wholeRows       ? nullptr
                                       : b.width == s.width ? words
@@ -498,6 +507,9 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
                     keyPixel);
     }
   }
+  if (dc.clip.Meets(shown))
+    detail::LogScreenChange({.kind = ScreenChange::Kind::Picture, .rect = shown, .picture = b.id,
+                             .drawn = IntersectRect(shown, dc.clip.Bounds())});
 }
 
 }  // namespace
@@ -764,6 +776,7 @@ void CopyWithinScreen(DeviceContext& dest, const DeviceContext& src, int x, int 
   for (const RECT& clip : dest.clip.Rects()) {
     const RECT r = IntersectRect(target, clip);
     if (IsRectEmpty(r)) continue;
+    detail::LogScreenChange({.kind = ScreenChange::Kind::Painted, .rect = r});
     for (LONG row = r.top; row < r.bottom; ++row) {
       const std::uint32_t* source = block.data() + static_cast<std::size_t>(row - target.top) * blockWidth;
       std::copy(source + (r.left - target.left), source + (r.right - target.left),

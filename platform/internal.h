@@ -94,7 +94,11 @@ struct TextRecord {
   bool overflowsEnabled = false;
   std::vector<TextOverflow> overflows;
   std::vector<FontCell> missed;
+  bool screenLog = false;
+  std::vector<ScreenChange> changes;
 };
+// Adds to the screen log while it is on.
+void LogScreenChange(ScreenChange change);
 
 // The single-instance lock and the socket later launches knock on.
 struct InstanceLock {

@@ -504,6 +504,9 @@ void PlaceLines(HDC dc, const IndexedFace& face, std::u16string_view text, const
 // drawn over what that one left, as any line is.
 void DrawOnBackground(HDC dc, const IndexedFace& face, const RECT& rect) {
   const RECT bound = OffsetRect(rect, dc->origin.x, dc->origin.y);
+  // Each line's strip covers what lay under it with the background.
+  for (const PlacedRun& p : Placed())
+    if (Reached(dc, p, bound)) detail::LogScreenChange({.kind = ScreenChange::Kind::Painted, .rect = IntersectRect(p.area, bound)});
   const std::uint32_t under = detail::ToPixel(dc->bkColour);
   const std::vector<PlacedRun>& placed = Placed();
   for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -574,6 +577,36 @@ void AddToTextLog(DrawnText text) {
 
 }  // namespace
 
+void EnableScreenLog(bool enabled) {
+  Log().screenLog = enabled;
+  Log().changes.clear();
+}
+
+std::vector<ScreenChange> TakeScreenLog() { return std::exchange(Log().changes, {}); }
+
+void detail::LogScreenChange(ScreenChange change) {
+  if (Log().screenLog) Log().changes.push_back(std::move(change));
+}
+
+namespace {
+
+// The text just drawn, as the screen log keeps it: its placed lines within
+// the bound, if the clip let any of it reach the screen.
+void LogDrawnText(HDC dc, std::u16string_view run, const RECT& bound) {
+  if (!Log().screenLog || dc->memory) return;
+  RECT inked{};
+  for (const PlacedRun& p : Placed()) {
+    const RECT r = IntersectRect(p.area, bound);
+    if (IsRectEmpty(r)) continue;
+    inked = IsRectEmpty(inked) ? r : UnionRect(inked, r);
+  }
+  if (IsRectEmpty(inked) || !dc->clip.Meets(inked)) return;
+  detail::LogScreenChange({.kind = ScreenChange::Kind::Text, .rect = inked, .text = std::u16string(run),
+                           .drawn = IntersectRect(inked, dc->clip.Bounds())});
+}
+
+}  // namespace
+
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format) {
   if (!dc || !rect) return 0;
   const std::u16string_view run = Resolve(text, length);
@@ -593,6 +626,7 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
   const bool clipped = !(format & DT_NOCLIP);
   if (clipped && (format & DT_ONBKCOLOR)) {
     DrawOnBackground(dc, face, *rect);
+    LogDrawnText(dc, run, OffsetRect(*rect, dc->origin.x, dc->origin.y));
     return height;
   }
   const RECT bound = clipped ? OffsetRect(*rect, dc->origin.x, dc->origin.y) : detail::kUnbounded;
@@ -604,6 +638,7 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
     }
     DrawRun(dc, face, placed, bound);
   }
+  LogDrawnText(dc, run, bound);
   return height;
 }
 

@@ -72,6 +72,7 @@ void ResizeScreen(int width, int height) {
   s.width = width;
   s.height = height;
   s.pixels.assign(static_cast<std::size_t>(width) * height, pixels::kBlack);
+  detail::LogScreenChange({.kind = ScreenChange::Kind::Cleared, .rect = RECT{0, 0, width, height}});
   detail::GetCore().moves.clear();
   detail::GetCore().changed.Clear();
   detail::GetCore().changed.Add(RECT{0, 0, width, height});
@@ -189,6 +190,7 @@ void MovePixels(Framebuffer& s, const ScreenMove& move) {
 void MoveOnScreen(const ScreenMove& move) {
   Core& core = GetCore();
   MovePixels(core.screen, move);
+  LogScreenChange({.kind = ScreenChange::Kind::Moved, .rect = move.area, .by = POINT{move.dx, move.dy}});
   // Where something painted is still to be shown, the back-end's picture
   // does not hold what the move moved: the destination is shown anew.
   if (core.changed.Meets(move.area)) MarkChanged(MovedTo(move));

@@ -440,11 +440,16 @@ void AddProfilesTargets(draw::Targets& into) {
   draw::AddTarget(into, u"Stats", stats);
 }
 
+// What each field is, for its target (the month's keyboard prompt, "Date
+// of birth", says it less plainly).
+constexpr std::array<std::u16string_view, 6> kFieldNames = {u"Name",          u"Surname",       u"Day of birth",
+                                                           u"Month of birth", u"Year of birth", u"Gender"};
+
 void AddProfileSetupTargets(draw::Targets& into) {
-  draw::AddTarget(into, u"Close", kSetupCloseBox, true);
+  draw::AddTarget(into, u"Close", draw::kFrameCloseBox, true);
   ProfileSlot& profile = ShownProfile();
   for (int field = 1; field <= 6; ++field) {
-    std::u16string label = kFields[field - 1].prompt;
+    std::u16string label(kFieldNames[field - 1]);
     label += u": ";
     label += FieldValue(profile, field);
     draw::AddTarget(into, label, kFields[field - 1].box);

@@ -272,7 +272,7 @@ void ResultPenUp(int x, int y) {
 
 void AddResultTargets(draw::Targets& into) {
   const ResultLayout& g = Layout();
-  draw::AddTarget(into, u"Close", kCloseBox, true);
+  draw::AddTarget(into, u"Close", draw::kFrameCloseBox, true);
   draw::AddTarget(into, u"Details", ButtonArea(POINT{g.buttonX, DetailsTop(g)}));
   if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{g.buttonX, g.stats}));
   draw::AddTarget(into, u"Back", ButtonArea(POINT{g.buttonX, g.back}));

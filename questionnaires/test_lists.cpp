@@ -1,6 +1,7 @@
 // The test chooser (every row starts its test) and the profile statistics
 // (verdicts and deviation bars), one group of tests per page.
 #include <array>
+#include <string>
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
@@ -282,6 +283,17 @@ void TestListPenDown(int x, int y) {
 }
 
 
+namespace {
+
+// The deviation bar's length in words, for a row's target: its steps of 20
+// (a bar at the norm is a stub of one unit).
+std::u16string DeviationWords(const DeviationBar& bar) {
+  const std::string steps = std::to_string(bar.length / 2);
+  return u", deviation " + std::u16string(steps.begin(), steps.end()) + u" of 20";
+}
+
+}  // namespace
+
 void AddTestListTargets(draw::Targets& into) {
   const ListLayout& g = Layout();
   const int group = machine.SubState;
@@ -295,6 +307,7 @@ void AddTestListTargets(draw::Targets& into) {
     // The chooser's marker: a tick for a test taken, else a "Start" button.
     if (!IsStatistics()) label += Taken(score) ? u", taken" : u", Start";
     else if (!review) label += u", not yet";
+    else label += DeviationWords(DeviationOf(slot, score));
     draw::AddTarget(into, label, RowArea(g, k));
   }
   if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);

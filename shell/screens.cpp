@@ -113,7 +113,6 @@ void PaintDispatcher(HWND window) {
   if (Reclassify()) ApplyScreenChangeResets(true, false);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  mirror::BeforePaint(paint.rcPaint);
   if (!machine.PanelOnlyRepaint) {
     if ((!machine.PanelOpen() && !machine.PageOpen()) || machine.RepaintUnderneath == 1) {
       Paint(Screen(), dc);

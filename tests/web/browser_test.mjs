@@ -5,7 +5,10 @@
 // phone and desktop viewports, a scrolled page as a full paint shows it,
 // offline start from the service worker, a first visit that transfers each
 // file once, a cold load with the processor slowed four times (recorded),
-// and the data menu (backup, restore, export, picture) by keyboard.
+// the data menu (backup, restore, export, picture) by keyboard and its
+// button beside the screen, and the mirror over the canvas by roles and
+// keys (what it reads, where its elements lie, the ended program, the
+// waiting tab, a restore).
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
@@ -998,6 +1001,245 @@ async function keyboardRun(browser, url) {
   return problems;
 }
 
+// --- The mirror over the canvas, by roles and keys ----------------------------
+
+// The mirror as a screen reader meets it: the heading, the texts and the
+// buttons by name, each with its box on the page.
+function readMirror(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 4) / 4);
+    };
+    const all = (selector) => [...document.querySelectorAll(selector)].map((e) => ({ name: e.textContent, box: box(e) }));
+    return { heading: document.getElementById("mirror-title").textContent, texts: all("#mirror-texts p"),
+      buttons: all("#mirror-buttons button") };
+  });
+}
+
+async function settled(page) {
+  await nextFrame(page);
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 20)));
+}
+
+// The first button of the name (the Profiles rows' "Edit" are three).
+const pressButton = async (page, name) => {
+  await page.getByRole("button", { name, exact: true }).first().dispatchEvent("click");
+  await settled(page);
+};
+
+// Named states and the buttons that reach them from the main menu.
+const MIRRORED_STATES = {
+  home: [],
+  profiles: ["PROFILE: Nobody"],
+  "profile setup": ["PROFILE: Nobody", "Edit"],
+  keyboard: ["PROFILE: Nobody", "Edit", "Name: Nobody", "Name: Nobody"],
+  chooser: ["PERSONALITY TESTS"],
+  statistics: ["PROFILE STATISTICS"],
+  summary: ["PROFILE STATISTICS", "Summary"],
+  games: ["FUN - GAMES"],
+  updates: ["MORE: UPDATES"],
+  birthday: ["MORE: UPDATES", "Birthday Analysis"],
+  help: ["HELP", "Scroll down", "Scroll down"],
+  about: ["ABOUT"],
+  // Last: Escape leaves a questionnaire only by its confirmation.
+  question: ["PERSONALITY TESTS", "1) Activity, Start"],
+};
+
+async function travelByName(page, steps) {
+  for (const name of steps) await pressButton(page, name);
+}
+
+// The mirror after reaching each state through the others (partial
+// repaints, scrolls, a page and a panel over a screen) equals the mirror of
+// a fresh load brought there; every target's accessible node covers the
+// centre of its drawn rectangle, and a pen tap at that centre reaches the
+// canvas through the mirror.
+async function mirrorOverCanvas(browser, url) {
+  const problems = [];
+  const failures = [];
+  for (const [width, height, ratio] of [[360, 740, 3], [1280, 720, 1]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const travelled = await openPage(context, url, problems);
+    await waitState(travelled, "running");
+    await travelled.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+    const cdp = await context.newCDPSession(travelled);
+    // Another tab waits its turn, and says so.
+    const waitingTab = await openPage(context, url, problems);
+    await waitState(waitingTab, "other-tab");
+    const waiting = await readMirror(waitingTab);
+    assert.equal(waiting.heading, "Mindmirror is open in another tab.", "the waiting tab says so");
+    assert.match(waiting.texts.map((t) => t.name).join(" "), /starts here by itself once that tab is closed/);
+    await waitingTab.close();
+    for (const [state, steps] of Object.entries(MIRRORED_STATES)) {
+      const why = `${state} at ${width}x${height}`;
+      // Home by Escape (Return on the program's keyboard), as far as it takes.
+      for (let i = 0; i < 6; ++i) {
+        const at = await programState(travelled);
+        if (at.screen === 0 && at.page === 0 && at.panel === 0) break;
+        await travelled.keyboard.press(at.panel === 1 ? "Enter" : "Escape");
+        await settled(travelled);
+      }
+      await expectState(travelled, { screen: 0, page: 0, panel: 0 }, `${why}: home again`);
+      await travelByName(travelled, steps);
+      const seen = await readMirror(travelled);
+      const targets = await travelled.evaluate(() => window.mindmirror.mirrorTargets());
+      const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+      const axButtons = nodes.filter((n) => !n.ignored && n.role?.value === "button" && n.backendDOMNodeId);
+      const canvasBox = await travelled.locator("#screen").boundingBox();
+      const [deviceWidth, deviceHeight] = await travelled.evaluate(() => window.mindmirror.device());
+      for (const target of targets) {
+        const [left, top, right, bottom] = target.rect;
+        const centre = [canvasBox.x + (((left + right) / 2) * canvasBox.width) / deviceWidth,
+          canvasBox.y + (((top + bottom) / 2) * canvasBox.height) / deviceHeight];
+        const words = (text) => text.replace(/\s+/g, " ").trim();  // as the tree names things
+        const candidates = axButtons.filter((n) => words(n.name?.value ?? "") === words(target.label));
+        assert.ok(candidates.length > 0, `${why}: an accessible button "${target.label}"`);
+        let covered = false;
+        for (const n of candidates) {
+          const { model } = await cdp.send("DOM.getBoxModel", { backendNodeId: n.backendDOMNodeId });
+          const xs = model.border.filter((_, i) => i % 2 === 0), ys = model.border.filter((_, i) => i % 2 === 1);
+          covered ||= Math.min(...xs) <= centre[0] && centre[0] <= Math.max(...xs) &&
+            Math.min(...ys) <= centre[1] && centre[1] <= Math.max(...ys);
+        }
+        if (!covered) failures.push(`${why}: "${target.label}" is not over its target's centre ${centre}`);
+        const under = await travelled.evaluate(([x, y]) => document.elementFromPoint(x, y)?.id, centre);
+        if (under !== "screen") failures.push(`${why}: a tap at "${target.label}" finds ${under}, not the canvas`);
+      }
+      // A fresh load brought to the same state (the travelled tab closed
+      // and its place taken).
+      const context2 = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+      const again = await openPage(context2, url, problems);
+      await waitState(again, "running");
+      await again.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+      await travelByName(again, steps);
+      const wanted = await readMirror(again);
+      await context2.close();
+      try {
+        assert.deepEqual(seen, wanted);
+      } catch {
+        failures.push(`${why}: the mirror ${JSON.stringify(seen)} is not that of a fresh load ${JSON.stringify(wanted)}`);
+      }
+    }
+    // A pen tap through the mirror still reaches the program: YES on the
+    // question the table ends on.
+    const yes = (await travelled.evaluate(() => window.mindmirror.mirrorTargets())).find((t) => t.label === "YES");
+    await click(travelled, [(yes.rect[0] + yes.rect[2]) >> 1, (yes.rect[1] + yes.rect[3]) >> 1]);
+    await expectState(travelled, { screen: 4, question: 2 }, "a tap on YES, through the mirror");
+    await cdp.detach();
+    await context.close();
+  }
+  assert.deepEqual(failures, [], "the mirror over the canvas");
+  return problems;
+}
+
+// Blocked or misled no more: the ended program says so and starts again
+// with Enter; a restore rebuilds the mirror, and a button of the screen
+// before it does nothing.
+async function mirrorOutsideChanges(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 740, height: 360 }, acceptDownloads: true });
+  const page = await openPage(context, url, problems);
+  let picked = () => {};
+  page.on("filechooser", (chooser) => picked(chooser));
+  await waitState(page, "running");
+  const status = page.getByRole("status", { name: "Mindmirror news" });
+  const heading = page.getByRole("heading", { level: 1 });
+  await page.getByRole("button", { name: "HELP" }).waitFor({ state: "attached" });
+  // The canvas, a picture that shows no focus, is not in the Tab order.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "data-button", "the first Tab");
+
+  // A restore from the data menu, with Help open: the mirror shows the home
+  // screen after it, and Help's Scroll down, kept aside, does nothing.
+  await pressButton(page, "HELP");
+  assert.equal(await heading.textContent(), "Help");
+  const backup = await (async () => {
+    await page.getByRole("button", { name: "Your data" }).focus();
+    await page.keyboard.press("Enter");
+    const [file] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+    return readFileSync(await file.path());
+  })();
+  await page.getByRole("button", { name: "Your data" }).focus();
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("ArrowDown");
+  const chooser = new Promise((done) => {
+    picked = done;
+  });
+  const [picker] = await Promise.all([chooser, page.keyboard.press("Enter")]);
+  await picker.setFiles({ name: "back.reg", mimeType: "text/plain", buffer: backup });
+  await page.waitForFunction(() => !document.getElementById("data-message").hidden);
+  await settled(page);
+  assert.equal(await heading.textContent(), "Main menu", "the mirror shows the restored home screen");
+  assert.equal(await page.getByRole("button", { name: "Scroll down" }).count(), 0, "Help's buttons are gone");
+  // A tap on the canvas changes the screen, and a mirror button of the
+  // screen before is pressed before the mirror caught up: it does nothing,
+  // though a target of the new screen lies at its centre.
+  const centre = ({ rect }) => [(rect[0] + rect[2]) >> 1, (rect[1] + rect[3]) >> 1];
+  const inside = ([x, y], { rect }) => rect[0] <= x && x < rect[2] && rect[1] <= y && y < rect[3];
+  const homeTargets = await page.evaluate(() => window.mindmirror.mirrorTargets());
+  await pressButton(page, "PROFILE: Nobody");
+  const profileTargets = await page.evaluate(() => window.mindmirror.mirrorTargets());
+  await pressButton(page, "Home");
+  const stale = homeTargets.find((t) => t.label !== "PROFILE: Nobody" && profileTargets.some((p) => inside(centre(t), p)));
+  assert.ok(stale, "a main menu button over a target of Profiles");
+  const rowAt = await pagePoint(page, centre(homeTargets.find((t) => t.label === "PROFILE: Nobody")));
+  const after = await page.evaluate(([x, y, label]) => {
+    const canvas = document.getElementById("screen");
+    const init = { clientX: x, clientY: y, pointerId: 9, isPrimary: true, button: 0, bubbles: true };
+    canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+    canvas.dispatchEvent(new PointerEvent("pointerup", init));
+    const shown = JSON.stringify(window.mindmirror.state());
+    [...document.querySelectorAll("#mirror-buttons button")].find((b) => b.textContent === label).click();
+    return { shown, now: JSON.stringify(window.mindmirror.state()) };
+  }, [...rowAt, stale.label]);
+  assert.equal(JSON.parse(after.shown).screen, 1, "the tap opened Profiles");
+  assert.equal(after.now, after.shown, `the main menu's ${stale.label}, pressed on Profiles, did nothing`);
+  await settled(page);
+  assert.equal(await heading.textContent(), "Profiles", "and the mirror caught up");
+  await pressButton(page, "Home");
+
+  // Escape on the main menu ends the program: announced, and a button
+  // (and Enter anywhere) starts it again.
+  await page.getByRole("button", { name: "HELP" }).focus();
+  await page.keyboard.press("Escape");
+  await waitState(page, "ended");
+  await settled(page);
+  assert.equal(await heading.textContent(), "Mindmirror has closed.");
+  assert.match(await status.textContent(), /Mindmirror has closed\./);
+  assert.equal(await page.getByRole("button", { name: "PERSONALITY TESTS" }).count(), 0, "the menu's buttons are gone");
+  const again = page.getByRole("button", { name: "Start Mindmirror again" });
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Start Mindmirror again",
+    "the focus is on the button that starts again");
+  await Promise.all([page.waitForEvent("load"), page.keyboard.press("Enter")]);
+  await waitState(page, "running");
+  assert.equal(await again.count(), 0);
+  await context.close();
+  return problems;
+}
+
+// Where no corner leaves the data menu's button room, the screen makes room
+// for it: a tablet upright and lying, a large display at 2, a small phone,
+// and a 1280x720 window zoomed to 125 % and 150 % (as CSS pixels at that
+// ratio). The screen stays crisp at a whole scale.
+const CROWDED_VIEWPORTS = [
+  [768, 1024, 2], [1024, 768, 1], [1440, 900, 2], [375, 667, 2], [1024, 576, 1.25], [853, 480, 1.5],
+];
+
+async function menuBesideScreen(browser, url) {
+  const problems = [];
+  for (const [width, height, ratio] of CROWDED_VIEWPORTS) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const page = await openPage(context, url, problems);
+    await waitState(page, "running");
+    await expectCrisp(page).catch((error) => {
+      throw new Error(`${width}x${height} at ${ratio}: ${error.message}`);
+    });
+    await context.close();
+  }
+  return problems;
+}
+
 // Pinch zoom on a touch phone; a touch still lands on what it touches.
 async function pinchZoom(browser, url) {
   const problems = [];
@@ -1123,6 +1365,8 @@ try {
     ...(await crispEverywhere(browser, url)), ...(await randomInput(browser, url, 500)),
     ...(await resizes(browser, url)), ...(await scrollsAsFullPaint(browser, url)), ...(await dataMenu(browser, url)),
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
+    ...(await mirrorOverCanvas(browser, url)), ...(await mirrorOutsideChanges(browser, url)),
+    ...(await menuBesideScreen(browser, url)),
     ...(await pinchZoom(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");

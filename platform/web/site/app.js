@@ -68,15 +68,42 @@
   // transform, which is exact.
   function placeCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const [width, height] = viewport();
-    const fit = scaleIn(canvas.width, canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    const left = Math.max(0, Math.floor((width * ratio - canvas.width * scale) / 2));
-    const top = Math.max(0, Math.floor((height * ratio - canvas.height * scale) / 2));
+    const { scale, left, top } = screenPlace();
     canvas.style.width = `${canvas.width}px`;
     canvas.style.height = `${canvas.height}px`;
     canvas.style.transform = `matrix(${scale / ratio}, 0, 0, ${scale / ratio}, ${left / ratio}, ${top / ratio})`;
+    // The mirror lies over the canvas in the canvas's own pixels.
+    mirror.root.style.width = canvas.style.width;
+    mirror.root.style.height = canvas.style.height;
+    mirror.root.style.transform = canvas.style.transform;
     placeDataButton(left / ratio, top / ratio, (canvas.width * scale) / ratio, (canvas.height * scale) / ratio);
+  }
+
+  // The scale and the display pixel of the screen's top left corner: centred
+  // at the largest scale that fits, and leaving room for the data menu's
+  // button beside it: in a corner, else in a bar above or beside the
+  // screen (which moves to the other side), else at a smaller scale.
+  function screenPlace() {
+    const ratio = window.devicePixelRatio || 1;
+    const [viewWidth, viewHeight] = viewport().map((v) => Math.floor(v * ratio));
+    const room = Math.ceil(DATA_BUTTON_ROOM * ratio);
+    const place = (scale) => {
+      const [spareX, spareY] = [viewWidth - canvas.width * scale, viewHeight - canvas.height * scale];
+      const [left, top] = [Math.max(0, Math.floor(spareX / 2)), Math.max(0, Math.floor(spareY / 2))];
+      if (left >= room || top >= room) return { scale, left, top };
+      if (spareY >= room) return { scale, left, top: spareY };
+      if (spareX >= room) return { scale, left: spareX, top };
+      return null;
+    };
+    const fit = scaleIn(canvas.width, canvas.height);
+    for (let scale = Math.floor(fit); scale >= 1; --scale) {
+      const placed = place(scale);
+      if (placed) return placed;
+    }
+    // Smaller than one display pixel per pixel: as large as leaves a bar.
+    const bar = Math.max(Math.min((viewWidth - room) / canvas.width, viewHeight / canvas.height),
+      Math.min(viewWidth / canvas.width, (viewHeight - room) / canvas.height));
+    return place(Math.min(fit, bar)) ?? { scale: fit, left: 0, top: 0 };
   }
 
   function resizeCanvas(width, height) {
@@ -135,12 +162,15 @@
   }
 
   // --- The mirror: the screen as page elements -------------------------------
-  // Beside the canvas, out of sight: the screen's title, its texts in
-  // reading order and a button per tap target, rebuilt after every event
-  // (in the task after it, so that a tap is painted first). A button acts
-  // as a tap at its target's centre; focusing one shows the program's focus
-  // ring there. A polite live region reads a new screen's title and a new
-  // question.
+  // Over the canvas, invisible and letting every pointer through: the
+  // screen's title, its texts in reading order and a button per tap target,
+  // each laid exactly over what it names, so that a finger exploring the
+  // screen, a screen reader's outline and a switch scan find the drawn
+  // thing. Rebuilt after every event (in the task after it, so that a tap
+  // is painted first) and after every change from outside the canvas. A
+  // button acts as a tap at its target's centre, if its screen is still
+  // shown; focusing one shows the program's focus ring there. A polite live
+  // region reads a new screen's title and a new question.
 
   const mirror = {
     root: document.getElementById("mirror"),
@@ -168,28 +198,53 @@
     items.forEach((item, i) => fill(list.children[i], item, i));
   }
 
+  // Lays the element over the device rectangle [left, top, right, bottom]:
+  // the mirror shares the canvas's size and transform.
+  function placeOver(element, rect) {
+    const [left, top, right, bottom] = rect ?? [0, 0, 0, 0];
+    const style = element.style;
+    style.left = `${left}px`;
+    style.top = `${top}px`;
+    style.width = `${Math.max(right - left, 1)}px`;
+    style.height = `${Math.max(bottom - top, 1)}px`;
+  }
+
   function fillButton(button, target, i) {
     button.type = "button";
     button.dataset.index = i;
     if (button.textContent !== target.label) button.textContent = target.label;
+    placeOver(button, target.rect);
+  }
+
+  function fillText(p, item) {
+    if (p.textContent !== item.text) p.textContent = item.text;
+    placeOver(p, item.rect);
+  }
+
+  // Shows the view in the mirror: { title, titleRect, texts: [{ text, rect }],
+  // targets: [{ label, rect } or { label, rect, action }], announce, new }.
+  function showMirror(view) {
+    const hadFocus = mirror.root.contains(document.activeElement);
+    mirror.targets = view.targets;
+    if (mirror.title.textContent !== view.title) mirror.title.textContent = view.title;
+    placeOver(mirror.title, view.titleRect);
+    syncChildren(mirror.texts, "p", view.texts, fillText);
+    syncChildren(mirror.buttons, "button", view.targets, fillButton);
+    if (view.announce) mirror.announcer.textContent = view.announce;
+    // On a new screen the focus goes to its first target.
+    if (hadFocus && (view.new || !mirror.root.contains(document.activeElement)))
+      mirror.buttons.firstElementChild?.focus({ preventScroll: true });
+  }
+
+  function programView() {
+    return JSON.parse(program.UTF8ToString(program._mm_mirror()));
   }
 
   function updateMirror() {
     mirror.scheduled = false;
     if (!running) return;
     const start = performance.now();
-    const view = JSON.parse(program.UTF8ToString(program._mm_mirror()));
-    const hadFocus = mirror.root.contains(document.activeElement);
-    mirror.targets = view.targets;
-    mirror.title.textContent = view.title;
-    syncChildren(mirror.texts, "p", view.texts, (p, text) => {
-      if (p.textContent !== text) p.textContent = text;
-    });
-    syncChildren(mirror.buttons, "button", view.targets, fillButton);
-    if (view.announce) mirror.announcer.textContent = view.announce;
-    // On a new screen the focus goes to its first target.
-    if (hadFocus && (view.new || !mirror.root.contains(document.activeElement)))
-      mirror.buttons.firstElementChild?.focus({ preventScroll: true });
+    showMirror(programView());
     mirror.lastUpdateMs = performance.now() - start;
     if (!mirror.ready) {
       mirror.ready = true;
@@ -197,10 +252,37 @@
     }
   }
 
+  // A page of the page's own in the mirror, for what the canvas shows in
+  // place of the program (a notice over the whole screen).
+  function showPageMirror(title, lines, targets = []) {
+    const [width, height] = [canvas.width, canvas.height];
+    const rows = lines.length + 1;
+    const row = (i) => [0, Math.floor((height * i) / rows), width, Math.floor((height * (i + 1)) / rows)];
+    showMirror({
+      title, titleRect: row(0), texts: lines.map((text, i) => ({ text, rect: row(i + 1) })),
+      targets: targets.map((t) => ({ ...t, rect: [0, 0, width, height] })),
+      announce: [title, ...lines].join(" "), new: true,
+    });
+  }
+
+  const sameTarget = (a, b) => a && b && a.label === b.label && a.rect.join() === b.rect.join();
+
+  // A button of a screen that is no longer shown does nothing: the mirror
+  // is rebuilt instead.
   function activateMirrorButton(event) {
     const button = event.target.closest("button");
     const target = button && mirror.targets[Number(button.dataset.index)];
-    if (!target || !running) return;
+    if (!target) return;
+    if (target.action) {
+      target.action();
+      return;
+    }
+    if (!running) return;
+    const now = programView();
+    if (!sameTarget(now.targets[Number(button.dataset.index)], target)) {
+      showMirror(now);
+      return;
+    }
     const [left, top, right, bottom] = target.rect;
     const x = Math.floor((left + right - 1) / 2);
     const y = Math.floor((top + bottom - 1) / 2);
@@ -210,7 +292,13 @@
 
   function focusMirrorButton(event) {
     const button = event.target.closest("button");
-    if (!button || !running) return;
+    const target = button && mirror.targets[Number(button.dataset.index)];
+    if (!target || target.action || !running) return;
+    const now = programView();
+    if (!sameTarget(now.targets[Number(button.dataset.index)], target)) {
+      showMirror(now);
+      return;
+    }
     running = program._mm_focus(Number(button.dataset.index)) === 1;
     if (!running) programEnded();
   }
@@ -220,15 +308,28 @@
     mirror.buttons.addEventListener("focusin", focusMirrorButton);
   }
 
-  // The tab gives up its claim to run the program; starting it again is
-  // loading the page again, which waits its turn like any other tab.
+  // Starting again is loading the page again, which waits its turn like
+  // any other tab.
+  const restart = () => location.reload();
+
+  // The tab gives up its claim to run the program; a tap, or Enter or Space,
+  // starts it again.
   function programEnded() {
     setStatus("ended");
-    showNotice(["Mindmirror has closed.", "Tap to start it again."]);
+    const lines = ["Mindmirror has closed.", "Tap to start it again."];
+    showNotice(lines);
+    showPageMirror(lines[0], ["Start it again with the button below, or tap the screen."],
+      [{ label: "Start Mindmirror again", action: restart }]);
     programEnd();
-    // Listening from the next task on: the tap that closed the program may
-    // still be on its way up to the document.
-    setTimeout(() => document.addEventListener("pointerdown", () => location.reload(), { once: true }), 0);
+    // Listening from the next task on: the tap or key that closed the
+    // program may still be on its way up to the document.
+    setTimeout(() => {
+      document.addEventListener("pointerdown", restart, { once: true });
+      document.addEventListener("keydown", (event) => {
+        if ((event.key === "Enter" || event.key === " ") && !dataControls.contains(event.target) &&
+            !mirror.root.contains(event.target)) restart();
+      });
+    }, 0);
   }
 
   // --- Input ---------------------------------------------------------------
@@ -478,6 +579,7 @@
       tellData(`"${file.name}" ${RESTORE_REFUSED[result]}. Nothing was changed.`);
       return;
     }
+    scheduleMirror();
     const kept = program.UTF8ToString(program._mm_reply());
     tellData(`The backup "${file.name}" was restored.` +
       (kept ? ` The previous state is kept in this browser's storage as "${kept}".` : ""));
@@ -521,7 +623,9 @@
       program = await createMindmirror({ presentScreen, moveScreen });
     } catch (error) {
       setStatus("failed");
-      showNotice(["Mindmirror cannot start here.", "This browser lacks WebAssembly."]);
+      const lines = ["Mindmirror cannot start here.", "This browser lacks WebAssembly."];
+      showNotice(lines);
+      showPageMirror(lines[0], [`${lines[1]} Open this page in a browser that runs WebAssembly.`]);
       throw error;
     }
     listen();
@@ -552,14 +656,18 @@
     text: () => (program ? JSON.parse(program.UTF8ToString(program._mm_text())) : []),
     device: () => device && [...device],
     mirrorUpdateMs: () => mirror.lastUpdateMs,
+    mirrorTargets: () => mirror.targets.map(({ label, rect }) => ({ label, rect })),
   };
 
   function showOtherTab() {
     setStatus("other-tab");
     registerWorker();
     device = chooseSize();
-    showNotice(["Mindmirror is open in another tab.", "It starts here when that tab is closed."]);
+    const lines = ["Mindmirror is open in another tab.", "It starts here when that tab is closed."];
+    showNotice(lines);
     placeCanvas();
+    showPageMirror(lines[0], ["It starts here by itself once that tab is closed, or once Mindmirror ends there " +
+      "(Escape on its main menu). Your profiles and results are shared between the tabs."]);
   }
 
   // Only the tab holding the origin's lock runs the program: two would each
