@@ -327,11 +327,18 @@ void DrawSetupLabels(HDC dc) {
     draw::DrawTextBox(dc, Tr(l.text), draw::kBlack, draw::kWhite, l.box, true, l.alignment,
                       Placement::Screen);
   SelectObject(dc, draw::MakeFont(kNoteFont));
-  draw::DrawTextBox(dc, u"or: Female", kNoteGrey, draw::kWhite, kGenderNote, true, draw::kAlignLeft, Placement::Screen);
+  draw::DrawTextBox(dc, GenderHint(), kNoteGrey, draw::kWhite, kGenderNote, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }
 
 }  // namespace
+
+std::u16string GenderHint() {
+  // Translators: a note beside the gender field; %s is the word for a
+  // woman given with the context "gender" (the note has room for "or:" and
+  // 6 letters).
+  return content::Format(content::Tr(u"or: %s"), {content::Tr("gender", u"Female")});
+}
 
 void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
