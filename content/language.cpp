@@ -203,6 +203,12 @@ std::u16string_view Tr(std::string_view context, std::u16string_view english) {
   return found == strings.end() ? english : found->second;
 }
 
+std::u16string_view DecimalSeparator() {
+  // Translators: the decimal separator of your language, as in a score of
+  // 16.5 (German, Spanish and Russian write 16,5).
+  return Tr("decimal separator", u".");
+}
+
 std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other, long n) {
   const Table& table = CurrentTable();
   const auto found = table.strings.find(one);

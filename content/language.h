@@ -50,6 +50,10 @@ std::u16string_view Tr(std::string_view context, std::u16string_view english);
 // (English: one for 1, other for the rest).
 std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other, long n);
 
+// The mark between a number's whole part and its decimals in the current
+// language ("." in English, "," in German).
+std::u16string_view DecimalSeparator();
+
 // A pattern with its placeholders filled in: each "%s" takes the next
 // argument, "%N$s" the Nth (so that a translation can put them in its own
 // order), "%%" is a percent sign. A placeholder without an argument stays.

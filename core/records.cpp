@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "content/language.h"
 #include "platform/api.h"
 #include "platform/registry_file.h"
 #include "platform/store.h"
@@ -38,25 +39,37 @@ void ResetRecords() {
 
 namespace {
 
+// A new or reset profile's fields, stored in the language of the moment.
 void FillProfile(ProfileSlot& p, std::u16string_view year) {
-  SetField(p.Name, u"Nobody");
+  // Translators: the name a new profile has until its owner types one; it is
+  // stored with the profile. At most 10 letters.
+  SetField(p.Name, content::Tr("default of a new profile", u"Nobody"));
   SetField(p.Surname, u"");
   SetField(p.BirthDay, u"30");
   SetField(p.BirthMonth, u"1");
   SetField(p.BirthYear, year);
-  SetField(p.Gender, u"Male");
+  // Translators: the gender a new profile has until its owner types one; it
+  // is stored with the profile. At most 6 letters.
+  SetField(p.Gender, content::Tr("default of a new profile", u"Male"));
 }
 
 // Opens (or creates) the program's key; tells the user when it cannot, once
 // a run: a store refused at the start stays refused at every save, and the
 // store layer names the cause on standard error each time.
+// The message box saying the program's stored values cannot be read or
+// written.
+void TellCannotReadValues() {
+  const std::u16string text(content::Tr(u"Cannot read values"));
+  MessageBoxW(nullptr, text.c_str(), u"Mindmirror", MB_OK);
+}
+
 HKEY OpenKey() {
   static bool told = false;
   HKEY key = nullptr;
   DWORD disposition = 0;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                       nullptr, &key, &disposition) != ERROR_SUCCESS) {
-    if (!told) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+    if (!told) TellCannotReadValues();
     told = true;
     return nullptr;
   }
@@ -185,7 +198,7 @@ void SaveState() {
   // while the storage stays full.
   const bool set = WriteRecord(key, u"Prefs", prefs) && WriteRecord(key, u"GameStatus", gameStatus);
   const bool saved = RegCloseKey(key) == ERROR_SUCCESS && set;
-  if (!saved && !toldUnsaved) MessageBoxW(nullptr, kCannotReadValues, u"Mindmirror", MB_OK);
+  if (!saved && !toldUnsaved) TellCannotReadValues();
   toldUnsaved = !saved;
   if (saved) NoteStored(true);
 }

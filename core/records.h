@@ -117,6 +117,5 @@ void SaveState();
 void ResetProfile(int n);
 
 inline constexpr char16_t kRegistryKey[] = u"Software\\Brightvale\\Quillmoor\\Mindmirror";
-inline constexpr char16_t kCannotReadValues[] = u"Cannot read values";
 
 }  // namespace core

@@ -1,14 +1,18 @@
 #include "draw/keyboard.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
+#include "content/language.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "draw/panels.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "platform/resources.h"
 
 namespace draw {
 
@@ -66,7 +70,7 @@ struct Key {
 
 struct KeyRow {
   int top, bottom;  // inclusive
-  std::array<Key, 10> keys;
+  std::array<Key, 12> keys;
   int count;
 };
 
@@ -106,7 +110,100 @@ constexpr std::array<KeyRow, 4> kSymbolRows = {{
     {128, 162, {Do(0, 60, Action::Layout), Do(180, 240, Action::Return), Do(61, 181, Action::Space)}, 3},
 }};
 
-const std::array<KeyRow, 4>& Rows() { return entry.SymbolLayout ? kSymbolRows : kLetterRows; }
+// The layouts of a language's own letters, drawn as keys over the letter
+// sheet: their Shift, Backspace and bottom row are the letter layout's, and
+// the layout key of the letters shows the legend and leads to them.
+struct LanguageKeys {
+  std::string_view language;
+  std::u16string_view legend;  // on the letters' layout key
+  std::array<KeyRow, 4> rows;
+};
+
+constexpr KeyRow kLanguageShiftRow(std::array<Key, 12> keys, int count) { return {88, 121, keys, count}; }
+constexpr KeyRow kLanguageBottomRow = kLetterRows[3];
+
+constexpr std::array<LanguageKeys, 3> kLanguageKeys = {{
+    {"de",
+     u"äöü",
+     {{{7, 41, {Char(0, 59, u'ä'), Char(60, 119, u'ö'), Char(120, 179, u'ü'), Char(180, 240, u'ß')}, 4},
+       {47, 81, {}, 0},
+       kLanguageShiftRow({Do(0, 32, Action::Shift), Do(208, 240, Action::Backspace)}, 2),
+       kLanguageBottomRow}}},
+    {"es",
+     u"ñáé",
+     {{{7, 41,
+        {Char(0, 47, u'á'), Char(48, 95, u'é'), Char(96, 143, u'í'), Char(144, 191, u'ó'), Char(192, 240, u'ú')},
+        5},
+       {47, 81, {Char(72, 119, u'ñ'), Char(120, 167, u'ü')}, 2},
+       kLanguageShiftRow({Do(0, 32, Action::Shift), Do(208, 240, Action::Backspace)}, 2),
+       kLanguageBottomRow}}},
+    {"ru",
+     u"абв",
+     {{{7, 41,
+        {Char(0, 19, u'й'), Char(20, 39, u'ц'), Char(40, 59, u'у'), Char(60, 79, u'к'), Char(80, 99, u'е'),
+         Char(100, 119, u'н'), Char(120, 139, u'г'), Char(140, 159, u'ш'), Char(160, 179, u'щ'),
+         Char(180, 199, u'з'), Char(200, 219, u'х'), Char(220, 240, u'ъ')},
+        12},
+       {47, 81,
+        {Char(0, 19, u'ф'), Char(20, 39, u'ы'), Char(40, 59, u'в'), Char(60, 79, u'а'), Char(80, 99, u'п'),
+         Char(100, 119, u'р'), Char(120, 139, u'о'), Char(140, 159, u'л'), Char(160, 179, u'д'),
+         Char(180, 199, u'ж'), Char(200, 219, u'э'), Char(220, 240, u'ё')},
+        12},
+       kLanguageShiftRow({Do(0, 32, Action::Shift), Char(36, 54, u'я'), Char(55, 73, u'ч'), Char(74, 92, u'с'),
+                          Char(93, 111, u'м'), Char(112, 130, u'и'), Char(131, 149, u'т'), Char(150, 168, u'ь'),
+                          Char(169, 187, u'б'), Char(188, 206, u'ю'), Do(208, 240, Action::Backspace)},
+                         11),
+       kLanguageBottomRow}}},
+}};
+
+// The layout shown: 0 the letters, 1 digits and symbols, 2 the language's
+// own letters.
+enum Layout { kLetters = 0, kSymbols = 1, kOwnLetters = 2 };
+
+// The current language's own letters, if it has them.
+const LanguageKeys* OwnKeys() {
+  for (const LanguageKeys& keys : kLanguageKeys)
+    if (keys.language == content::CurrentLanguage()) return &keys;
+  return nullptr;
+}
+
+// The layout shown; the language's own letters only while the language has
+// them (it may have changed since they were chosen).
+Layout ShownLayout() {
+  if (entry.SymbolLayout == kOwnLetters) return OwnKeys() ? kOwnLetters : kLetters;
+  return entry.SymbolLayout == kSymbols ? kSymbols : kLetters;
+}
+
+const std::array<KeyRow, 4>& RowsOf(Layout layout) {
+  switch (layout) {
+    case kSymbols: return kSymbolRows;
+    case kOwnLetters: return OwnKeys()->rows;
+    case kLetters: break;
+  }
+  return kLetterRows;
+}
+
+const std::array<KeyRow, 4>& Rows() { return RowsOf(ShownLayout()); }
+
+// The layout the layout key leads to: the letters to the language's own
+// letters where it has them, those to the symbols, the symbols back to the
+// letters.
+Layout NextLayout() {
+  switch (ShownLayout()) {
+    case kLetters: return OwnKeys() ? kOwnLetters : kSymbols;
+    case kOwnLetters: return kSymbols;
+    case kSymbols: break;
+  }
+  return kLetters;
+}
+
+std::u16string_view OneCharacter(const char16_t& c) { return {&c, 1}; }
+
+// Whether a character has a lower and an upper case (ß, which has no
+// one-letter capital, counts as a letter too).
+bool IsLetter(char16_t c) {
+  return c == u'ß' || content::UpperCase(OneCharacter(c)) != content::LowerCase(OneCharacter(c));
+}
 
 const Key* KeyAt(int x, int y) {
   for (const KeyRow& row : Rows()) {
@@ -177,7 +274,8 @@ void SetEntryText(std::u16string_view text) {
   entry.EntryLength = static_cast<int>(length);
 }
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Upper(char16_t c) { return content::UpperCase(OneCharacter(c)).front(); }
+char16_t Lower(char16_t c) { return content::LowerCase(OneCharacter(c)).front(); }
 
 void TypeCharacter(char16_t c, bool letter) {
   if (entry.EntryLength >= kEntryMaxLength) return;  // a full entry takes no more: nothing changes
@@ -195,7 +293,7 @@ void TypeCharacter(char16_t c, bool letter) {
 // the entry.
 KeyResult Press(const Key& key) {
   switch (key.action) {
-    case Action::Character: TypeCharacter(key.character, key.character >= u'a' && key.character <= u'z'); break;
+    case Action::Character: TypeCharacter(key.character, IsLetter(key.character)); break;
     case Action::Space: TypeCharacter(u' ', false); break;
     case Action::Shift:
       entry.ShiftOn = !entry.ShiftOn;
@@ -214,7 +312,7 @@ KeyResult Press(const Key& key) {
       }
       break;
     case Action::Layout: {
-      entry.SymbolLayout = entry.SymbolLayout ? 0 : 1;
+      entry.SymbolLayout = NextLayout();
       const POINT k = KeyArea();
       Redraw(RECT{k.x, k.y, k.x + 240, k.y + 162});
       break;
@@ -242,9 +340,10 @@ const Key& KeyWith(Action action) {
   return kLetterRows[3].keys[0];  // every action has a key: not reached
 }
 
-// Finds the key that types c in either layout.
+// Finds the key that types c in the layouts the language offers.
 const Key* KeyFor(char16_t c) {
-  for (const auto* rows : {&kLetterRows, &kSymbolRows})
+  const LanguageKeys* own = OwnKeys();
+  for (const auto* rows : {&kLetterRows, &kSymbolRows, own ? &own->rows : &kLetterRows})
     for (const KeyRow& row : *rows)
       for (int i = 0; i < row.count; ++i)
         if (row.keys[i].action == Action::Character && row.keys[i].character == c) return &row.keys[i];
@@ -259,14 +358,23 @@ KeyResult PressFromKeyboard(const Key& key) {
 std::u16string KeyLabel(const Key& key) {
   switch (key.action) {
     case Action::Character: {
-      const bool letter = key.character >= u'a' && key.character <= u'z';
-      return std::u16string(1, letter && entry.ShiftOn ? Upper(key.character) : key.character);
+      return std::u16string(1, entry.ShiftOn && IsLetter(key.character) ? Upper(key.character) : key.character);
     }
-    case Action::Shift: return u"Shift";
-    case Action::Backspace: return u"Backspace";
-    case Action::Layout: return entry.SymbolLayout ? u"Letters" : u"Numbers and symbols";
-    case Action::Space: return u"Space";
-    case Action::Return: return u"Return";
+    // Translators: the names of the on-screen keyboard's keys, read by the
+    // browser's mirror of the screen.
+    case Action::Shift: return std::u16string(content::Tr("keyboard key", u"Shift"));
+    case Action::Backspace: return std::u16string(content::Tr("keyboard key", u"Backspace"));
+    case Action::Layout:
+      switch (NextLayout()) {
+        case kLetters: return std::u16string(content::Tr("keyboard key", u"Letters"));
+        case kSymbols: return std::u16string(content::Tr("keyboard key", u"Numbers and symbols"));
+        // Translators: the key that shows the letters your language adds to
+        // the Latin ones (or its own alphabet).
+        case kOwnLetters: return std::u16string(content::Tr("keyboard key", u"More letters"));
+      }
+      return {};
+    case Action::Space: return std::u16string(content::Tr("keyboard key", u"Space"));
+    case Action::Return: return std::u16string(content::Tr("keyboard key", u"Return"));
     case Action::None: break;
   }
   return {};
@@ -275,10 +383,11 @@ std::u16string KeyLabel(const Key& key) {
 
 void AddKeyboardTargets(Targets& into) {
   // The field by its prompt and what it holds.
-  std::u16string field = entry.EntryPrompt.empty() ? u"Text" : entry.EntryPrompt;
-  field += u": ";
-  field += EntryView();
-  AddTarget(into, field, EntryField());
+  // Translators: the keyboard's entry field when its screen gave no prompt.
+  const std::u16string_view prompt = entry.EntryPrompt.empty() ? content::Tr(u"Text") : entry.EntryPrompt;
+  // Translators: the keyboard's entry field: the first %s is its prompt,
+  // the second what has been typed.
+  AddTarget(into, content::Format(content::Tr(u"%s: %s"), {prompt, EntryView()}), EntryField());
   const POINT k = KeyArea();
   for (const KeyRow& row : Rows()) {
     for (int i = 0; i < row.count; ++i) {
@@ -317,12 +426,61 @@ void OpenKeyboard(std::u16string_view prompt, std::u16string_view currentText) {
 
 namespace {
 
+// The keys drawn over the letter sheet: the sheet's background between
+// them, a face with an ink outline and a shadow row below, the legend centred
+// on the face.
+constexpr COLORREF kKeyBackground = RGB(169, 181, 195);
+constexpr COLORREF kKeyFace = RGB(255, 255, 255);
+constexpr COLORREF kKeyShadow = RGB(125, 137, 153);
+constexpr draw::Font kLegendFont{13, draw::kBold};
+constexpr int kFaceHeight = 32;
+constexpr int kKeyOutline = 1;
+constexpr int kKeyShadowRows = 1;
+// Where the letter sheet's own letter keys lie (its first three rows, but
+// for Shift and Backspace), covered when a language's letters are shown.
+constexpr int kLastSheetColumn = 239;
+constexpr RECT kSheetLetters{0, 0, 240, 87};
+constexpr RECT kSheetThirdRowLetters{33, 87, 208, 122};
+
+void PaintKeyCap(HDC dc, const KeyRow& row, const Key& key, std::u16string_view legend) {
+  const POINT k = KeyArea();
+  // The last key of a row runs to the sheet's edge; the others leave a gap
+  // column on their right.
+  const int right = std::min(key.right, kLastSheetColumn);
+  const RECT face{k.x + key.left, k.y + row.top, k.x + right, k.y + row.top + kFaceHeight};
+  const RECT inside{face.left + kKeyOutline, face.top + kKeyOutline, face.right - kKeyOutline, face.bottom - kKeyOutline};
+  const RECT shadow{face.left, face.bottom, face.right, face.bottom + kKeyShadowRows};
+  const RECT box{inside.left, face.top + (kFaceHeight - kLegendFont.height) / 2, inside.right, inside.bottom};
+  draw::FillLogicalRect(dc, kPromptInk, face);
+  draw::FillLogicalRect(dc, kKeyFace, inside);
+  draw::FillLogicalRect(dc, kKeyShadow, shadow);
+  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kLegendFont));
+  draw::DrawTextBox(dc, legend, kPromptInk, kKeyFace, box, false, draw::kAlignCentre, Placement::Screen);
+  SelectObject(dc, old);
+}
+
+// A letter's legend is its capital, as on the letter sheet.
+std::u16string Legend(char16_t c) { return std::u16string(1, Upper(c)); }
+
+void PaintOwnLetters(HDC dc, const LanguageKeys& own) {
+  draw::FillLogicalRect(dc, kKeyBackground, AtKeyboard(core::Moved(kSheetLetters, kKeyAreaAt)));
+  draw::FillLogicalRect(dc, kKeyBackground, AtKeyboard(core::Moved(kSheetThirdRowLetters, kKeyAreaAt)));
+  for (const KeyRow& row : own.rows)
+    for (int i = 0; i < row.count; ++i)
+      if (row.keys[i].action == Action::Character) PaintKeyCap(dc, row, row.keys[i], Legend(row.keys[i].character));
+}
+
 void PaintKeyboard(HDC dc) {
   draw::DrawPairOpaque(dc, entry.EntrySelected ? draw::bitmaps::kEntryStripSelected : draw::bitmaps::kEntryStrip,
                        entry.KeyboardOrigin, Placement::Screen);
-  draw::DrawPairOpaque(dc, entry.SymbolLayout ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, KeyArea(),
+  const Layout layout = ShownLayout();
+  draw::DrawPairOpaque(dc, layout == kSymbols ? draw::bitmaps::kSymbolKeys : draw::bitmaps::kLetterKeys, KeyArea(),
                        Placement::Screen);
-  if (entry.ShiftOn && !entry.SymbolLayout)
+  if (const LanguageKeys* own = OwnKeys()) {
+    if (layout == kOwnLetters) PaintOwnLetters(dc, *own);
+    if (layout == kLetters) PaintKeyCap(dc, kLetterRows[3], KeyWith(Action::Layout), own->legend);
+  }
+  if (entry.ShiftOn && layout != kSymbols)
     draw::DrawPairOpaque(dc, draw::bitmaps::kShiftPressed, AtKeyboard(kShiftAt), Placement::Screen);
 
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kPromptFont));
@@ -351,20 +509,35 @@ KeyResult KeyboardPenDown(int x, int y) {
   return key ? Press(*key) : KeyResult::None;
 }
 
+// Whether the entry's font has a glyph of its own for c (not the fallback).
+bool EntryFontDraws(char16_t c) {
+  for (const platform::resources::Face& face : platform::resources::AllFaces()) {
+    if (face.height != kEntryFont.height || !face.bold || face.glyphs.empty()) continue;
+    const auto glyphs = face.glyphs.subspan(1);
+    const auto at = std::lower_bound(glyphs.begin(), glyphs.end(), c,
+                                     [](const platform::resources::Glyph& g, char16_t code) { return g.code < code; });
+    return at != glyphs.end() && at->code == c;
+  }
+  return false;
+}
+
 KeyResult KeyboardCharacter(char16_t c) {
-  const bool upper = c >= u'A' && c <= u'Z';
-  const char16_t lower = upper ? static_cast<char16_t>(c + 32) : c;
-  const bool letter = lower >= u'a' && lower <= u'z';
   if (c == u' ') return PressFromKeyboard(KeyWith(Action::Space));
+  const bool letter = IsLetter(c);
+  const char16_t lower = letter ? Lower(c) : c;
+  const bool upper = letter && c != lower;
+  // A character no key of the language's layouts types is typed as a key
+  // of its own would type it, when the entry's font can draw it.
   const Key* key = KeyFor(lower);
-  if (!key) return KeyResult::None;
+  const Key typed = key ? *key : Char(0, 0, lower);
+  if (!key && (c < u' ' || !EntryFontDraws(c) || (upper && !EntryFontDraws(lower)))) return KeyResult::None;
   // A letter typed on the physical keyboard brings its own case: the shift
   // key is pressed first where the case differs.
   if (letter && upper != entry.ShiftOn) {
     ClearSelection();
     if (entry.EntryLength < kEntryMaxLength) Press(KeyWith(Action::Shift));
   }
-  return PressFromKeyboard(*key);
+  return PressFromKeyboard(typed);
 }
 
 KeyResult KeyboardKey(WPARAM virtualKey) {

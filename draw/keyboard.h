@@ -1,5 +1,5 @@
 // The program's own keyboard (a panel over the bottom of the screen): the
-// text being typed, its two layouts, and the validation of what is typed
+// text being typed, its layouts, and the validation of what is typed
 // by the screen that opened it.
 #pragma once
 
@@ -21,7 +21,7 @@ struct TextEntry {
   char16_t EntryText[kEntryMaxLength + 1] = {};
   int EntryLength = 0;
   bool ShiftOn = false;              // the next letter is upper case
-  int SymbolLayout = 0;              // 0 letters, 1 digits and symbols
+  int SymbolLayout = 0;              // 0 letters, 1 digits and symbols, 2 the language's letters
   bool EntrySelected = false;        // the whole text is selected
   bool EntryReturned = false;        // Return was pressed and the entry not yet judged
 };

@@ -8,12 +8,14 @@
 #include "draw/widgets.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace draw {
 
 using namespace platform;
 using core::machine;
 using core::Placement;
+using content::Tr;
 
 PanelState panel;
 
@@ -139,7 +141,8 @@ void PaintMessagePanel(HDC dc) {
   DrawBand(dc, b);
   DrawButton(dc, o, FirstPressed());
   DrawCentred(dc, panel.PanelMessage, kMessageFont, o, kMessageText, width);
-  DrawCentred(dc, u"ok", kCaptionFont, o, kFirstCaption, width);
+  // Translators: the message panel's button, in a small round button.
+  DrawCentred(dc, Tr("panel button", u"ok"), kCaptionFont, o, kFirstCaption, width);
 }
 
 void PaintConfirmPanel(HDC dc) {
@@ -151,8 +154,9 @@ void PaintConfirmPanel(HDC dc) {
   DrawButton(dc, o, FirstPressed());
   DrawButton(dc, POINT{o.x, o.y + kSecondButtonDown}, SecondPressed());
   DrawCentred(dc, panel.PanelMessage, kMessageFont, o, kConfirmText, width);
-  DrawCentred(dc, u"yes", kCaptionFont, o, kFirstCaption, width);
-  DrawCentred(dc, u"no", kCaptionFont, o, kSecondCaption, width);
+  // Translators: the confirmation panel's two buttons, small round ones.
+  DrawCentred(dc, Tr("panel button", u"yes"), kCaptionFont, o, kFirstCaption, width);
+  DrawCentred(dc, Tr("panel button", u"no"), kCaptionFont, o, kSecondCaption, width);
 }
 
 // A tap on a button shows it pressed; the confirmation's second button is
@@ -182,12 +186,12 @@ PanelAnswer MessagePanelPenUp(int x, int y) {
   return PanelAnswer::None;
 }
 
-void AddMessageTargets(Targets& into) { AddTarget(into, u"ok", ButtonRect(panel.PanelButtonOrigin, kFirstButton), true); }
+void AddMessageTargets(Targets& into) { AddTarget(into, Tr("panel button", u"ok"), ButtonRect(panel.PanelButtonOrigin, kFirstButton), true); }
 
 void AddConfirmTargets(Targets& into) {
   const POINT o = panel.PanelButtonOrigin;
-  AddTarget(into, u"yes", ButtonRect(o, kFirstButton));
-  AddTarget(into, u"no", ButtonRect(o, kSecondButtonDown), true);
+  AddTarget(into, Tr("panel button", u"yes"), ButtonRect(o, kFirstButton));
+  AddTarget(into, Tr("panel button", u"no"), ButtonRect(o, kSecondButtonDown), true);
 }
 
 PanelAnswer ConfirmPanelPenUp(int x, int y) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "content/language.h"
 #include "core/machine.h"
 #include "draw/targets.h"
 #include "draw/unit.h"
@@ -34,7 +35,9 @@ void RepaintAfterAnswer(PanelAnswer answer);
 extern const Unit kMessagePanel;
 extern const Unit kConfirmPanel;
 
-inline constexpr char16_t kProfileReset[] = u"Profile Reset!";
-inline constexpr char16_t kAbandonQuestion[] = u"Abandon to the main menu?";
+// Panel texts more than one screen opens; translate them with content::Tr
+// when opening the panel.
+inline constexpr std::u16string_view kProfileReset = content::TrNoop(u"Profile Reset!");
+inline constexpr std::u16string_view kAbandonQuestion = content::TrNoop(u"Abandon to the main menu?");
 
 }  // namespace draw

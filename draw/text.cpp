@@ -8,12 +8,14 @@
 #include "draw/bitmaps.h"
 #include "draw/widgets.h"
 #include "core/machine.h"
+#include "content/language.h"
 
 namespace draw {
 
 using namespace platform;
 
 using core::textBox;
+using content::Tr;
 
 namespace {
 
@@ -355,8 +357,9 @@ void AddScrollTargets(Targets& into, Placement placement) {
   const RECT up = ScrollUpArea();
   if (down.top <= up.bottom) down.top = up.bottom + 1;
   if (down.top > down.bottom) return;
-  AddTarget(into, u"Scroll up", up, false, placement);
-  AddTarget(into, u"Scroll down", down, false, placement);
+  // Translators: names of the scroll areas, read out by the browser mirror.
+  AddTarget(into, Tr(u"Scroll up"), up, false, placement);
+  AddTarget(into, Tr(u"Scroll down"), down, false, placement);
 }
 
 void ScrollKey(WPARAM virtualKey) {
@@ -377,7 +380,8 @@ void PageKey(WPARAM virtualKey) {
 }
 
 void AddTextPageTargets(Targets& into) {
-  AddTarget(into, u"Close", kPageCloseBox, true, Placement::Page);
+  // Translators: the name of a close box, read out by the browser mirror.
+  AddTarget(into, Tr(u"Close"), kPageCloseBox, true, Placement::Page);
   AddScrollTargets(into, Placement::Page);
 }
 

@@ -10,6 +10,7 @@
 #include "draw/bitmaps.h"
 #include "draw/text.h"
 #include "core/stores.h"
+#include "content/language.h"
 
 namespace draw {
 
@@ -313,9 +314,13 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
                    bool showButtons, bool forceNext, std::span<const RECT> covered) {
   std::u16string text(title);
   if (showCounter) {
-    char16_t counter[64];
-    wsprintfW(counter, u" %d of %d", page, pages);
-    text += counter;
+    char16_t pageNumber[16], pageCount[16];
+    wsprintfW(pageNumber, u"%d", page);
+    wsprintfW(pageCount, u"%d", pages);
+    // Translators: a game's title with its page counter ("Colours 2 of 5"):
+    // %1$s is the title, %2$s the page, %3$s the number of pages. The tab
+    // grows with the text, but there is little room: keep it short.
+    text = content::Format(content::Tr(u"%1$s %2$s of %3$s"), {title, pageNumber, pageCount});
   }
   const NavigationRow row = NavigationRowFor(core::display.DisplayMode);
   // The bar of the navigation row covers the bottom of the page too.

@@ -148,7 +148,7 @@ void RunnerPenDown(int x, int y) {
   } else if (draw::OnNavButton(x, y, draw::buttons.ButtonPos3)) {
     PreviousPage();
   } else if (draw::OnNavButton(x, y, draw::buttons.ButtonPos1) && (!game->homeActive || game->homeActive())) {
-    draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
+    draw::OpenPanel(core::PanelId::kConfirm, Tr(draw::kAbandonQuestion));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "content/content.h"
+#include "content/language.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "pages/pages.h"
@@ -8,6 +9,7 @@
 namespace pages {
 
 using namespace platform;
+using content::Tr;
 
 namespace {
 
@@ -21,17 +23,25 @@ std::u16string_view WithoutFinalLineFeed(std::u16string_view text) {
 void ComposeHelpText() {
   core::pageText.Clear();
   core::pageText.Append(WithoutFinalLineFeed(content::Text("help/intro.txt")));
-  core::pageText.Append(u"\n\nTo operate the application just click the option that you want to operate.");
-  core::pageText.Append(
-      u"\n\nIt program is a pack of:\n* 1000 personality tests\n* personality statistics\n* games / fun\n"
-      u"* birthday analysis");
+  core::pageText.Append(u"\n\n");
+  core::pageText.Append(Tr(u"To operate the application just click the option that you want to operate."));
+  core::pageText.Append(u"\n\n");
+  // Translators: the heading of a list of what the program holds, its items
+  // below (each after a "* ").
+  core::pageText.Append(Tr(u"It program is a pack of:"));
+  for (const std::u16string_view item : {Tr(u"1000 personality tests"), Tr(u"personality statistics"),
+                                         Tr(u"games / fun"), Tr(u"birthday analysis")}) {
+    core::pageText.Append(u"\n* ");
+    core::pageText.Append(item);
+  }
 }
 
 void PaintHelp(HDC dc) {
   core::textBox.TextBoxSource.clear();
   ComposeHelpText();
   draw::SetTextBoxText(core::pageText.View());
-  draw::DrawTextPage(dc, u"Help:");
+  // Translators: the Help page's title.
+  draw::DrawTextPage(dc, Tr(u"Help:"));
 }
 
 const draw::Unit kHelpPage{
@@ -39,7 +49,8 @@ const draw::Unit kHelpPage{
     .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
-    .name = [] { return std::u16string(u"Help"); },
+    // Translators: the Help page's name, read out by the browser mirror.
+    .name = [] { return std::u16string(Tr(u"Help")); },
 };
 
 }  // namespace pages

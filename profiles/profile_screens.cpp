@@ -14,6 +14,7 @@
 #include "core/stores.h"
 #include "core/display.h"
 #include "core/machine.h"
+#include "content/language.h"
 
 namespace profiles {
 
@@ -26,6 +27,8 @@ using draw::OpenPanel;
 using draw::buttons;
 using core::machine;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -94,13 +97,16 @@ constexpr draw::Font kNoteFont{13, draw::kBold};
 
 RECT InTable(const RECT& r, POINT o) { return OffsetRect(r, o.x, o.y); }
 POINT InRow(POINT p, POINT o, int row) { return {o.x + p.x, o.y + p.y + kRowHeight * row}; }
-constexpr std::array<const char16_t*, 3> kResetQuestions = {u"Reset the 1st Profile?", u"Reset the 2nd Profile?",
-                                                           u"Reset the 3rd Profile?"};
+constexpr std::array<std::u16string_view, 3> kResetQuestions = {
+    // Translators: the question of a confirmation panel, one line of about
+    // 24 letters.
+    TrNoop(u"Reset the 1st Profile?"), TrNoop(u"Reset the 2nd Profile?"), TrNoop(u"Reset the 3rd Profile?")};
 
 
 void DrawStatsButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
-  draw::DrawRoundButton(dc, u"Stats", core::RectAt(buttons.ButtonPos2, kStatsSize), draw::kSquareCorners,
+  // Translators: a small button opening the profile's test statistics.
+  draw::DrawRoundButton(dc, Tr(u"Stats"), core::RectAt(buttons.ButtonPos2, kStatsSize), draw::kSquareCorners,
                         held ? draw::kPressedBlue : draw::kWhite, held ? draw::kWhite : draw::kBlack);
 }
 
@@ -110,17 +116,19 @@ void RedrawStatsButton() { core::InvalidateLogicalRect(core::RectAt(buttons.Butt
 
 struct Field {
   RECT box;
-  const char16_t* prompt;
+  std::u16string_view prompt;  // the keyboard's prompt; translate it with Tr
 };
 
 // By EditField 1-6.
 constexpr std::array<Field, 6> kFields = {{
-    {{82, 47, 220, 67}, u"Name"},
-    {{82, 73, 220, 93}, u"Surname"},
-    {{82, 103, 110, 123}, u"Day of birth"},
-    {{125, 103, 155, 123}, u"Date of birth"},
-    {{170, 103, 220, 123}, u"Year of birth"},
-    {{82, 131, 145, 151}, u"Gender"},
+    // Translators: the on-screen keyboard's prompts for a profile's fields.
+    // "Date of birth" asks for the month of birth.
+    {{82, 47, 220, 67}, TrNoop(u"Name")},
+    {{82, 73, 220, 93}, TrNoop(u"Surname")},
+    {{82, 103, 110, 123}, TrNoop(u"Day of birth")},
+    {{125, 103, 155, 123}, TrNoop(u"Date of birth")},
+    {{170, 103, 220, 123}, TrNoop(u"Year of birth")},
+    {{82, 131, 145, 151}, TrNoop(u"Gender")},
 }};
 constexpr RECT kOkButton{80, 176, 160, 198};
 // The note beside the gender field, and the panel's height.
@@ -163,7 +171,8 @@ void StoreNumber(int editField, long number) {
 
 void DrawOkButton(HDC dc) {
   const bool held = buttons.ButtonHeld;
-  draw::DrawRoundButton(dc, u"ok", kOkButton, draw::kSquareCorners, held ? draw::kPressedBlue : draw::kWhite,
+  // Translators: the button that closes Profile Setup.
+  draw::DrawRoundButton(dc, Tr("button", u"ok"), kOkButton, draw::kSquareCorners, held ? draw::kPressedBlue : draw::kWhite,
                         held ? draw::kWhite : draw::kBlack);
 }
 
@@ -193,10 +202,12 @@ void PaintProfiles(HDC dc) {
   const RECT table = InTable(kTable, o);
   const bool withinTable = draw::PaintLiesWithin(dc, table);
   if (!withinTable) {
-    draw::DrawScreenHeader(dc, kHeaderTab, u"Profiles");
-    draw::DrawFontText(dc, u"Please tell us about yourself.", kHintFont, draw::kBlack, draw::kWhite, g.hint, false,
+    // Translators: the screen's title, in a tab of fixed width.
+    draw::DrawScreenHeader(dc, kHeaderTab, Tr(u"Profiles"));
+    draw::DrawFontText(dc, Tr(u"Please tell us about yourself."), kHintFont, draw::kBlack, draw::kWhite, g.hint, false,
                        draw::kAlignCentre);
-    draw::DrawFontText(dc, u"Click and choose your profile.\nIf you don't have any, edit one.", kHowToFont,
+    // Translators: two lines; keep the line break.
+    draw::DrawFontText(dc, Tr(u"Click and choose your profile.\nIf you don't have any, edit one."), kHowToFont,
                        draw::kBlack, draw::kWhite, g.howTo, false, draw::kAlignCentre);
   }
 
@@ -217,7 +228,8 @@ void PaintProfiles(HDC dc) {
 
   draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   if (g.backCaptioned)
-    draw::DrawFontText(dc, u"Back", kHintFont, draw::kBlack, draw::kWhite, g.backCaption, false, draw::kAlignLeft);
+    // Translators: the caption beside the back arrow.
+    draw::DrawFontText(dc, Tr(u"Back"), kHintFont, draw::kBlack, draw::kWhite, g.backCaption, false, draw::kAlignLeft);
   DrawStatsButton(dc);
   draw::FillTallerBands(dc);
 }
@@ -261,7 +273,7 @@ void ProfilesPenDown(int x, int y) {
     }
     if (draw::Inside(x, y, ClearArea(o, row))) {
       profilesState.ResetProfileNumber = row + 1;
-      OpenPanel(core::PanelId::kConfirm, kResetQuestions[row]);
+      OpenPanel(core::PanelId::kConfirm, Tr(kResetQuestions[row]));
       return;
     }
   }
@@ -298,31 +310,43 @@ namespace {
 void DrawSetupLabels(HDC dc) {
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kFieldFont));
   struct Label {
-    const char16_t* text;
+    std::u16string_view text;
     RECT box;
     int alignment;
   };
   static constexpr Label kLabels[] = {
-      {u"Name:", {0, 46, 76, 66}, draw::kAlignRight},         {u"Surname:", {0, 74, 76, 94}, draw::kAlignRight},
-      {u"Birthdate:", {0, 102, 76, 122}, draw::kAlignRight}, {u"Gender:", {0, 130, 76, 150}, draw::kAlignRight},
+      // Translators: the labels before Profile Setup's fields, right-aligned
+      // in 76 pixels.
+      {TrNoop(u"Name:"), {0, 46, 76, 66}, draw::kAlignRight},
+      {TrNoop(u"Surname:"), {0, 74, 76, 94}, draw::kAlignRight},
+      {TrNoop(u"Birthdate:"), {0, 102, 76, 122}, draw::kAlignRight},
+      {TrNoop(u"Gender:"), {0, 130, 76, 150}, draw::kAlignRight},
       {u"/", {110, 102, 125, 122}, draw::kAlignCentre},       {u"/", {155, 102, 170, 122}, draw::kAlignCentre},
   };
   for (const Label& l : kLabels)
-    draw::DrawTextBox(dc, l.text, draw::kBlack, draw::kWhite, l.box, true, l.alignment,
+    draw::DrawTextBox(dc, Tr(l.text), draw::kBlack, draw::kWhite, l.box, true, l.alignment,
                       Placement::Screen);
   SelectObject(dc, draw::MakeFont(kNoteFont));
-  draw::DrawTextBox(dc, u"or: Female", kNoteGrey, draw::kWhite, kGenderNote, true, draw::kAlignLeft, Placement::Screen);
+  draw::DrawTextBox(dc, GenderHint(), kNoteGrey, draw::kWhite, kGenderNote, true, draw::kAlignLeft, Placement::Screen);
   SelectObject(dc, old);
 }
 
 }  // namespace
+
+std::u16string GenderHint() {
+  // Translators: a note beside the gender field; %s is the word for a
+  // woman given with the context "gender" (the note has room for "or:" and
+  // 6 letters).
+  return content::Format(content::Tr(u"or: %s"), {content::Tr("gender", u"Female")});
+}
 
 void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
     core::frames.PanelFrameHeight = kSetupPanelHeight;
     const RECT frame[] = {draw::PanelFrameRect()};
     draw::DrawBackground(dc, frame);
-    draw::DrawPanelFrame(dc, u"Profile Setup");
+    // Translators: the title of the panel where a profile is edited.
+    draw::DrawPanelFrame(dc, Tr(u"Profile Setup"));
     DrawSetupLabels(dc);
     machine.SubState = 1;
   }
@@ -353,7 +377,7 @@ void ProfileSetupPenDown(int x, int y) {
       const RECT& r = kFields[field - 1].box;
       if (!draw::Inside(x, y, r)) continue;
       if (entry.EditField == field) {
-        OpenKeyboard(kFields[field - 1].prompt, FieldValue(ShownProfile(), field));
+        OpenKeyboard(Tr(kFields[field - 1].prompt), FieldValue(ShownProfile(), field));
       } else {
         // Only the fields that were and are selected change: both are
         // painted in one repaint.
@@ -383,27 +407,29 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text) {
   long number = 0;
   switch (entry.EditField) {
     case 1:
-      if (text.size() > 10) return u"The name is too big!";
+      // Translators: the messages below answer a field typed wrong, in one
+      // line of a message panel.
+      if (text.size() > 10) return Tr(u"The name is too big!");
       StoreField(1, text);
       return {};
     case 2:
-      if (text.size() > 10) return u"The surname is too big!";
+      if (text.size() > 10) return Tr(u"The surname is too big!");
       StoreField(2, text);
       return {};
     case 3:
-      if (!NumberInRange(text, 1, 2, 1, 31, number)) return u"Input birth day! Eg:24";
+      if (!NumberInRange(text, 1, 2, 1, 31, number)) return Tr(u"Input birth day! Eg:24");
       StoreNumber(3, number);
       return {};
     case 4:
-      if (!NumberInRange(text, 1, 2, 1, 12, number)) return u"Input birth month! Eg:3";
+      if (!NumberInRange(text, 1, 2, 1, 12, number)) return Tr(u"Input birth month! Eg:3");
       StoreNumber(4, number);
       return {};
     case 5:
-      if (!NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Input birth year! Eg:1978";
+      if (!NumberInRange(text, 4, 4, 1910, 2017, number)) return Tr(u"Input birth year! Eg:1978");
       StoreNumber(5, number);
       return {};
     case 6:
-      if (text.size() > 6) return u"The gender is too big!";
+      if (text.size() > 6) return Tr(u"The gender is too big!");
       StoreField(6, text);
       return {};
     default: return {};
@@ -412,7 +438,7 @@ std::u16string_view ProfileSetupEntry(std::u16string_view text) {
 
 void ResetConfirmed() {
   ResetProfile(profilesState.ResetProfileNumber);
-  OpenPanel(core::PanelId::kMessage, draw::kProfileReset);
+  OpenPanel(core::PanelId::kMessage, Tr(draw::kProfileReset));
   profilesState.ResetProfileNumber = 0;
 }
 
@@ -423,32 +449,36 @@ void AddProfilesTargets(draw::Targets& into) {
   for (int row = 0; row < kProfileCount; ++row) {
     const std::u16string name(core::FieldText(core::prefs.Profiles[row].Name));
     draw::AddTarget(into, name, ProfileRow(o, row));
-    draw::AddTarget(into, u"Edit", EditArea(o, row));
-    draw::AddTarget(into, u"Clear", ClearArea(o, row));
+    // Translators: the names of a profile row's two pictures, and of the
+    // back arrow, read out by the browser mirror.
+    draw::AddTarget(into, Tr(u"Edit"), EditArea(o, row));
+    draw::AddTarget(into, Tr(u"Clear"), ClearArea(o, row));
   }
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.back), true);
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.back), true);
   RECT stats = StatsArea(g.stats);
   --stats.bottom;  // where a release still counts
-  draw::AddTarget(into, u"Stats", stats);
+  draw::AddTarget(into, Tr(u"Stats"), stats);
 }
 
 // What each field is, for its target (the month's keyboard prompt, "Date
 // of birth", says it less plainly).
-constexpr std::array<std::u16string_view, 6> kFieldNames = {u"Name",          u"Surname",       u"Day of birth",
-                                                           u"Month of birth", u"Year of birth", u"Gender"};
+constexpr std::array<std::u16string_view, 6> kFieldNames = {
+    TrNoop(u"Name"),           TrNoop(u"Surname"),       TrNoop(u"Day of birth"),
+    TrNoop(u"Month of birth"), TrNoop(u"Year of birth"), TrNoop(u"Gender")};
 
 void AddProfileSetupTargets(draw::Targets& into) {
-  draw::AddTarget(into, u"Close", draw::kFrameCloseBox, true);
+  draw::AddTarget(into, Tr(u"Close"), draw::kFrameCloseBox, true);
   ProfileSlot& profile = ShownProfile();
   for (int field = 1; field <= 6; ++field) {
-    std::u16string label(kFieldNames[field - 1]);
-    label += u": ";
-    label += FieldValue(profile, field);
+    // Translators: a field as the browser mirror reads it: %1$s is the
+    // field's name ("Month of birth"), %2$s what it holds.
+    const std::u16string label =
+        content::Format(Tr(u"%1$s: %2$s"), {Tr(kFieldNames[field - 1]), FieldValue(profile, field)});
     draw::AddTarget(into, label, kFields[field - 1].box);
   }
   RECT ok = kOkButton;
   --ok.bottom;
-  draw::AddTarget(into, u"ok", ok);
+  draw::AddTarget(into, Tr("button", u"ok"), ok);
 }
 namespace {
 
@@ -469,7 +499,7 @@ const draw::Unit kProfilesScreen{
     .penUp = ProfilesPenUp,
     .panelAnswer = ProfilesAnswer,
     .targets = AddProfilesTargets,
-    .name = [] { return std::u16string(u"Profiles"); },
+    .name = [] { return std::u16string(Tr(u"Profiles")); },
     .reset = [] { profilesState = ProfilesState{}; },
 };
 
@@ -479,7 +509,7 @@ const draw::Unit kProfileSetupScreen{
     .penUp = ProfileSetupPenUp,
     .entryDone = ProfileSetupEntry,
     .targets = AddProfileSetupTargets,
-    .name = [] { return std::u16string(u"Profile Setup"); },
+    .name = [] { return std::u16string(Tr(u"Profile Setup")); },
     .activate = SetupDrawnAnew,
 };
 

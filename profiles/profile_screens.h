@@ -2,6 +2,8 @@
 // Profile Setup screen (the current profile's six fields).
 #pragma once
 
+#include <string>
+
 #include "draw/unit.h"
 
 namespace profiles {
@@ -13,5 +15,9 @@ extern const draw::Unit kProfilesScreen;
 // and "ok"; a typed field is stored (or its number) in the current profile,
 // or what is wrong with it is named.
 extern const draw::Unit kProfileSetupScreen;
+
+// The note beside the gender field: the current language's word for a
+// woman, the one the female norms accept.
+std::u16string GenderHint();
 
 }  // namespace profiles

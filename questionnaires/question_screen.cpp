@@ -10,6 +10,7 @@
 #include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace questionnaires {
 
@@ -18,6 +19,8 @@ using namespace core;
 using draw::buttons;
 using core::machine;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 QuestionScreenState question;
 
@@ -25,7 +28,10 @@ namespace {
 constexpr int kButtonWidth = draw::bitmaps::kAnswerButton.smallWidth;
 constexpr int kButtonHeight = draw::bitmaps::kAnswerButton.smallHeight;
 constexpr std::array<int, 3> kAnswerOffsets = {0, 78, 156};  // YES, MAYBE, NO
-constexpr std::array<const char16_t*, 3> kCaptions = {u"YES", u"MAYBE", u"NO"};
+constexpr std::array<std::u16string_view, 3> kCaptions = {
+    // Translators: the three answer buttons' captions, in capitals, at most
+    // 72 pixels wide.
+    TrNoop(u"YES"), TrNoop(u"MAYBE"), TrNoop(u"NO")};
 // An answer button's caption, from the button's top left.
 constexpr RECT kAnswerCaption{0, 12, kButtonWidth, 30};
 
@@ -99,10 +105,23 @@ void Text(HDC dc, std::u16string_view text, draw::Font font, COLORREF colour, RE
   draw::DrawFontText(dc, text, font, colour, draw::kWhite, r, !opaque, alignment);
 }
 
+// The header's words without its numbers: the pattern with a gap where the
+// question's number is drawn, in its own box, and nothing where the count
+// is, drawn after the last word.
+std::u16string NumberBoxLabel() {
+  // Translators: the question screen's header ("Question: 1 of 30"): %1$s
+  // is the question's number, %2$s the number of questions. The numbers are
+  // drawn in boxes of their own, the first after the first word, the count
+  // after the last: keep %1$s after the first word and %2$s at the end.
+  std::u16string label = content::Format(Tr(u"Question: %1$s of %2$s"), {u"     ", u""});
+  while (!label.empty() && label.back() == u' ') label.pop_back();
+  return label;
+}
+
 void DrawNumberBox(HDC dc, const QuestionLayout& g) {
   // The three texts lie within the band of the first.
   if (!draw::Reaches(dc, g.label)) return;
-  Text(dc, u"Question:       of", kLabelFont, draw::kHeaderGrey, g.label, draw::kAlignLeft);
+  Text(dc, NumberBoxLabel(), kLabelFont, draw::kHeaderGrey, g.label, draw::kAlignLeft);
   char16_t number[16];
   wsprintfW(number, u"%d", QuestionCount[stores.CurrentTest >= 0 && stores.CurrentTest <= kTestCount ? stores.CurrentTest : 0]);
   Text(dc, number, kLabelFont, draw::kHeaderGrey, g.count, draw::kAlignCentre);
@@ -154,12 +173,12 @@ void DrawAnswerButtons(HDC dc, POINT o) {
     if (i == answer - 1) continue;
     const RECT button = AnswerButton(o, i);
     draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerButton, TopLeft(button), Placement::Screen);
-    Text(dc, kCaptions[i], kQuestionFont, draw::kBlack, core::Moved(kAnswerCaption, TopLeft(button)), draw::kAlignCentre);
+    Text(dc, Tr(kCaptions[i]), kQuestionFont, draw::kBlack, core::Moved(kAnswerCaption, TopLeft(button)), draw::kAlignCentre);
   }
   if (answer < 1 || answer > 3) return;
   const RECT button = AnswerButton(o, answer - 1);
   draw::DrawPairOpaque(dc, draw::bitmaps::kAnswerChosen, TopLeft(button), Placement::Screen);
-  Text(dc, kCaptions[answer - 1], kQuestionFont, draw::kWhite, core::Moved(kAnswerCaption, TopLeft(button)),
+  Text(dc, Tr(kCaptions[answer - 1]), kQuestionFont, draw::kWhite, core::Moved(kAnswerCaption, TopLeft(button)),
        draw::kAlignCentre);
 }
 
@@ -261,7 +280,7 @@ void QuestionPenDown(int x, int y) {
     return;
   }
   if (draw::OnNavButton(x, y, buttons.ButtonPos2)) {
-    if (CurrentAnswer() == 0) draw::OpenPanel(core::PanelId::kMessage, u"Please answer this question!");
+    if (CurrentAnswer() == 0) draw::OpenPanel(core::PanelId::kMessage, Tr(u"Please answer this question!"));
     else Advance();
     return;
   }
@@ -272,7 +291,7 @@ void QuestionPenDown(int x, int y) {
     }
     return;
   }
-  if (draw::OnNavButton(x, y, buttons.ButtonPos1)) draw::OpenPanel(core::PanelId::kConfirm, draw::kAbandonQuestion);
+  if (draw::OnNavButton(x, y, buttons.ButtonPos1)) draw::OpenPanel(core::PanelId::kConfirm, Tr(draw::kAbandonQuestion));
 }
 
 void QuestionPenUp(int x, int y) {
@@ -291,11 +310,13 @@ void AbandonConfirmed() {
 void AddQuestionTargets(draw::Targets& into) {
   if (!ValidTest()) return;
   const POINT o = Layout().origin;
-  for (int i = 0; i < 3; ++i) draw::AddTarget(into, kCaptions[i], AnswerArea(o, i));
+  for (int i = 0; i < 3; ++i) draw::AddTarget(into, Tr(kCaptions[i]), AnswerArea(o, i));
   const draw::NavigationRow nav = draw::NavigationRowFor(core::display.DisplayMode);
-  draw::AddTarget(into, u"Next", draw::NavButtonRect(nav.next));
-  if (HasPreviousQuestion()) draw::AddTarget(into, u"Previous", draw::NavButtonRect(nav.previous));
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(nav.home), true);
+  // Translators: the navigation arrows' names, read out by the browser
+  // mirror.
+  draw::AddTarget(into, Tr(u"Next"), draw::NavButtonRect(nav.next));
+  if (HasPreviousQuestion()) draw::AddTarget(into, Tr(u"Previous"), draw::NavButtonRect(nav.previous));
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(nav.home), true);
 }
 namespace {
 

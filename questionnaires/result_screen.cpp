@@ -8,11 +8,13 @@
 #include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace questionnaires {
 
 using namespace platform;
 using namespace core;
+using content::Tr;
 using draw::buttons;
 using core::machine;
 using core::Placement;
@@ -107,11 +109,13 @@ void Text(HDC dc, std::u16string_view text, draw::Font font, COLORREF colour, RE
   draw::DrawFontText(dc, text, font, colour, draw::kWhite, r, !opaque, alignment);
 }
 
-// "16.5", "0.5", "30.0": the whole part, then the half point or ".0".
+// "16.5", "0.5", "30.0": the whole part, then the half point or ".0", with
+// the language's decimal separator ("16,5").
 std::u16string ScoreText(float score) {
   char16_t whole[16];
   wsprintfW(whole, u"%d", static_cast<int>(score));
-  return std::u16string(whole) + (score - static_cast<int>(score) >= 0.5f ? u".5" : u".0");
+  return std::u16string(whole) + std::u16string(content::DecimalSeparator()) +
+         (score - static_cast<int>(score) >= 0.5f ? u"5" : u"0");
 }
 
 void DrawMarkers(HDC dc, int slot, float score, const ResultLayout& g) {
@@ -181,7 +185,9 @@ void PaintResult(HDC dc) {
   // leaves its white out there.
   const RECT boxes[] = {core::ToDevice(g.scale, Placement::Screen),
                         core::ToDevice(UnionRect(g.scoreHead, g.scoreBox), Placement::Screen)};
-  draw::DrawPanelFrame(dc, Reviewing() ? u"Details.." : u"Conclusion:", boxes);
+  // Translators: the result panel's title, after a test and when a test
+  // taken before is looked at again.
+  draw::DrawPanelFrame(dc, Reviewing() ? Tr(u"Details..") : Tr(u"Conclusion:"), boxes);
 
   if (!IsRectEmpty(g.blackSide)) draw::FillLogicalRect(dc, draw::kBlack, g.blackSide);
 
@@ -194,7 +200,8 @@ void PaintResult(HDC dc) {
 
   const float score = CurrentScore(slot);
   if (g.tall) {
-    Text(dc, Reviewing() ? u"These are details of the test:" : u"You just completed the test:", kTextFont,
+    // Translators: the line above the verdict, about 220 pixels wide.
+    Text(dc, Reviewing() ? Tr(u"These are details of the test:") : Tr(u"You just completed the test:"), kTextFont,
          draw::kBlack, g.intro, draw::kAlignLeft, true);
     Text(dc, Verdict(slot, score), kHeavyFont, draw::kBlack, g.verdict, draw::kAlignLeft, true);
     Text(dc, TestInfo(slot).resultName, kHeavyFont, kResultNameWine, g.resultName, draw::kAlignLeft, true);
@@ -202,8 +209,10 @@ void PaintResult(HDC dc) {
 
   draw::FillLogicalRect(dc, kScoreHeadGrey, g.scoreHead);
   draw::FillLogicalRect(dc, kScoreGrey, g.scoreBox);
-  Text(dc, u"You scored:", kTextFont, draw::kBlack, g.scoredLabel, draw::kAlignCentre);
-  Text(dc, u"..out of", kTextFont, kWine, g.outOfLabel, draw::kAlignCentre);
+  // Translators: the score box's two labels: above the score, and between
+  // the score and the number of questions ("16.5 ..out of 30"). Narrow.
+  Text(dc, Tr(u"You scored:"), kTextFont, draw::kBlack, g.scoredLabel, draw::kAlignCentre);
+  Text(dc, Tr(u"..out of"), kTextFont, kWine, g.outOfLabel, draw::kAlignCentre);
   char16_t maximum[16];
   wsprintfW(maximum, u"%d", slot >= 1 && slot <= kTestCount ? QuestionCount[slot] : 0);
   Text(dc, maximum, kTextFont, kWine, g.maximum, draw::kAlignCentre);
@@ -214,9 +223,10 @@ void PaintResult(HDC dc) {
   Text(dc, test.topPole, kHeavyFont, kViolet, g.topPole, draw::kAlignLeft);
   Text(dc, test.bottomPole, kHeavyFont, kViolet, g.bottomPole, draw::kAlignLeft);
 
-  DrawButton(dc, u"Details", buttons.ButtonPos1, kDetailsButton);
-  if (stores.StatsView == 0) DrawButton(dc, u"Stats", buttons.ButtonPos2, kStatsButton);
-  DrawButton(dc, u"Back", buttons.ButtonPos3, kBackButton);
+  // Translators: the result panel's three buttons, small.
+  DrawButton(dc, Tr(u"Details"), buttons.ButtonPos1, kDetailsButton);
+  if (stores.StatsView == 0) DrawButton(dc, Tr(u"Stats"), buttons.ButtonPos2, kStatsButton);
+  DrawButton(dc, Tr(u"Back"), buttons.ButtonPos3, kBackButton);
   draw::FillExtraMargins(dc, draw::kBlack);
 }
 
@@ -272,10 +282,10 @@ void ResultPenUp(int x, int y) {
 
 void AddResultTargets(draw::Targets& into) {
   const ResultLayout& g = Layout();
-  draw::AddTarget(into, u"Close", draw::kFrameCloseBox, true);
-  draw::AddTarget(into, u"Details", ButtonArea(POINT{g.buttonX, DetailsTop(g)}));
-  if (stores.StatsView == 0) draw::AddTarget(into, u"Stats", ButtonArea(POINT{g.buttonX, g.stats}));
-  draw::AddTarget(into, u"Back", ButtonArea(POINT{g.buttonX, g.back}));
+  draw::AddTarget(into, Tr(u"Close"), draw::kFrameCloseBox, true);
+  draw::AddTarget(into, Tr(u"Details"), ButtonArea(POINT{g.buttonX, DetailsTop(g)}));
+  if (stores.StatsView == 0) draw::AddTarget(into, Tr(u"Stats"), ButtonArea(POINT{g.buttonX, g.stats}));
+  draw::AddTarget(into, Tr(u"Back"), ButtonArea(POINT{g.buttonX, g.back}));
 }
 const draw::Unit kResultScreen{
     .paint = PaintResult,
@@ -284,8 +294,10 @@ const draw::Unit kResultScreen{
     .targets = AddResultTargets,
     .name =
         [] {
-          return std::u16string(stores.StatsView == 1 ? u"Details: " : u"Conclusion: ") +
-                 std::u16string(TestInfo(stores.CurrentTest).resultName);
+          // Translators: the result screen's name for the browser mirror:
+          // %s is the test's result name.
+          const std::u16string_view pattern = stores.StatsView == 1 ? Tr(u"Details: %s") : Tr(u"Conclusion: %s");
+          return content::Format(pattern, {TestInfo(stores.CurrentTest).resultName});
         },
     .reset = [] { result = ResultScreenState{}; },
 };

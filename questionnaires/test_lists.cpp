@@ -12,9 +12,11 @@
 #include "questionnaires/questionnaires.h"
 #include "core/machine.h"
 #include "core/display.h"
+#include "content/language.h"
 
 namespace questionnaires {
 
+using content::Tr;
 using namespace platform;
 using namespace core;
 using draw::buttons;
@@ -187,7 +189,8 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
       draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker,
                                 Row(g.firstMarker, k), kKeyPaper, Placement::Screen);
     } else if (!Taken(score)) {
-      Text(dc, u"not yet", kListFont, art.nameColour, Row(g.firstNotYet, k), draw::kAlignCentre);
+      // Translators: in the statistics, beside a test not taken yet.
+      Text(dc, Tr(u"not yet"), kListFont, art.nameColour, Row(g.firstNotYet, k), draw::kAlignCentre);
     }
   }
 }
@@ -229,7 +232,8 @@ void PaintTestList(HDC dc) {
   if (group > 1)
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
   if (IsStatistics()) {
-    Text(dc, u"Profile:", kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
+    // Translators: before the profile's name, under the statistics list.
+    Text(dc, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
     Text(dc, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName, draw::kAlignLeft);
   }
   draw::FillExtraMargins(dc, draw::kBlack);
@@ -285,11 +289,13 @@ void TestListPenDown(int x, int y) {
 
 namespace {
 
-// The deviation bar's length in words, for a row's target: its steps of 20
-// (a bar at the norm is a stub of one unit).
-std::u16string DeviationWords(const DeviationBar& bar) {
+// A reviewed row as its target reads it: the verdict and the deviation
+// bar's length in its steps of 20 (a bar at the norm is a stub of one unit).
+std::u16string ReviewedRow(std::u16string_view verdict, const DeviationBar& bar) {
   const std::string steps = std::to_string(bar.length / 2);
-  return u", deviation " + std::u16string(steps.begin(), steps.end()) + u" of 20";
+  // Translators: a statistics row as the browser mirror reads it: %1$s is
+  // the verdict, %2$s the length of its deviation bar, in steps of 20.
+  return content::Format(Tr(u"%1$s, deviation %2$s of 20"), {verdict, std::u16string(steps.begin(), steps.end())});
 }
 
 }  // namespace
@@ -303,30 +309,35 @@ void AddTestListTargets(draw::Targets& into) {
     const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
     const bool review = IsStatistics() && Taken(score);
-    std::u16string label(review ? ListVerdict(slot, score) : TestInfo(slot).listName);
+    const std::u16string_view name = review ? ListVerdict(slot, score) : TestInfo(slot).listName;
     // The chooser's marker: a tick for a test taken, else a "Start" button.
-    if (!IsStatistics()) label += Taken(score) ? u", taken" : u", Start";
-    else if (!review) label += u", not yet";
-    else label += DeviationWords(DeviationOf(slot, score));
+    // Translators: a list row as the browser mirror reads it: %s is the
+    // test's name, then the mark beside it.
+    const std::u16string label =
+        !IsStatistics() ? content::Format(Taken(score) ? Tr(u"%s, taken") : Tr(u"%s, Start"), {name})
+        : review        ? ReviewedRow(name, DeviationOf(slot, score))
+                        : content::Format(Tr(u"%s, not yet"), {name});
     draw::AddTarget(into, label, RowArea(g, k));
   }
-  if (IsStatistics()) draw::AddTarget(into, u"Summary", g.summaryHit);
-  if (group > 1) draw::AddTarget(into, u"Previous", draw::NavButtonRect(g.back));
-  if (group < kGroupCount) draw::AddTarget(into, u"Next", draw::NavButtonRect(g.next));
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.home), true);
+  // Translators: the picture opening the profile's summary, read out by the
+  // browser mirror.
+  if (IsStatistics()) draw::AddTarget(into, Tr(u"Summary"), g.summaryHit);
+  if (group > 1) draw::AddTarget(into, Tr(u"Previous"), draw::NavButtonRect(g.back));
+  if (group < kGroupCount) draw::AddTarget(into, Tr(u"Next"), draw::NavButtonRect(g.next));
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.home), true);
 }
 const draw::Unit kTestChooserScreen{
     .paint = PaintTestList,
     .penDown = TestListPenDown,
     .targets = AddTestListTargets,
-    .name = [] { return std::u16string(u"Personality tests"); },
+    .name = [] { return std::u16string(Tr(u"Personality tests")); },
 };
 
 const draw::Unit kStatisticsScreen{
     .paint = PaintTestList,
     .penDown = TestListPenDown,
     .targets = AddTestListTargets,
-    .name = [] { return std::u16string(u"Profile statistics"); },
+    .name = [] { return std::u16string(Tr(u"Profile statistics")); },
 };
 
 }  // namespace questionnaires

@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
+#include "content/language.h"
 #include "shell/screens.h"
 #include "shell/access.h"
 #include "games/runner.h"
@@ -125,7 +126,10 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   app.Instance = instance;
 
   if (!ClassifyAtStartup(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
-    MessageBoxW(nullptr, u"This screen is not supported.", u"Warning!", MB_ICONWARNING);
+    // Translators: a message box at start-up, its text and its title.
+    const std::u16string text(content::Tr(u"This screen is not supported."));
+    const std::u16string title(content::Tr(u"Warning!"));
+    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_ICONWARNING);
     return 0;
   }
   app.CaptionAdjust = CaptionAdjustFor(caption, display.DisplayMode);

@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "core/stores.h"
 #include "core/display.h"
+#include "content/language.h"
 #include "shell/app.h"
 #include "shell/screens.h"
 
@@ -18,6 +19,8 @@ namespace shell {
 
 using namespace platform;
 using namespace core;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 
@@ -61,18 +64,20 @@ enum class MenuAction { Profiles, Tests, Games, Updates, Statistics, Help, About
 struct MenuRow {
   int left, right, top, bottom;  // relative to LayoutOrigin, inclusive
   MenuAction action;
-  const char16_t* words;  // as the menu picture shows them
+  std::u16string_view words;  // as the menu picture shows them; translated with Tr
 };
 
 constexpr std::array<MenuRow, 5> kRows = {{
-    {0, 142, 0, 16, MenuAction::Profiles, u"PROFILE: "},
-    {0, 142, 24, 36, MenuAction::Tests, u"PERSONALITY TESTS"},
-    {0, 142, 44, 57, MenuAction::Games, u"FUN - GAMES"},
-    {0, 142, 64, 75, MenuAction::Updates, u"MORE: UPDATES"},
-    {0, 142, 85, 95, MenuAction::Statistics, u"PROFILE STATISTICS"},
+    // Translators: the main menu's entries, in capitals, as the browser
+    // mirror reads them. %s is the profile's name.
+    {0, 142, 0, 16, MenuAction::Profiles, TrNoop(u"PROFILE: %s")},
+    {0, 142, 24, 36, MenuAction::Tests, TrNoop(u"PERSONALITY TESTS")},
+    {0, 142, 44, 57, MenuAction::Games, TrNoop(u"FUN - GAMES")},
+    {0, 142, 64, 75, MenuAction::Updates, TrNoop(u"MORE: UPDATES")},
+    {0, 142, 85, 95, MenuAction::Statistics, TrNoop(u"PROFILE STATISTICS")},
 }};
-constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, u"HELP"};
-constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, u"ABOUT"};
+constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, TrNoop(u"HELP")};
+constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, TrNoop(u"ABOUT")};
 
 RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
@@ -166,20 +171,20 @@ void HomePenDown(int x, int y) {
 void AddHomeTargets(draw::Targets& into) {
   const POINT origin = Layout().menu;
   for (const MenuRow& row : kRows) {
-    std::u16string words = row.words;
-    if (row.action == MenuAction::Profiles) words += core::FieldText(core::ShownProfile().Name);
-    draw::AddTarget(into, words, RowRect(row, origin));
+    const std::u16string name(core::FieldText(core::ShownProfile().Name));
+    draw::AddTarget(into, content::Format(Tr(row.words), {name}), RowRect(row, origin));
   }
-  draw::AddTarget(into, kHelpArea.words, RowRect(kHelpArea, origin));
-  draw::AddTarget(into, kAboutArea.words, RowRect(kAboutArea, origin));
-  draw::AddTarget(into, u"Close", CloseBoxArea(DrawnCloseBoxX()), true);
+  draw::AddTarget(into, Tr(kHelpArea.words), RowRect(kHelpArea, origin));
+  draw::AddTarget(into, Tr(kAboutArea.words), RowRect(kAboutArea, origin));
+  draw::AddTarget(into, Tr(u"Close"), CloseBoxArea(DrawnCloseBoxX()), true);
 }
 
 const draw::Unit kHomeScreen{
     .paint = PaintHome,
     .penDown = HomePenDown,
     .targets = AddHomeTargets,
-    .name = [] { return std::u16string(u"Main menu"); },
+    // Translators: the main menu's name, read out by the browser mirror.
+    .name = [] { return std::u16string(Tr(u"Main menu")); },
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "content/language.h"
 #include "core/machine.h"
 #include "draw/bitmap_ids.h"
 #include "platform/json.h"
@@ -305,7 +306,7 @@ std::u16string Title() {
   if (shown && shown->name) return shown->name();
   // A game page's title is the frame's tab, its topmost text.
   const std::vector<Shown> texts = InReadingOrder();
-  return texts.empty() ? std::u16string(u"Game") : texts.front().text;
+  return texts.empty() ? std::u16string(content::Tr(u"Game")) : texts.front().text;
 }
 
 std::vector<ShownText> ShownTexts() {

@@ -6,6 +6,8 @@
 
 #include "core/records.h"
 #include "core/catalogue.h"
+#include "content/language.h"
+#include "profiles/profile_screens.h"
 #include "questionnaires/questionnaires.h"
 
 using namespace core;
@@ -129,6 +131,33 @@ TEST(ScoringTest, TheLibidoNormFollowsTheGender) {
   EXPECT_EQ(ListVerdict(19, 1.0f), u"5) You: Unadventurous");
   EXPECT_EQ(ListVerdict(27, 1.0f), u"2) Non-discriminating");
   EXPECT_EQ(ListVerdict(25, 1.0f), u"4) Attitude: Feminine");
+}
+
+// The gender field's note names the word that makes a profile female, in
+// every language: the word it shows is accepted capitalised, in lower and in
+// upper case, fits the field, and the English texts stay female.
+TEST(ScoringTest, TheGenderNoteShowsTheWordTheNormsAccept) {
+  struct Case {
+    const char* language;
+    std::u16string_view word;  // the translators' word for a woman
+  };
+  for (const Case& c : {Case{"en", u"Female"}, Case{"es", u"Mujer"}, Case{"de", u"Frau"}, Case{"ru", u"Жен."}}) {
+    ASSERT_TRUE(content::UseLanguage(c.language));
+    const std::u16string word(content::Tr("gender", u"Female"));
+    const std::u16string note = profiles::GenderHint();
+    EXPECT_EQ(word, c.word) << c.language;
+    EXPECT_NE(note.find(word), std::u16string::npos) << c.language;
+    if (c.language == std::string_view("en")) {
+      EXPECT_EQ(note, u"or: Female");
+    }
+    EXPECT_LE(word.size(), 6u) << c.language;
+    for (const std::u16string& typed : {word, content::LowerCase(word), content::UpperCase(word)})
+      EXPECT_TRUE(IsFemaleGender(typed)) << c.language;
+    for (std::u16string_view english : {u"Female", u"FeMale", u"female", u"FEMALE"})
+      EXPECT_TRUE(IsFemaleGender(english)) << c.language;
+    EXPECT_FALSE(IsFemaleGender(u"Male")) << c.language;
+  }
+  content::UseLanguage("en");
 }
 
 TEST(ScoringTest, DeviationBarsShowTheDistanceFromTheNorm) {

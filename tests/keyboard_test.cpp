@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "content/language.h"
 #include "draw/keyboard.h"
 #include "draw/panels.h"
 #include "core/records.h"
@@ -190,15 +191,59 @@ TEST(KeyboardTest, PhysicalTypingActsLikeTheKeys) {
   KeyboardOpen k(1, u"");
   k.Type(u"Ab c1!");
   EXPECT_EQ(k.Text(), u"Ab c1!");
-  k.Type(u"é");  // not on the keyboard
-  EXPECT_EQ(k.Text(), u"Ab c1!");
-  SendMessageW(k.window, WM_KEYDOWN, VK_BACK, 0);
-  SendMessageW(k.window, WM_KEYUP, VK_BACK, 0);
+  k.Type(u"é");  // no key of the English layouts types it, but the font draws it
+  EXPECT_EQ(k.Text(), u"Ab c1!é");
+  k.Type(u"\u4E2D\x01");  // neither the font draws nor a key types these
+  EXPECT_EQ(k.Text(), u"Ab c1!é");
+  for (int i = 0; i < 2; ++i) {
+    SendMessageW(k.window, WM_KEYDOWN, VK_BACK, 0);
+    SendMessageW(k.window, WM_KEYUP, VK_BACK, 0);
+  }
   EXPECT_EQ(k.Text(), u"Ab c1");
   k.Type(u"abcdefgh");
   EXPECT_EQ(k.Text(), u"Ab c1abcdefg");
   SendMessageW(k.window, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(panel.PanelMessage, u"The name is too big!");
+}
+
+// The layout key leads from the letters to the language's own letters where
+// it has them, then to the symbols and back; each of its keys types its
+// letter, shifted its capital.
+TEST(KeyboardTest, EachLanguageTypesItsOwnLetters) {
+  struct Case {
+    const char* language;
+    int layoutPresses;
+    bool shift;
+    POINT at;
+    std::u16string_view typed;
+  };
+  constexpr Case kCases[] = {
+      {"en", 0, false, {12, 182}, u"q"},   {"en", 1, false, {12, 182}, u"1"},   {"en", 2, false, {12, 182}, u"q"},
+      {"en", 0, true, {12, 182}, u"Q"},    {"de", 1, false, {30, 182}, u"ä"},   {"de", 1, false, {90, 182}, u"ö"},
+      {"de", 1, false, {150, 182}, u"ü"},  {"de", 1, false, {210, 182}, u"ß"},  {"de", 1, true, {30, 182}, u"Ä"},
+      {"de", 1, true, {210, 182}, u"ß"},   {"de", 2, false, {12, 182}, u"1"},   {"de", 3, false, {12, 182}, u"q"},
+      {"es", 1, false, {24, 182}, u"á"},   {"es", 1, false, {72, 182}, u"é"},   {"es", 1, false, {120, 182}, u"í"},
+      {"es", 1, false, {168, 182}, u"ó"},  {"es", 1, false, {216, 182}, u"ú"},  {"es", 1, false, {96, 222}, u"ñ"},
+      {"es", 1, false, {144, 222}, u"ü"},  {"es", 1, true, {96, 222}, u"Ñ"},    {"es", 1, true, {72, 182}, u"É"},
+      {"es", 1, false, {24, 222}, u""},    {"es", 2, false, {12, 182}, u"1"},   {"es", 3, false, {12, 182}, u"q"},
+      {"ru", 1, false, {10, 182}, u"й"},   {"ru", 1, false, {230, 182}, u"ъ"},  {"ru", 1, false, {70, 222}, u"а"},
+      {"ru", 1, false, {230, 222}, u"ё"},  {"ru", 1, false, {45, 262}, u"я"},   {"ru", 1, false, {197, 262}, u"ю"},
+      {"ru", 1, true, {45, 262}, u"Я"},    {"ru", 1, true, {230, 222}, u"Ё"},   {"ru", 2, false, {12, 182}, u"1"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(content::UseLanguage(c.language));
+    KeyboardOpen k(1, u"");
+    for (int i = 0; i < c.layoutPresses; ++i) k.Tap(kLayout);
+    if (c.shift) k.Tap(kShift);
+    k.Tap(c.at);
+    EXPECT_EQ(k.Text(), c.typed) << c.language << " at " << c.at.x << "," << c.at.y;
+    // Typed on the physical keyboard, the same letter comes out whatever
+    // the layout shown.
+    KeyboardOpen typed(1, u"");
+    typed.Type(c.typed);
+    EXPECT_EQ(typed.Text(), c.typed) << c.language;
+  }
+  content::UseLanguage("en");
 }
 
 TEST(KeyboardTest, ParseDateTextReadsDaysMonthsAndYears) {

@@ -131,3 +131,33 @@ TEST(ProfilesFlowTest, ChoosingAProfileShowsItsNameAtHome) {
   EXPECT_TRUE(Drew(r, "Cy"));
   EXPECT_EQ(JsonNumber(States(r).back(), "profile"), 3);
 }
+
+// Names of other alphabets: typed on the physical keyboard in any
+// language, on the keyboard's own Spanish letters in Spanish, and kept as
+// typed in the saved profile.
+TEST(ProfilesFlowTest, NamesOfOtherLettersAreTypedAndSaved) {
+  constexpr const char* kSurnameField = "tap 150 85\n";
+  constexpr const char* kLayoutKey = "tap 30 300\n";
+  constexpr const char* kEnyeKey = "tap 96 222\n";  // on the Spanish letters
+  const struct {
+    std::vector<std::string> arguments;
+    std::string name, surname;      // what the script does in each field
+    std::u16string savedName, savedSurname;
+  } cases[] = {
+      {{}, "type Jörg Weiß\n", "type Фёдорова\n", u"Jörg Weiß", u"Фёдорова"},
+      {{"--language=es"}, std::string("type Pe\n") + kLayoutKey + kEnyeKey + kLayoutKey + kLayoutKey + "type a\n",
+       "type „Ольга“\n", u"Peña", u"„Ольга“"},
+  };
+  for (const auto& c : cases) {
+    TempFolder home;
+    const RunResult r = RunScript("240x320",
+                                  std::string(kToProfiles) + "tap 60 190\n" + kEditRow2 + kNameField + kNameField + kSelectAll + c.name +
+                                      "key return\n" + kSurnameField + kSurnameField + kSelectAll + c.surname +
+                                      "key return\n" + kSetupClose + "tap 60 155\n" + kBack + "state\n",
+                                  home.path(), c.arguments);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const core::PrefsRecord saved = StoredPrefs(home);
+    EXPECT_EQ(core::FieldText(saved.Profiles[1].Name), c.savedName);
+    EXPECT_EQ(core::FieldText(saved.Profiles[1].Surname), c.savedSurname);
+  }
+}

@@ -22,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The sources in a fixed order, so the template does not change by itself.
-find app platform core draw profiles questionnaires conclusions birthday games pages shell \
+find app platform content core draw profiles questionnaires conclusions birthday games pages shell \
   -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-location=file --sort-by-file \
   --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop \
