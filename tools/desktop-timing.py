@@ -197,7 +197,9 @@ def summary(values):
 def program_store(program, work):
     """The program's own section, as a first start writes it."""
     folder = tempfile.mkdtemp(prefix="own-", dir=work)
-    subprocess.run([program, "--headless", "--screen", "240x320", "--script", "/dev/null"], check=True,
+    script = os.path.join(folder, "empty.script")  # a device is no script
+    open(script, "w").close()
+    subprocess.run([program, "--headless", "--screen", "240x320", "--script", script], check=True,
                    env=dict(os.environ, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=folder, ASAN_OPTIONS="detect_leaks=0"))
     with open(os.path.join(folder, "mindmirror", "registry.reg"), "rb") as f:
         text = f.read().decode("utf-16")
