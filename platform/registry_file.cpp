@@ -1,7 +1,9 @@
 #include "platform/registry_file.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/internal.h"
@@ -68,11 +70,14 @@ std::u16string DecodeText(std::string_view bytes) {
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
     // A padding byte may follow the last whole unit.
     if (bytes.size() % 2 && IsPadding(static_cast<unsigned char>(bytes.back()))) bytes.remove_suffix(1);
-    std::u16string wide;
-    wide.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    std::u16string wide((bytes.size() - 2) / 2, u'\0');
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(wide.data(), bytes.data() + 2, wide.size() * 2);
+    } else {
+      for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                        (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+    }
     // Half a unit at the end is a cut character.
     if (bytes.size() % 2) wide += u'\uFFFD';
     while (!wide.empty() && IsPadding(wide.back())) wide.pop_back();
