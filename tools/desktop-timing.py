@@ -7,7 +7,7 @@ SDL2 window built from a few lines of SDL (create, clear, present):
 - idle: the voluntary context switches of all the program's threads over
   IDLE seconds on the home screen (each is a wake-up);
 - a store of 50,000 other programs' keys (10 MB): the first frame after
-  the launch, and a return to the home screen from Profiles (the home
+  the launch (beside a launch over a store of the program's key alone), and a return to the home screen from Profiles (the home
   screen's entry saves) with nothing changed and with another profile
   chosen: the time from the pen's release to the frame on the screen, and
   whether the store's file was written.
@@ -262,8 +262,12 @@ def main():
 
         config, store = big_store(program, work)
         print(f"store of 50,000 other keys: {os.path.getsize(store) / 1e6:.1f} MB")
-        firsts, kept, changed = [], [], []
+        own, _ = big_store(program, work, keys=0)
+        firsts, owns, kept, changed = [], [], [], []
         for n in range(max(3, rounds // 2)):
+            run = Run(work, xvfb, [program, "--screen", "240x320", "--scale", "1"], "own", own)
+            owns.append(run.wait_for("first"))
+            run.end()
             run = Run(work, xvfb, [program, "--screen", "240x320", "--scale", "1"], "big", config)
             firsts.append(run.wait_for("first"))
             time.sleep(0.5)
@@ -277,6 +281,7 @@ def main():
                 wrote = mark(store) != before
                 (changed if profile else kept).append((frames[-1] if frames else float("nan"), wrote))
             run.end()
+        print(f"store of the program's key only, start to first frame: {summary(owns)}")
         print(f"big store, start to first frame: {summary(firsts)}")
         for name, results in (("nothing changed", kept), ("another profile chosen", changed)):
             times = [t for t, _ in results]
