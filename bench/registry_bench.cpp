@@ -85,8 +85,9 @@ void BM_RegistryParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryParse)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// What loading the records asks of the registry: the open reads and parses
-// the whole store, then two values are looked up.
+// What loading the records asks of the registry: the open reads the whole
+// store and checks all of its text but builds only the program's key, then
+// two values are looked up.
 void BM_RegistryOpen(benchmark::State& state) {
   const std::string& bytes = StoreWithKeys(static_cast<int>(state.range(0)));
   StoreFolder folder(bytes);
@@ -107,8 +108,9 @@ void BM_RegistryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryOpen)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// One save on entering the home screen: open, both records set, and the
-// whole store written, flushed to disk and renamed into place.
+// One save on entering the home screen: open, both records set (the first
+// reads the whole document), and the whole store written, flushed to disk
+// and renamed into place.
 void BM_RegistrySave(benchmark::State& state) {
   const std::string& bytes = StoreWithKeys(static_cast<int>(state.range(0)));
   StoreFolder folder(bytes);

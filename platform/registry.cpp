@@ -10,9 +10,14 @@
 
 namespace platform {
 
+// An open reads only the key's own sections out of the store (checking the
+// whole text); the first value set reads the whole document from the same
+// bytes, since a write puts every other key back as it was.
 struct RegistryKey {
   std::u16string path;
   registry::Document document;
+  std::string bytes;   // the store as read, until the whole document is read
+  bool whole = false;  // document holds every key of the store
   bool changed = false;
 };
 
@@ -43,10 +48,12 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD, char16_t*, DWORD,
     case store::ReadResult::Missing: break;
     case store::ReadResult::TooLarge: return SetAside();
     case store::ReadResult::Read:
-      if (auto document = registry::Parse(bytes)) key->document = std::move(*document);
+      if (auto document = registry::Parse(bytes, key->path)) key->document = std::move(*document);
       else return SetAside();
       break;
   }
+  key->whole = bytes.empty();
+  key->bytes = std::move(bytes);
   const bool existed = key->document.FindKey(key->path) != nullptr;
   key->document.AddKey(key->path);
   if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
@@ -78,6 +85,14 @@ LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD*, DWORD* type, BYTE*
 LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (!key || key == HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
   if (!data && size) return ERROR_INVALID_PARAMETER;
+  if (!key->whole) {
+    // The same text was read and found whole at the open.
+    auto document = registry::Parse(key->bytes);
+    if (!document) return ERROR_BADDB;
+    key->document = std::move(*document);
+    key->bytes = std::string();
+    key->whole = true;
+  }
   key->document.AddKey(key->path).Set(name ? name : u"", type, std::vector<BYTE>(data, data + size));
   key->changed = true;
   return ERROR_SUCCESS;

@@ -1,7 +1,9 @@
 #include "platform/registry_file.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/internal.h"
@@ -68,11 +70,14 @@ std::u16string DecodeText(std::string_view bytes) {
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
     // A padding byte may follow the last whole unit.
     if (bytes.size() % 2 && IsPadding(static_cast<unsigned char>(bytes.back()))) bytes.remove_suffix(1);
-    std::u16string wide;
-    wide.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    std::u16string wide((bytes.size() - 2) / 2, u'\0');
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(wide.data(), bytes.data() + 2, wide.size() * 2);
+    } else {
+      for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                        (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+    }
     // Half a unit at the end is a cut character.
     if (bytes.size() % 2) wide += u'\uFFFD';
     while (!wide.empty() && IsPadding(wide.back())) wide.pop_back();
@@ -241,18 +246,47 @@ bool ReadValue(std::u16string_view line, bool ended, Lines& lines, Value& value)
   return !s.empty() && ReadData(s, ended, lines, value);
 }
 
+// Whether name, folded, is the folded text `folded`; without a copy.
+bool SameFolded(std::u16string_view name, std::u16string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if ((c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) != folded[i]) return false;
+  }
+  return true;
+}
+
+// Whether deleting the key at path takes the key `folded` away: it is that
+// key or one of its parents.
+bool Covers(std::u16string_view path, std::u16string_view folded) {
+  return SameFolded(path, folded.substr(0, path.size())) &&
+         (path.size() == folded.size() || (path.size() < folded.size() && folded[path.size()] == u'\\'));
+}
+
 // Builds the document as importing the file would leave the registry: a
 // deleted key takes the sections of it and of its subkeys read before it
 // away (the deletion line itself stays, to be written back).
+//
+// With a key named, only that key's sections are kept: every other line is
+// still read and checked, so the text is refused exactly when the whole
+// document would be, but nothing of the other keys is built.
 class Builder {
  public:
+  explicit Builder(std::u16string_view onlyKey) : only_(Folded(onlyKey)) {}
+
   void OpenKey(std::u16string_view path) {
+    if (!only_.empty() && !SameFolded(path, only_)) {
+      current_ = kSkipped;
+      return;
+    }
     const auto [at, added] = live_.emplace(Folded(path), keys_.size());
     if (added) Append(Key{std::u16string(path)});
     current_ = at->second;
   }
 
   void DeleteKey(std::u16string_view path) {
+    current_ = kNone;
+    if (!only_.empty() && !Covers(path, only_)) return;
     const std::u16string folded = Folded(path);
     // The key itself, then its subkeys: the names from "path\" up to
     // "path]", ']' following '\'.
@@ -269,6 +303,7 @@ class Builder {
   // an earlier one. False when no key is open.
   bool Put(Value value) {
     if (current_ == kNone) return false;
+    if (current_ == kSkipped) return true;
     Key& key = keys_[current_];
     if (Value* earlier = key.Find(value.name)) *earlier = std::move(value);
     else key.values.push_back(std::move(value));
@@ -300,6 +335,8 @@ class Builder {
   std::size_t dropped_ = 0;
   std::map<std::u16string, std::size_t> live_;  // folded path of each live section
   std::size_t current_ = kNone;
+  std::u16string only_;  // folded; empty: every key
+  static constexpr std::size_t kSkipped = kNone - 1;  // a section of another key is open
 };
 
 std::u16string Escaped(std::u16string_view text) {
@@ -416,10 +453,10 @@ Value* FindValue(Key& key, std::u16string_view name) {
   return v && !v->deleted ? v : nullptr;
 }
 
-std::optional<Document> Parse(std::string_view bytes) {
+std::optional<Document> Parse(std::string_view bytes, std::u16string_view onlyKey) {
   const std::u16string text = DecodeText(bytes);
   Lines lines(text);
-  Builder builder;
+  Builder builder(onlyKey);
   bool sawHeader = false;
   std::u16string_view raw;
   bool ended = false;

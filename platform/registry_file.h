@@ -74,7 +74,10 @@ Value* FindValue(Key& key, std::u16string_view name);
 // without its line end, and NULs or a Ctrl-Z after the text. Nothing when
 // the text is not a registry file, or is cut off inside a value (after a
 // continuation or a comma of hex data, inside a hex byte, inside a string).
-std::optional<Document> Parse(std::string_view bytes);
+// With onlyKey (a key's path), the document holds only that key as the
+// whole file leaves it (its sections merged, its deletions and its
+// parents' applied); the text is checked whole all the same.
+std::optional<Document> Parse(std::string_view bytes, std::u16string_view onlyKey = {});
 // The file's bytes as the registry editor writes them: UTF-16LE with a
 // byte-order mark, CRLF line ends, long hex values wrapped as it wraps
 // them. Values read from a file and not set since keep their written form.

@@ -223,11 +223,64 @@ TEST(RegFileTest, RejectsMalformedFiles) {
       std::string(header) + "[-]\n",                          // a deletion of nothing
       std::string(header) + "[-A]\n\"V\"=hex:01\n",           // a value of a deleted key
   };
-  for (const std::string& text : cases) EXPECT_FALSE(registry::Parse(text)) << text;
+  for (const std::string& text : cases) {
+    EXPECT_FALSE(registry::Parse(text)) << text;
+    // Reading one key checks the whole text all the same.
+    EXPECT_FALSE(registry::Parse(text, u"A")) << text;
+    EXPECT_FALSE(registry::Parse(text, u"Elsewhere")) << text;
+  }
   const auto duplicate = registry::Parse(std::string(header) + "[A]\n\"V\"=hex:01\n\"v\"=hex:02\n");
   ASSERT_TRUE(duplicate);
   ASSERT_EQ(duplicate->keys[0].values.size(), 1u) << "names are case-insensitive; the later one wins";
   EXPECT_EQ(duplicate->keys[0].values[0].data, (std::vector<BYTE>{2}));
+}
+
+// Reading only one key leaves that key as reading the whole file does: its
+// sections merged, later values winning, deletions of it or of a parent
+// applied, and nothing of the other keys built.
+TEST(RegFileTest, ReadsOneKeyAsTheWholeFileLeavesIt) {
+  const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
+  const std::string ours = kOurKeyLine;
+  const std::string other = "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Prefs\"=hex:07\r\n\"K\"=dword:00000001\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t values;  // the key's values after the whole read, deleted ones too; 0: no key
+  } cases[] = {
+      {"one section among others", header + other + ours + "\"Prefs\"=hex:01\r\n\"Extra\"=\"x\"\r\n" + other, 2},
+      {"two sections, the later value winning",
+       header + ours + "\"Prefs\"=hex:01\r\n" + other + ours + "\"prefs\"=hex:02\r\n\"GameStatus\"=hex:03\r\n", 2},
+      {"the header in other case", header + Replaced(ours, "Mindmirror]", "MINDMIRROR]") + "\"Prefs\"=hex:01\r\n", 1},
+      {"a value deleted", header + ours + "\"Prefs\"=hex:01\r\n\"Prefs\"=-\r\n", 1},
+      {"the key deleted after it", header + ours + "\"Prefs\"=hex:01\r\n[-" + ToUtf8(kFullKey) + "]\r\n", 0},
+      {"a parent deleted after it", header + ours + "\"Prefs\"=hex:01\r\n[-HKEY_CURRENT_USER\\software]\r\n", 0},
+      {"deleted, then written again",
+       header + ours + "\"Prefs\"=hex:01\r\n[-" + ToUtf8(kFullKey) + "]\r\n" + ours + "\"GameStatus\"=hex:03\r\n", 1},
+      {"a key deleted whose name it starts with",
+       header + ours + "\"Prefs\"=hex:01\r\n[-" + ToUtf8(kFullKey).substr(0, 50) + "]\r\n", 1},
+      {"a subkey and a longer name", header + ours + "\"Prefs\"=hex:01\r\n[" + ToUtf8(kFullKey) +
+                                        "\\Sub]\r\n\"Prefs\"=hex:05\r\n[" + ToUtf8(kFullKey) + "2]\r\n\"Prefs\"=hex:06\r\n", 1},
+      {"only other keys", header + other, 0},
+  };
+  for (const auto& c : cases) {
+    auto whole = registry::Parse(c.text);
+    auto one = registry::Parse(c.text, kFullKey);
+    ASSERT_TRUE(whole && one) << c.name;
+    registry::Key* expected = whole->FindKey(kFullKey);
+    registry::Key* got = one->FindKey(kFullKey);
+    ASSERT_EQ(expected ? expected->values.size() : 0u, c.values) << c.name << ": the case holds what it says";
+    ASSERT_EQ(got != nullptr, expected != nullptr) << c.name;
+    for (const registry::Key& key : one->keys)
+      EXPECT_TRUE(key.deleted || key.path.size() == std::u16string_view(kFullKey).size()) << c.name << ": another key was built";
+    if (!expected) continue;
+    ASSERT_EQ(got->values.size(), expected->values.size()) << c.name;
+    for (std::size_t i = 0; i < expected->values.size(); ++i) {
+      const registry::Value& e = expected->values[i];
+      const registry::Value& g = got->values[i];
+      EXPECT_TRUE(g.name == e.name && g.type == e.type && g.data == e.data && g.deleted == e.deleted)
+          << c.name << ", value " << ToUtf8(e.name);
+    }
+  }
 }
 
 // Edits the registry editor accepts in a file the program wrote: the

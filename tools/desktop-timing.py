@@ -7,7 +7,7 @@ SDL2 window built from a few lines of SDL (create, clear, present):
 - idle: the voluntary context switches of all the program's threads over
   IDLE seconds on the home screen (each is a wake-up);
 - a store of 50,000 other programs' keys (10 MB): the first frame after
-  the launch, and a return to the home screen from Profiles (the home
+  the launch (beside a launch over a store of the program's key alone), and a return to the home screen from Profiles (the home
   screen's entry saves) with nothing changed and with another profile
   chosen: the time from the pen's release to the frame on the screen, and
   whether the store's file was written.
@@ -197,7 +197,9 @@ def summary(values):
 def program_store(program, work):
     """The program's own section, as a first start writes it."""
     folder = tempfile.mkdtemp(prefix="own-", dir=work)
-    subprocess.run([program, "--headless", "--screen", "240x320", "--script", "/dev/null"], check=True,
+    script = os.path.join(folder, "empty.script")  # a device is no script
+    open(script, "w").close()
+    subprocess.run([program, "--headless", "--screen", "240x320", "--script", script], check=True,
                    env=dict(os.environ, XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=folder, ASAN_OPTIONS="detect_leaks=0"))
     with open(os.path.join(folder, "mindmirror", "registry.reg"), "rb") as f:
         text = f.read().decode("utf-16")
@@ -260,8 +262,12 @@ def main():
 
         config, store = big_store(program, work)
         print(f"store of 50,000 other keys: {os.path.getsize(store) / 1e6:.1f} MB")
-        firsts, kept, changed = [], [], []
+        own, _ = big_store(program, work, keys=0)
+        firsts, owns, kept, changed = [], [], [], []
         for n in range(max(3, rounds // 2)):
+            run = Run(work, xvfb, [program, "--screen", "240x320", "--scale", "1"], "own", own)
+            owns.append(run.wait_for("first"))
+            run.end()
             run = Run(work, xvfb, [program, "--screen", "240x320", "--scale", "1"], "big", config)
             firsts.append(run.wait_for("first"))
             time.sleep(0.5)
@@ -275,6 +281,7 @@ def main():
                 wrote = mark(store) != before
                 (changed if profile else kept).append((frames[-1] if frames else float("nan"), wrote))
             run.end()
+        print(f"store of the program's key only, start to first frame: {summary(owns)}")
         print(f"big store, start to first frame: {summary(firsts)}")
         for name, results in (("nothing changed", kept), ("another profile chosen", changed)):
             times = [t for t, _ in results]

@@ -17,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 unchanged=$(awk 'BEGIN { for (i = 0; i < 20; ++i) print "tap 60 170\ntap 20 300" }')
 changed=$(awk 'BEGIN { for (i = 0; i < 20; ++i) printf "tap 60 170\ntap 60 %d\ntap 20 300\n", i % 2 ? 155 : 190 }')
 # The first start writes the defaults; the runs measured start on a store.
-XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" "$program" --headless --screen 240x320 --script /dev/null
+: > "$work/empty.script"  # a device is no script
+XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" "$program" --headless --screen 240x320 --script "$work/empty.script"
 for name in unchanged changed; do
   eval "script=\$$name"
   printf '%s\nstate\n' "$script" > "$work/$name.script"
