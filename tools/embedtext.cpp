@@ -251,10 +251,10 @@ int main(int argc, char** argv) {
   for (int i = first + 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--translation" && i + 1 < argc) {
-      const std::string spec = argv[++i];
-      const std::size_t equals = spec.find('=');
+      const std::string pair = argv[++i];
+      const std::size_t equals = pair.find('=');
       if (equals == std::string::npos || equals == 0) Die("--translation needs CODE=FILE.po");
-      translations.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+      translations.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
       continue;
     }
     files.push_back({arg, ReadFile(folder + "/" + arg)});

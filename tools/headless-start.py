@@ -11,22 +11,21 @@ build beside a newer one, say) are run in turn in each round. Prints
 medians, minimums and maximums; asserts nothing.
 """
 
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def desktop_timing():
-    spec = importlib.util.spec_from_file_location("desktop_timing", os.path.join(ROOT, "tools", "desktop-timing.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The store builders of the desktop timing script, run as a library.
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "tools", "desktop-timing.py")))
 
 
 def main():
