@@ -70,13 +70,8 @@ constexpr BirthdayLayout kBirthdayTall = BirthdayRows(0, 0, {15, 288});
 constexpr BirthdayLayout kBirthdayLandscape = BirthdayRows(40, 20, {246, 0});
 constexpr BirthdayLayout kBirthdaySquare = BirthdayRows(0, 20, {206, 0});
 constexpr BirthdayLayout kBirthdayLargeSquare = BirthdayRows(40, 0, {15, 288});
-constexpr core::ByMode<BirthdayLayout> kBirthdayLayouts{.portrait = kBirthdayTall,
-                                                        .landscape = kBirthdayLandscape,
-                                                        .portraitDoubled = kBirthdayTall,
-                                                        .landscapeDoubled = kBirthdayLandscape,
-                                                        .square = kBirthdaySquare,
-                                                        .squareDoubled = kBirthdaySquare,
-                                                        .largeSquare = kBirthdayLargeSquare};
+constexpr core::ByMode<BirthdayLayout> kBirthdayLayouts =
+    core::SameWhenDoubled<BirthdayLayout>(kBirthdayTall, kBirthdayLandscape, kBirthdaySquare, kBirthdayLargeSquare);
 
 const BirthdayLayout& Geometry() { return kBirthdayLayouts[core::Mode()]; }
 

@@ -51,6 +51,13 @@ struct ByMode {
   }
 };
 
+// A table whose doubled modes are laid out as their single ones: the
+// layouts are in logical units, which the doubled modes only scale.
+template <typename T>
+constexpr ByMode<T> SameWhenDoubled(const T& portrait, const T& landscape, const T& square, const T& largeSquare) {
+  return {portrait, landscape, portrait, landscape, square, square, largeSquare};
+}
+
 // A rectangle from its top left and size; its top left.
 constexpr Rect RectAt(Point topLeft, Size size) {
   return {topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy};

@@ -49,13 +49,8 @@ constexpr COLORREF kEntryRed = RGB(255, 0, 0);
 // Where the keyboard sits by mode, before the taller and wider screens'
 // offset and a larger screen's slack move it onto the bottom edge.
 constexpr POINT kPortraitKeyboard{0, 98}, kLandscapeKeyboard{80, 18}, kSquareKeyboard{0, 18};
-constexpr core::ByMode<POINT> kKeyboardOrigins{.portrait = kPortraitKeyboard,
-                                              .landscape = kLandscapeKeyboard,
-                                              .portraitDoubled = kPortraitKeyboard,
-                                              .landscapeDoubled = kLandscapeKeyboard,
-                                              .square = kSquareKeyboard,
-                                              .squareDoubled = kSquareKeyboard,
-                                              .largeSquare = kPortraitKeyboard};
+constexpr core::ByMode<POINT> kKeyboardOrigins =
+    core::SameWhenDoubled<POINT>(kPortraitKeyboard, kLandscapeKeyboard, kSquareKeyboard, kPortraitKeyboard);
 
 RECT AtKeyboard(const RECT& r) { return core::Moved(r, entry.KeyboardOrigin); }
 POINT AtKeyboard(POINT p) { return core::Moved(p, entry.KeyboardOrigin); }

@@ -37,13 +37,8 @@ struct BandLayout {
 constexpr BandLayout kPortraitBand{221, {15, 270}, {15, 253}, 240};
 constexpr BandLayout kLandscapeBand{141, {55, 190}, {55, 173}, 320};
 constexpr BandLayout kSquareBand{141, {15, 190}, {15, 173}, 240};
-constexpr core::ByMode<BandLayout> kBandLayouts{.portrait = kPortraitBand,
-                                                .landscape = kLandscapeBand,
-                                                .portraitDoubled = kPortraitBand,
-                                                .landscapeDoubled = kLandscapeBand,
-                                                .square = kSquareBand,
-                                                .squareDoubled = kSquareBand,
-                                                .largeSquare = {221, {55, 270}, {55, 253}, 320}};
+constexpr core::ByMode<BandLayout> kBandLayouts =
+    core::SameWhenDoubled<BandLayout>(kPortraitBand, kLandscapeBand, kSquareBand, {221, {55, 270}, {55, 253}, 320});
 
 // The band's stripes, their tops and bottoms from T (the last one reaches
 // the screen's bottom), in their colours.

@@ -59,13 +59,8 @@ struct RunnerLayout {
 constexpr int kGameTextBoxLeft = 10;
 constexpr RunnerLayout kRunnerTall{{0, 160}, 220, 11}, kRunnerTallWide{{40, 160}, 300, 11};
 constexpr RunnerLayout kRunnerLow{{0, 144}, 220, 9}, kRunnerLowWide{{40, 144}, 300, 9};
-constexpr core::ByMode<RunnerLayout> kRunnerLayouts{.portrait = kRunnerTall,
-                                                    .landscape = kRunnerLowWide,
-                                                    .portraitDoubled = kRunnerTall,
-                                                    .landscapeDoubled = kRunnerLowWide,
-                                                    .square = kRunnerLow,
-                                                    .squareDoubled = kRunnerLow,
-                                                    .largeSquare = kRunnerTallWide};
+constexpr core::ByMode<RunnerLayout> kRunnerLayouts =
+    core::SameWhenDoubled<RunnerLayout>(kRunnerTall, kRunnerLowWide, kRunnerLow, kRunnerTallWide);
 const RunnerLayout& Layout() { return kRunnerLayouts[core::Mode()]; }
 // What a frame without a counter is told of its pages: one, the first.
 constexpr int kOnlyPage = 1;

@@ -68,14 +68,10 @@ constexpr MenuLayout kMenuLandscape{40, 3, {50, 24}, {43, 4}, {246, -2}, false, 
                                     {50, 20}, {263, 1}};
 constexpr MenuLayout kMenuPortrait{0, 0, {10, 66}, {10, 46}, {15, 288}, true, {10, 10}, {10, 40}, {10, 104}, {10, 240},
                                    {10, 20}, {223, 1}};
-constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
-                                                .landscape = kMenuLandscape,
-                                                .portraitDoubled = kMenuPortrait,
-                                                .landscapeDoubled = kMenuLandscape,
-                                                .square = kMenuSquare,
-                                                .squareDoubled = kMenuSquare,
-                                                .largeSquare = {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10},
-                                                                {50, 40}, {50, 101}, {50, 237}, {50, 20}, {263, 1}}};
+constexpr core::ByMode<MenuLayout> kMenuLayouts =
+    core::SameWhenDoubled<MenuLayout>(
+        kMenuPortrait, kMenuLandscape, kMenuSquare,
+        {40, 3, {50, 66}, {50, 46}, {246, 288}, true, {50, 10}, {50, 40}, {50, 101}, {50, 237}, {50, 20}, {263, 1}});
 
 const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
 

@@ -141,13 +141,8 @@ constexpr std::array<SaffronPage, kSaffronPages> kSaffronPageLayouts = {{
 // How far each page's fields lie lower, by mode.
 using SaffronDrops = std::array<int, kSaffronPages>;
 constexpr SaffronDrops kSaffronDrop{3, 2, 13}, kSaffronLandscapeDrop{0, 2, 16};
-constexpr core::ByMode<SaffronDrops> kSaffronDrops{.portrait = kSaffronDrop,
-                                                   .landscape = kSaffronLandscapeDrop,
-                                                   .portraitDoubled = kSaffronDrop,
-                                                   .landscapeDoubled = kSaffronLandscapeDrop,
-                                                   .square = kSaffronDrop,
-                                                   .squareDoubled = kSaffronDrop,
-                                                   .largeSquare = {0, 0, 15}};
+constexpr core::ByMode<SaffronDrops> kSaffronDrops =
+    core::SameWhenDoubled<SaffronDrops>(kSaffronDrop, kSaffronLandscapeDrop, kSaffronDrop, {0, 0, 15});
 
 const SaffronPage& SaffronLayout(int page) { return kSaffronPageLayouts[page - 1]; }
 int SaffronFieldOffset(int page) { return kSaffronDrops[Mode()][page - 1]; }
@@ -295,13 +290,7 @@ constexpr std::array<RECT, 6> kSituationLines = {{{46, 90, 230, 110},
                                                   {46, 178, 230, 198},
                                                   {46, 200, 230, 220}}};
 constexpr int kTallDrop = 40, kLowDrop = 20;
-constexpr core::ByMode<int> kPrioritiesDrops{.portrait = kTallDrop,
-                                             .landscape = kLowDrop,
-                                             .portraitDoubled = kTallDrop,
-                                             .landscapeDoubled = kLowDrop,
-                                             .square = kLowDrop,
-                                             .squareDoubled = kLowDrop,
-                                             .largeSquare = kTallDrop};
+constexpr core::ByMode<int> kPrioritiesDrops = core::SameWhenDoubled<int>(kTallDrop, kLowDrop, kLowDrop, kTallDrop);
 
 int PrioritiesFieldOffset() { return kPrioritiesDrops[Mode()]; }
 RECT Dropped(const RECT& r) { return core::Moved(r, {0, PrioritiesFieldOffset()}); }

@@ -83,13 +83,8 @@ constexpr PictureLayout Pictures(int cs, bool low) {
 constexpr PictureLayout kPicturesPortrait = Pictures(0, false);
 constexpr PictureLayout kPicturesLandscape = Pictures(40, true);
 constexpr PictureLayout kPicturesSquare = Pictures(0, true);
-constexpr core::ByMode<PictureLayout> kPictureLayouts{.portrait = kPicturesPortrait,
-                                                      .landscape = kPicturesLandscape,
-                                                      .portraitDoubled = kPicturesPortrait,
-                                                      .landscapeDoubled = kPicturesLandscape,
-                                                      .square = kPicturesSquare,
-                                                      .squareDoubled = kPicturesSquare,
-                                                      .largeSquare = Pictures(40, false)};
+constexpr core::ByMode<PictureLayout> kPictureLayouts =
+    core::SameWhenDoubled<PictureLayout>(kPicturesPortrait, kPicturesLandscape, kPicturesSquare, Pictures(40, false));
 const PictureLayout& Layout() { return kPictureLayouts[core::Mode()]; }
 constexpr int kThumbnailLeft = 10;
 constexpr int kPaintTab = 12;

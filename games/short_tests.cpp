@@ -76,13 +76,8 @@ constexpr ChoiceLayout ChoiceRows(std::array<int, 3> questionTops, int columnDro
 constexpr ChoiceLayout kChoiceTall = ChoiceRows({44, 64, 84}, 25);
 constexpr ChoiceLayout kChoiceSquare = ChoiceRows({44, 64, 84}, 0);
 constexpr ChoiceLayout kChoiceLandscape = ChoiceRows({38, 56, 74}, 0);
-constexpr core::ByMode<ChoiceLayout> kChoiceLayouts{.portrait = kChoiceTall,
-                                                    .landscape = kChoiceLandscape,
-                                                    .portraitDoubled = kChoiceTall,
-                                                    .landscapeDoubled = kChoiceLandscape,
-                                                    .square = kChoiceSquare,
-                                                    .squareDoubled = kChoiceSquare,
-                                                    .largeSquare = kChoiceTall};
+constexpr core::ByMode<ChoiceLayout> kChoiceLayouts =
+    core::SameWhenDoubled<ChoiceLayout>(kChoiceTall, kChoiceLandscape, kChoiceSquare, kChoiceTall);
 
 const ChoiceLayout& ChoiceGeometry() { return kChoiceLayouts[Mode()]; }
 
@@ -203,13 +198,8 @@ constexpr FuneralLayout kFuneralLow{{10, 40, 230, 60}, {10, 58, 230, 190}, {10, 
 // The answer's field reaches across the wider screens.
 constexpr FuneralLayout kFuneralTallWide{kFuneralTall.heading, kFuneralTall.story, kFuneralTall.question, {10, 250, 310, 270}};
 constexpr FuneralLayout kFuneralLowWide{kFuneralLow.heading, kFuneralLow.story, kFuneralLow.question, {10, 210, 310, 230}};
-constexpr core::ByMode<FuneralLayout> kFuneralLayouts{.portrait = kFuneralTall,
-                                                      .landscape = kFuneralLowWide,
-                                                      .portraitDoubled = kFuneralTall,
-                                                      .landscapeDoubled = kFuneralLowWide,
-                                                      .square = kFuneralLow,
-                                                      .squareDoubled = kFuneralLow,
-                                                      .largeSquare = kFuneralTallWide};
+constexpr core::ByMode<FuneralLayout> kFuneralLayouts =
+    core::SameWhenDoubled<FuneralLayout>(kFuneralTall, kFuneralLowWide, kFuneralLow, kFuneralTallWide);
 constexpr int kMotiveSlot = 1;
 
 const FuneralLayout& FuneralGeometry() { return kFuneralLayouts[Mode()]; }
@@ -284,13 +274,8 @@ constexpr AnimalOrderLayout kAnimalOrderTall{kTallRequest, kTallRequestLines, {1
 constexpr AnimalOrderLayout kAnimalOrderSquare{kSquareRequest, kRequestLines, {10, 130, 230, 150}, {50, 156, 210, 176}, {10, 160, 100, 180}};
 constexpr AnimalOrderLayout kAnimalOrderWide{kWideRequest, kRequestLines, kAnimalOrderSquare.example, kAnimalOrderSquare.firstField,
                                              kAnimalOrderSquare.firstOrdinal};
-constexpr core::ByMode<AnimalOrderLayout> kAnimalOrderLayouts{.portrait = kAnimalOrderTall,
-                                                              .landscape = kAnimalOrderWide,
-                                                              .portraitDoubled = kAnimalOrderTall,
-                                                              .landscapeDoubled = kAnimalOrderWide,
-                                                              .square = kAnimalOrderSquare,
-                                                              .squareDoubled = kAnimalOrderSquare,
-                                                              .largeSquare = kAnimalOrderTall};
+constexpr core::ByMode<AnimalOrderLayout> kAnimalOrderLayouts =
+    core::SameWhenDoubled<AnimalOrderLayout>(kAnimalOrderTall, kAnimalOrderWide, kAnimalOrderSquare, kAnimalOrderTall);
 
 const AnimalOrderLayout& AnimalOrderGeometry() { return kAnimalOrderLayouts[Mode()]; }
 // The field of animal k (1-3).

@@ -43,13 +43,9 @@ struct MenuLayout {
 constexpr MenuLayout kMenuPortrait{0, {10, 66}, {15, 288}, {10, 10}, {10, 40}};
 constexpr MenuLayout kMenuLandscape{40, {50, 66}, {55, 212}, {50, 10}, {50, 40}};
 constexpr MenuLayout kMenuSquare{0, {10, 66}, {15, 212}, {10, 10}, {10, 40}};
-constexpr core::ByMode<MenuLayout> kMenuLayouts{.portrait = kMenuPortrait,
-                                                .landscape = kMenuLandscape,
-                                                .portraitDoubled = kMenuPortrait,
-                                                .landscapeDoubled = kMenuLandscape,
-                                                .square = kMenuSquare,
-                                                .squareDoubled = kMenuSquare,
-                                                .largeSquare = {40, {50, 66}, {55, 288}, {50, 10}, {50, 40}}};
+constexpr core::ByMode<MenuLayout> kMenuLayouts =
+    core::SameWhenDoubled<MenuLayout>(
+        kMenuPortrait, kMenuLandscape, kMenuSquare, {40, {50, 66}, {55, 288}, {50, 10}, {50, 40}});
 
 const MenuLayout& MenuGeometry() { return kMenuLayouts[core::display.DisplayMode]; }
 

@@ -55,15 +55,9 @@ constexpr UpdatesLayout kUpdatesLandscape{{55, 90}, {50, 44, 270, 100}, {85, 44}
                                           45, true, 50, 270, 30};
 constexpr UpdatesLayout kUpdatesSquare{{15, 90}, {10, 44, 230, 100}, {45, 44}, {0, 34, 240, 100}, kSymbolShortWords,
                                        5, true, 10, 230, 30};
-constexpr core::ByMode<UpdatesLayout> kUpdatesLayouts{
-    .portrait = kUpdatesPortrait,
-    .landscape = kUpdatesLandscape,
-    .portraitDoubled = kUpdatesPortrait,
-    .landscapeDoubled = kUpdatesLandscape,
-    .square = kUpdatesSquare,
-    .squareDoubled = kUpdatesSquare,
-    .largeSquare = {{55, 110}, {50, 54, 270, 110}, {85, 80}, {50, 44, 270, 110}, kSymbolTallWords, 45, false, 50, 270, 40},
-};
+constexpr core::ByMode<UpdatesLayout> kUpdatesLayouts = core::SameWhenDoubled<UpdatesLayout>(
+    kUpdatesPortrait, kUpdatesLandscape, kUpdatesSquare,
+    {{55, 110}, {50, 54, 270, 110}, {85, 80}, {50, 44, 270, 110}, kSymbolTallWords, 45, false, 50, 270, 40});
 const UpdatesLayout& Layout() { return kUpdatesLayouts[Mode()]; }
 
 constexpr int kUpdatesTab = 24;

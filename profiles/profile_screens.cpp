@@ -68,15 +68,9 @@ constexpr ProfilesLayout Profiles(POINT origin, POINT back, POINT stats, int hin
 constexpr ProfilesLayout kProfilesPortrait = Profiles({10, 140}, {6, 286}, {144, 287}, 50, 240, true);
 constexpr ProfilesLayout kProfilesLandscape = Profiles({50, 100}, {46, 210}, {184, 211}, 40, 320, false);
 constexpr ProfilesLayout kProfilesSquare = Profiles({10, 100}, {6, 210}, {144, 211}, 40, 240, true);
-constexpr core::ByMode<ProfilesLayout> kProfilesLayouts{
-    .portrait = kProfilesPortrait,
-    .landscape = kProfilesLandscape,
-    .portraitDoubled = kProfilesPortrait,
-    .landscapeDoubled = kProfilesLandscape,
-    .square = kProfilesSquare,
-    .squareDoubled = kProfilesSquare,
-    .largeSquare = Profiles({50, 140}, {46, 286}, {184, 287}, 50, 320, true),
-};
+constexpr core::ByMode<ProfilesLayout> kProfilesLayouts = core::SameWhenDoubled<ProfilesLayout>(
+    kProfilesPortrait, kProfilesLandscape, kProfilesSquare,
+    Profiles({50, 140}, {46, 286}, {184, 287}, 50, 320, true));
 
 const ProfilesLayout& CurrentProfilesLayout() { return kProfilesLayouts[core::display.DisplayMode]; }
 

@@ -91,13 +91,9 @@ constexpr ResultLayout ResultRows(bool tall, RECT blackSide) {
 constexpr ResultLayout kResultTall = ResultRows(true, kNoSide);
 constexpr ResultLayout kResultShort = ResultRows(false, kNoSide);
 constexpr ResultLayout kResultLandscape = ResultRows(false, {240, 0, 320, 240});
-constexpr core::ByMode<ResultLayout> kResultLayouts{.portrait = kResultTall,
-                                                    .landscape = kResultLandscape,
-                                                    .portraitDoubled = kResultTall,
-                                                    .landscapeDoubled = kResultLandscape,
-                                                    .square = kResultShort,
-                                                    .squareDoubled = kResultShort,
-                                                    .largeSquare = ResultRows(true, {240, 0, 320, 320})};
+constexpr core::ByMode<ResultLayout> kResultLayouts =
+    core::SameWhenDoubled<ResultLayout>(
+        kResultTall, kResultLandscape, kResultShort, ResultRows(true, {240, 0, 320, 320}));
 
 const ResultLayout& Layout() { return kResultLayouts[core::Mode()]; }
 // Shown from the statistics, as the details of a test taken before.
