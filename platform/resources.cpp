@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -179,6 +180,146 @@ const Bitmap* FindBitmap(int id) {
   const auto found = std::lower_bound(all.begin(), all.end(), id,
                                       [](const Bitmap& b, int wanted) { return b.id < wanted; });
   return found != all.end() && found->id == id ? &*found : nullptr;
+}
+
+namespace {
+
+// A language's pictures, read from its pack: the bands point into the
+// pack's bytes, the bitmaps into the bands. Kept for the life of the
+// process, as the decoded pixels are kept by the bitmap's address.
+struct PictureSet {
+  std::vector<unsigned char> bytes;
+  std::vector<Band> bands;
+  std::vector<Bitmap> bitmaps;  // sorted by id
+};
+
+// Reads the 32-bit little-endian numbers of a pack in turn, never past its end.
+class PackReader {
+ public:
+  explicit PackReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+  bool Number(std::uint32_t& value) {
+    if (bytes_.size() - at_ < 4) return false;
+    value = static_cast<std::uint32_t>(bytes_[at_]) | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24;
+    at_ += 4;
+    return true;
+  }
+  std::size_t At() const { return at_; }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  std::size_t at_ = 0;
+};
+
+// The bands of a bitmap hold its rows, each band decoding to its size.
+bool BandsDecode(const Bitmap& b) {
+  if (b.bandRows <= 0 || b.bands.size() != static_cast<std::size_t>((b.height + b.bandRows - 1) / b.bandRows))
+    return false;
+  for (std::size_t n = 0; n < b.bands.size(); ++n) {
+    const int rows = std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows);
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(b.bands[n].png, static_cast<int>(b.bands[n].size), &width, &height, &channels) ||
+        width != b.width || height != rows)
+      return false;
+    stbi_uc* pixels = stbi_load_from_memory(b.bands[n].png, static_cast<int>(b.bands[n].size), &width, &height,
+                                            &channels, kRgba);
+    stbi_image_free(pixels);
+    if (!pixels) return false;
+  }
+  return true;
+}
+
+// The pictures of a pack (see tools/bitmapgen.cpp, Pack), or nothing when
+// the bytes are not a whole pack of bitmaps that decode.
+std::unique_ptr<PictureSet> ReadPicturePack(std::vector<unsigned char> bytes) {
+  constexpr std::uint32_t kMostBitmaps = 4096, kMostSide = 4096;
+  auto set = std::make_unique<PictureSet>();
+  set->bytes = std::move(bytes);
+  const std::span<const unsigned char> all(set->bytes);
+  if (all.size() < 4 || std::memcmp(all.data(), "MMPP", 4) != 0) return nullptr;
+  PackReader read(all.subspan(4));
+  std::uint32_t count = 0;
+  if (!read.Number(count) || count > kMostBitmaps) return nullptr;
+  struct Head {
+    std::uint32_t id, width, height, keyed, key, bandRows, bandCount;
+    std::size_t firstBand;
+  };
+  std::vector<Head> heads;
+  std::vector<std::uint32_t> sizes;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Head h{};
+    if (!read.Number(h.id) || !read.Number(h.width) || !read.Number(h.height) || !read.Number(h.keyed) ||
+        !read.Number(h.key) || !read.Number(h.bandRows) || !read.Number(h.bandCount))
+      return nullptr;
+    if (h.width == 0 || h.height == 0 || h.width > kMostSide || h.height > kMostSide || h.bandCount > h.height ||
+        h.id > 0x7FFFFFFF || (!heads.empty() && h.id <= heads.back().id))
+      return nullptr;
+    h.firstBand = sizes.size();
+    for (std::uint32_t n = 0; n < h.bandCount; ++n) {
+      std::uint32_t size = 0;
+      if (!read.Number(size)) return nullptr;
+      sizes.push_back(size);
+    }
+    heads.push_back(h);
+  }
+  std::size_t at = 4 + read.At();
+  for (std::uint32_t size : sizes) {
+    if (all.size() - at < size) return nullptr;
+    set->bands.push_back(Band{all.data() + at, size});
+    at += size;
+  }
+  if (at != all.size()) return nullptr;
+  for (const Head& h : heads) {
+    const Bitmap b{static_cast<int>(h.id),      static_cast<int>(h.width),
+                   static_cast<int>(h.height),  h.keyed != 0,
+                   static_cast<COLORREF>(h.key), static_cast<int>(h.bandRows),
+                   std::span<const Band>(set->bands).subspan(h.firstBand, h.bandCount)};
+    if (!BandsDecode(b)) return nullptr;
+    set->bitmaps.push_back(b);
+  }
+  return set;
+}
+
+std::map<std::string, std::unique_ptr<PictureSet>, std::less<>>& PictureSets() {
+  static std::map<std::string, std::unique_ptr<PictureSet>, std::less<>> sets;
+  return sets;
+}
+
+// The language's pictures: those taken from elsewhere, else its embedded
+// pack, read on first use; null when it has none.
+const PictureSet* PicturesOf(std::string_view language) {
+  auto& sets = PictureSets();
+  const auto found = sets.find(language);
+  if (found != sets.end()) return found->second.get();
+  for (const PicturePack& pack : EmbeddedPicturePacks()) {
+    if (pack.language != language) continue;
+    std::unique_ptr<PictureSet> set = ReadPicturePack({pack.bytes.begin(), pack.bytes.end()});
+    if (!set) AbortOnCorruptTable("picture pack of " + std::string(language), "not a pack of bitmaps that decode");
+    return sets.emplace(std::string(language), std::move(set)).first->second.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes) {
+  if (language.empty() || PicturesOf(language)) return false;
+  std::unique_ptr<PictureSet> set = ReadPicturePack(std::move(bytes));
+  if (!set) return false;
+  PictureSets().emplace(std::string(language), std::move(set));
+  return true;
+}
+
+std::span<const Bitmap> LanguageBitmaps(std::string_view language) {
+  const PictureSet* set = PicturesOf(language);
+  return set ? std::span<const Bitmap>(set->bitmaps) : std::span<const Bitmap>();
+}
+
+const Bitmap* FindBitmap(int id, std::string_view language) {
+  const std::span<const Bitmap> own = LanguageBitmaps(language);
+  const auto found =
+      std::lower_bound(own.begin(), own.end(), id, [](const Bitmap& b, int wanted) { return b.id < wanted; });
+  return found != own.end() && found->id == id ? &*found : FindBitmap(id);
 }
 
 }  // namespace platform::resources
