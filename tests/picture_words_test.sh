@@ -78,7 +78,7 @@ if render fits; then
   grep -qF '>A&amp;B</text>' "$copy" || fail "the word with & is not escaped in the copy"
   grep -qF '<text x="40" text-anchor="middle" y="25" data-room="60" data-middle="40">Lücke</text>' "$copy" ||
     fail "the centred word is not centred on its column"
-  grep -qF '<text x="40" text-anchor="middle">SPIELE</text></g>' "$copy" || fail "the group is not one text"
+  grep -qF '<text x="40" y="37" text-anchor="middle">SPIELE</text></g>' "$copy" || fail "the group is not one text"
   grep -qF '>GAMES<' "$copy" && fail "the group keeps its English texts"
   [ -e "$work/out-fits/plain.svg" ] && fail "a picture without translated words was copied"
   [ "$(grep -c '^90[01] ' "$work/out-fits/bitmaps.txt")" = 2 ] || fail "both members of the translated picture are not listed"

@@ -6,7 +6,8 @@
 // the English is placed by hand; data-note="..." is shown to translators.
 // A <g data-room="N" data-text="..." data-middle="X"> is one message drawn
 // as several texts in English (spaced by hand): data-text is the English,
-// and a translation replaces the group's content with one text centred on X.
+// and a translation replaces the group's content with one text centred on X,
+// on the baseline of the group's first text.
 //
 //   picturewords --template OUT.pot SVG_FOLDER FILE.svg...
 // writes the words as template entries, each in the context "picture
@@ -113,6 +114,7 @@ struct Word {
   int room = 0;
   std::string middle, note;
   bool group = false;
+  std::string baseline;  // a group's: the y of its first text
   Attributes font;  // font-family, font-size, font-weight, letter-spacing
 };
 
@@ -144,6 +146,9 @@ class SvgReader {
       } else {
         StartTag tag = ReadTag(at);
         at = tag.end;
+        for (const StartTag& o : open)
+          if (o.word >= 0 && tag.name == "text" && words[static_cast<std::size_t>(o.word)].baseline.empty())
+            words[static_cast<std::size_t>(o.word)].baseline = tag.attributes.count("y") ? tag.attributes.at("y") : "0";
         if (tag.attributes.count("data-room")) {
           words.push_back(WordAt(tag, open));
           if (words.back().group) tag.word = static_cast<int>(words.size() - 1);
@@ -293,7 +298,9 @@ std::map<std::pair<std::string, std::string>, std::string> Translations(const st
 // A translated word in place of the English one: in the English's element,
 // or centred on a column of its own, or as the one text of a group.
 std::string TranslatedWord(const Word& w, const std::string& text) {
-  if (w.group) return w.startTag + "<text x=\"" + w.middle + "\" text-anchor=\"middle\">" + Escape(text) + "</text>";
+  if (w.group)
+    return w.startTag + "<text x=\"" + w.middle + "\" y=\"" + w.baseline + "\" text-anchor=\"middle\">" + Escape(text) +
+           "</text>";
   std::string tag = w.startTag;
   if (!w.middle.empty()) {
     const std::size_t x = tag.find(" x=\"");
