@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,11 +49,20 @@ struct FreeBand {
 };
 using BandPixels = std::unique_ptr<unsigned char[], FreeBand>;
 
-BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+// The band's pixels, or null (and why) when they do not decode to the
+// bitmap's width and the rows.
+BandPixels TryDecodeBand(const Bitmap& b, const Band& band, int rows, const char*& why) {
   int width = 0, height = 0, channels = 0;
   BandPixels pixels(stbi_load_from_memory(band.png, static_cast<int>(band.size), &width, &height, &channels, kRgba));
-  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
-  if (width != b.width || height != rows) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
+  why = !pixels ? stbi_failure_reason() : "wrong size";
+  if (pixels && (width != b.width || height != rows)) pixels.reset();
+  return pixels;
+}
+
+BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+  const char* why = nullptr;
+  BandPixels pixels = TryDecodeBand(b, band, rows, why);
+  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), why);
   return pixels;
 }
 
@@ -193,7 +201,8 @@ struct PictureSet {
   std::vector<Bitmap> bitmaps;  // sorted by id
 };
 
-// Reads the 32-bit little-endian numbers of a pack in turn, never past its end.
+// Reads a pack's 32-bit little-endian numbers and blocks of bytes in turn,
+// never past its end.
 class PackReader {
  public:
   explicit PackReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
@@ -204,7 +213,12 @@ class PackReader {
     at_ += 4;
     return true;
   }
-  std::size_t At() const { return at_; }
+  const unsigned char* Block(std::size_t size) {
+    if (bytes_.size() - at_ < size) return nullptr;
+    at_ += size;
+    return bytes_.data() + at_ - size;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
 
  private:
   std::span<const unsigned char> bytes_;
@@ -216,15 +230,9 @@ bool BandsDecode(const Bitmap& b) {
   if (b.bandRows <= 0 || b.bands.size() != static_cast<std::size_t>((b.height + b.bandRows - 1) / b.bandRows))
     return false;
   for (std::size_t n = 0; n < b.bands.size(); ++n) {
-    const int rows = std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows);
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(b.bands[n].png, static_cast<int>(b.bands[n].size), &width, &height, &channels) ||
-        width != b.width || height != rows)
+    const char* why = nullptr;
+    if (!TryDecodeBand(b, b.bands[n], std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows), why))
       return false;
-    stbi_uc* pixels = stbi_load_from_memory(b.bands[n].png, static_cast<int>(b.bands[n].size), &width, &height,
-                                            &channels, kRgba);
-    stbi_image_free(pixels);
-    if (!pixels) return false;
   }
   return true;
 }
@@ -235,70 +243,67 @@ std::unique_ptr<PictureSet> ReadPicturePack(std::vector<unsigned char> bytes) {
   constexpr std::uint32_t kMostBitmaps = 4096, kMostSide = 4096;
   auto set = std::make_unique<PictureSet>();
   set->bytes = std::move(bytes);
-  const std::span<const unsigned char> all(set->bytes);
-  if (all.size() < 4 || std::memcmp(all.data(), "MMPP", 4) != 0) return nullptr;
-  PackReader read(all.subspan(4));
+  PackReader read(set->bytes);
+  const unsigned char* mark = read.Block(4);
   std::uint32_t count = 0;
-  if (!read.Number(count) || count > kMostBitmaps) return nullptr;
-  struct Head {
-    std::uint32_t id, width, height, keyed, key, bandRows, bandCount;
-    std::size_t firstBand;
-  };
-  std::vector<Head> heads;
-  std::vector<std::uint32_t> sizes;
+  if (!mark || std::memcmp(mark, "MMPP", 4) != 0 || !read.Number(count) || count > kMostBitmaps) return nullptr;
+  std::vector<std::size_t> firstBands;
   for (std::uint32_t i = 0; i < count; ++i) {
-    Head h{};
-    if (!read.Number(h.id) || !read.Number(h.width) || !read.Number(h.height) || !read.Number(h.keyed) ||
-        !read.Number(h.key) || !read.Number(h.bandRows) || !read.Number(h.bandCount))
+    std::uint32_t id, width, height, keyed, key, bandRows, bandCount;
+    for (std::uint32_t* n : {&id, &width, &height, &keyed, &key, &bandRows, &bandCount})
+      if (!read.Number(*n)) return nullptr;
+    if (width == 0 || height == 0 || width > kMostSide || height > kMostSide || bandCount > height ||
+        id > 0x7FFFFFFF || (!set->bitmaps.empty() && static_cast<int>(id) <= set->bitmaps.back().id))
       return nullptr;
-    if (h.width == 0 || h.height == 0 || h.width > kMostSide || h.height > kMostSide || h.bandCount > h.height ||
-        h.id > 0x7FFFFFFF || (!heads.empty() && h.id <= heads.back().id))
-      return nullptr;
-    h.firstBand = sizes.size();
-    for (std::uint32_t n = 0; n < h.bandCount; ++n) {
+    firstBands.push_back(set->bands.size());
+    for (std::uint32_t n = 0; n < bandCount; ++n) {
       std::uint32_t size = 0;
-      if (!read.Number(size)) return nullptr;
-      sizes.push_back(size);
+      const unsigned char* png = read.Number(size) ? read.Block(size) : nullptr;
+      if (!png) return nullptr;
+      set->bands.push_back(Band{png, size});
     }
-    heads.push_back(h);
+    set->bitmaps.push_back(Bitmap{static_cast<int>(id), static_cast<int>(width), static_cast<int>(height), keyed != 0,
+                                  static_cast<COLORREF>(key), static_cast<int>(bandRows), {}});
   }
-  std::size_t at = 4 + read.At();
-  for (std::uint32_t size : sizes) {
-    if (all.size() - at < size) return nullptr;
-    set->bands.push_back(Band{all.data() + at, size});
-    at += size;
-  }
-  if (at != all.size()) return nullptr;
-  for (const Head& h : heads) {
-    const Bitmap b{static_cast<int>(h.id),      static_cast<int>(h.width),
-                   static_cast<int>(h.height),  h.keyed != 0,
-                   static_cast<COLORREF>(h.key), static_cast<int>(h.bandRows),
-                   std::span<const Band>(set->bands).subspan(h.firstBand, h.bandCount)};
+  if (!read.AtEnd()) return nullptr;
+  firstBands.push_back(set->bands.size());
+  for (std::size_t i = 0; i < set->bitmaps.size(); ++i) {
+    Bitmap& b = set->bitmaps[i];
+    b.bands = std::span<const Band>(set->bands).subspan(firstBands[i], firstBands[i + 1] - firstBands[i]);
     if (!BandsDecode(b)) return nullptr;
-    set->bitmaps.push_back(b);
   }
   return set;
 }
 
-std::map<std::string, std::unique_ptr<PictureSet>, std::less<>>& PictureSets() {
-  static std::map<std::string, std::unique_ptr<PictureSet>, std::less<>> sets;
+// The pictures of each language asked for, null for one that has none
+// (remembered too, as every bitmap drawn asks); a few languages at most.
+struct LanguagePictures {
+  std::string language;
+  std::unique_ptr<PictureSet> set;
+};
+std::vector<LanguagePictures>& PictureSets() {
+  static std::vector<LanguagePictures> sets;
   return sets;
 }
 
-// The language's pictures: those taken from elsewhere, else its embedded
-// pack, read on first use; null when it has none.
-const PictureSet* PicturesOf(std::string_view language) {
+// The language's entry: its pictures taken from elsewhere, else its
+// embedded pack, read on first use.
+LanguagePictures& PicturesEntry(std::string_view language) {
   auto& sets = PictureSets();
-  const auto found = sets.find(language);
-  if (found != sets.end()) return found->second.get();
+  for (LanguagePictures& entry : sets)
+    if (entry.language == language) return entry;
+  std::unique_ptr<PictureSet> set;
   for (const PicturePack& pack : EmbeddedPicturePacks()) {
     if (pack.language != language) continue;
-    std::unique_ptr<PictureSet> set = ReadPicturePack({pack.bytes.begin(), pack.bytes.end()});
+    set = ReadPicturePack({pack.bytes.begin(), pack.bytes.end()});
     if (!set) AbortOnCorruptTable("picture pack of " + std::string(language), "not a pack of bitmaps that decode");
-    return sets.emplace(std::string(language), std::move(set)).first->second.get();
+    break;
   }
-  return nullptr;
+  sets.push_back({std::string(language), std::move(set)});
+  return sets.back();
 }
+
+const PictureSet* PicturesOf(std::string_view language) { return PicturesEntry(language).set.get(); }
 
 }  // namespace
 
@@ -306,7 +311,7 @@ bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes)
   if (language.empty() || PicturesOf(language)) return false;
   std::unique_ptr<PictureSet> set = ReadPicturePack(std::move(bytes));
   if (!set) return false;
-  PictureSets().emplace(std::string(language), std::move(set));
+  PicturesEntry(language).set = std::move(set);
   return true;
 }
 

@@ -365,24 +365,23 @@ void AppendWord(std::string& out, std::uint32_t value) {
 
 // A language's own versions of some bitmaps as one block of bytes, the
 // form platform/resources.cpp reads (ReadPicturePack): "MMPP", the number
-// of bitmaps, then for each its id, width, height, keyed flag, key
-// (COLORREF), rows per band, number of bands and each band's size, and
-// after all of that the bands' PNG files one after another. Numbers are
-// 32-bit little-endian.
+// of bitmaps, then for each, in the order of their ids, its id, width,
+// height, keyed flag, key (COLORREF), rows per band and number of bands,
+// and each band's size and PNG file. Numbers are 32-bit little-endian.
 std::string Pack(const std::map<int, Entry>& entries) {
-  std::string head = "MMPP", bands;
-  AppendWord(head, static_cast<std::uint32_t>(entries.size()));
+  std::string pack = "MMPP";
+  AppendWord(pack, static_cast<std::uint32_t>(entries.size()));
   for (const auto& [id, e] : entries) {
     for (std::uint32_t v : {static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(e.width),
                             static_cast<std::uint32_t>(e.height), static_cast<std::uint32_t>(e.keyed), ColorrefOf(e),
                             static_cast<std::uint32_t>(e.bandRows), static_cast<std::uint32_t>(e.bands.size())})
-      AppendWord(head, v);
+      AppendWord(pack, v);
     for (const std::string& band : e.bands) {
-      AppendWord(head, static_cast<std::uint32_t>(band.size()));
-      bands += band;
+      AppendWord(pack, static_cast<std::uint32_t>(band.size()));
+      pack += band;
     }
   }
-  return head + bands;
+  return pack;
 }
 
 std::string ReadBytes(const std::string& path) {
