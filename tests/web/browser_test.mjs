@@ -1375,11 +1375,11 @@ function languageFileBytes() {
 // program holds, is remembered after a reload and works offline once used.
 
 const LANGUAGE_CASES = [
-  { code: "en", locales: ["en-GB"], home: "PERSONALITY TESTS", menu: "Save a backup" },
+  { code: "en", locales: ["en-GB"], home: "PERSONALITY TESTS", menu: "Save a backup", shots: true },
   { code: "en", locales: ["pt-BR", "fr"], home: "PERSONALITY TESTS", menu: "Save a backup" },
-  { code: "de", locales: ["de-AT"], home: "PERSÖNLICHKEITSTESTS", menu: "Sicherung speichern" },
-  { code: "es", locales: ["es-MX"], home: "TESTS DE PERSONALIDAD", menu: "Guardar una copia de seguridad" },
-  { code: "ru", locales: ["fr-FR", "ru"], home: "ТЕСТЫ ЛИЧНОСТИ", menu: "Сохранить резервную копию" },
+  { code: "de", locales: ["de-AT"], home: "PERSÖNLICHKEITSTESTS", menu: "Sicherung speichern", shots: true },
+  { code: "es", locales: ["es-MX"], home: "TESTS DE PERSONALIDAD", menu: "Guardar una copia de seguridad", shots: true },
+  { code: "ru", locales: ["fr-FR", "ru"], home: "ТЕСТЫ ЛИЧНОСТИ", menu: "Сохранить резервную копию", shots: true },
 ];
 
 // Waits until the page speaks the language and shows the text on its
@@ -1416,7 +1416,7 @@ async function browserLanguages(browser, url) {
       const transferred = [...counts.keys()].filter((path) => path.startsWith("/lang/"));
       assert.deepEqual(transferred, c.code === "en" ? [] : [`/lang/${c.code}.bin`], `${why}: the language files transferred`);
       if (size === "desktop") await page.locator("#data-button").click();
-      if (c.locales.length === 1) await shot(page, `language-${c.code}-${size}`);
+      if (c.shots) await shot(page, `language-${c.code}-${size}`);
       await context.close();
       proxy.close();
     }
