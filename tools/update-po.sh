@@ -2,13 +2,16 @@
 # Makes the translators' template po/mindmirror.pot anew from the program's
 # interface strings (the Tr, TrPlural and TrNoop marks in the sources), the
 # web page's words (the _ and N_ marks of platform/web/site/app.js), the
-# desktop entry's and the metainfo's texts, and the text tables under
-# content/ (each line a message, its file the context), and brings every
+# desktop entry's and the metainfo's texts, the text tables under content/
+# (each line a message, its file the context) and the words drawn in the
+# pictures (resources/bitmaps/*.svg, marked there with data-room; each
+# picture its context), and brings every
 # translation po/*.po up to it with msgmerge: new messages come in
 # untranslated, changed ones marked fuzzy.
 #
 #   tools/update-po.sh [EMBEDTEXT]    EMBEDTEXT: the build's embedtext
-#                                     (default build/test/embedtext)
+#                                     (default build/test/embedtext); the
+#                                     build's picturewords beside it
 # With --check instead of updating, it only says whether the template in
 # po/ is what the sources and content give now (exit 1 when not).
 set -eu
@@ -19,6 +22,7 @@ if [ "${1:-}" = --check ]; then
   shift
 fi
 embedtext=${1:-build/test/embedtext}
+picturewords=$(dirname "$embedtext")/picturewords
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -53,6 +57,8 @@ xgettext --from-code=UTF-8 --add-comments=Translators: --add-location=file \
   packaging/com.example.Mindmirror.desktop.in packaging/com.example.Mindmirror.metainfo.xml.in
 (cd content && find . -name '*.txt' | sed 's|^\./||' | LC_ALL=C sort) > "$work/content"
 "$embedtext" --template "$work/content.pot" content $(cat "$work/content")
+(cd resources/bitmaps && find . -name '*.svg' | sed 's|^\./||' | LC_ALL=C sort) > "$work/pictures"
+"$picturewords" --template "$work/pictures.pot" resources/bitmaps $(cat "$work/pictures")
 
 cat > "$work/header.pot" <<'EOF'
 # The translators' template of Mindmirror: its interface strings and texts.
@@ -73,7 +79,8 @@ msgstr ""
 EOF
 # The header comes from the first file.
 msgcat --no-wrap --use-first --output-file="$work/mindmirror.pot" \
-  "$work/header.pot" "$work/sources.pot" "$work/page.pot" "$work/packaging.pot" "$work/content.pot"
+  "$work/header.pot" "$work/sources.pot" "$work/page.pot" "$work/packaging.pot" "$work/content.pot" \
+  "$work/pictures.pot"
 
 if $check; then
   if ! cmp -s "$work/mindmirror.pot" po/mindmirror.pot; then
