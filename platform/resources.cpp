@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,13 +127,28 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   return pixels;
 }
 
+namespace {
+
+// The number of bytes decoded into bytes, or -1.
+int InflateInto(std::vector<unsigned char>& bytes, const DeflatedBytes& deflated) {
+  if (bytes.size() > INT_MAX || deflated.size > INT_MAX) return -1;
+  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                 reinterpret_cast<const char*>(deflated.bytes), static_cast<int>(deflated.size));
+}
+
+}  // namespace
+
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
   std::vector<unsigned char> bytes(embedded.inflatedSize);
-  const int decoded =
-      stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
-                              reinterpret_cast<const char*>(embedded.bytes), static_cast<int>(embedded.size));
+  const int decoded = InflateInto(bytes, embedded);
   if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
   if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable(what, "too short");
+  return bytes;
+}
+
+std::optional<std::vector<unsigned char>> TryInflate(const DeflatedBytes& deflated) {
+  std::vector<unsigned char> bytes(deflated.inflatedSize);
+  if (InflateInto(bytes, deflated) != static_cast<long long>(bytes.size())) return std::nullopt;
   return bytes;
 }
 

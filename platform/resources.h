@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -115,5 +116,8 @@ DeflatedBytes DeflatedCoverage();
 // Inflates embedded bytes; what names the table for the message should
 // they not decode (a broken build: the program stops).
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what);
+// Inflates bytes from outside the program: nothing when they do not decode
+// to exactly inflatedSize bytes.
+std::optional<std::vector<unsigned char>> TryInflate(const DeflatedBytes& deflated);
 
 }  // namespace platform::resources

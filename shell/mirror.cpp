@@ -48,26 +48,32 @@ Mirror state;
 // row buttons) are read as those targets.
 struct WordedPicture {
   draw::BitmapPair pair;
-  std::u16string_view words;
+  std::u16string_view words;  // the message of their translations
+  // The English words where they are not the message: the template's tools
+  // take only ASCII from the sources.
+  std::u16string_view english = {};
 };
 
 constexpr WordedPicture kPictureWords[] = {
-    {draw::bitmaps::kHomeLogo, u"Mindmirror: tests · games · fun"},
+    // Translators: the words a picture shows, as screen readers read them
+    // out: the same words as the picture in your language.
+    {draw::bitmaps::kHomeLogo, content::TrNoop(u"Mindmirror: tests, games, fun"), u"Mindmirror: tests · games · fun"},
+    {draw::bitmaps::kChooserTitle, content::TrNoop(u"PERSONALITY TESTS")},
+    {draw::bitmaps::kStatsTitle, content::TrNoop(u"PROFILE STATS")},
+    {draw::bitmaps::kResultScale, content::TrNoop(u"Score scale: 40, 35, 30, 25, 20, 15, 10, 5, 0")},
+    {draw::bitmaps::kNormMarker, content::TrNoop(u"Normal")},
+    {draw::bitmaps::kScoreMarker, content::TrNoop(u"You are here!")},
+    {draw::bitmaps::kUpdatesMenuTitle, content::TrNoop(u"UPDATES")},
+    {draw::bitmaps::kUpdatesHeading, content::TrNoop(u"Various Updates:")},
+    {draw::bitmaps::kBirthdayTitle, content::TrNoop(u"BIRTHDAY ANALYSIS")},
+    {draw::bitmaps::kPastLifeTitle, content::TrNoop(u"PAST LIFE ANALYSIS")},
+    {draw::bitmaps::kBirthdayBanner, content::TrNoop(u"Input your birth date:")},
+    {draw::bitmaps::kGamesMenuTitle, content::TrNoop(u"FUN / GAMES")},
+    {draw::bitmaps::kGraphicalHeading, content::TrNoop(u"Graphical Tests:")},
+    {draw::bitmaps::kTextualHeading, content::TrNoop(u"Texual Tests:")},
+    {draw::bitmaps::kStoriesHeading, content::TrNoop(u"Interactive Stories:")},
+    // A name, the same in every language.
     {draw::bitmaps::kMakerLogo, u"Brightvale Software"},
-    {draw::bitmaps::kChooserTitle, u"PERSONALITY TESTS"},
-    {draw::bitmaps::kStatsTitle, u"PROFILE STATS"},
-    {draw::bitmaps::kResultScale, u"Score scale: 40, 35, 30, 25, 20, 15, 10, 5, 0"},
-    {draw::bitmaps::kNormMarker, u"Normal"},
-    {draw::bitmaps::kScoreMarker, u"You are here!"},
-    {draw::bitmaps::kUpdatesMenuTitle, u"UPDATES"},
-    {draw::bitmaps::kUpdatesHeading, u"Various Updates:"},
-    {draw::bitmaps::kBirthdayTitle, u"BIRTHDAY ANALYSIS"},
-    {draw::bitmaps::kPastLifeTitle, u"PAST LIFE ANALYSIS"},
-    {draw::bitmaps::kBirthdayBanner, u"Input your birth date:"},
-    {draw::bitmaps::kGamesMenuTitle, u"FUN / GAMES"},
-    {draw::bitmaps::kGraphicalHeading, u"Graphical Tests:"},
-    {draw::bitmaps::kTextualHeading, u"Texual Tests:"},
-    {draw::bitmaps::kStoriesHeading, u"Interactive Stories:"},
 };
 
 long Area(const RECT& r) { return IsRectEmpty(r) ? 0 : long{r.right - r.left} * (r.bottom - r.top); }
@@ -276,7 +282,10 @@ std::string Rect(const RECT& r) {
 
 std::u16string_view PictureWords(int bitmapId) {
   for (const WordedPicture& p : kPictureWords)
-    if (p.pair.smallId == bitmapId || p.pair.largeId == bitmapId) return p.words;
+    if (p.pair.smallId == bitmapId || p.pair.largeId == bitmapId) {
+      const std::u16string_view translated = content::Tr(p.words);
+      return translated.data() == p.words.data() && !p.english.empty() ? p.english : translated;
+    }
   return {};
 }
 
