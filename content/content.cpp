@@ -60,7 +60,6 @@ std::optional<Language> ReadLanguage(std::span<const unsigned char> file) {
   for (const language_file::Section& s : *sections) {
     if (s.kind == language_file::kInfo) informed = ReadInfo(s, language);
     else if (s.kind == language_file::kTexts) language.texts = s.bytes;
-    else if (s.kind == language_file::kPictures) language.pictures = s.bytes;
   }
   if (!informed || language.texts.empty()) return std::nullopt;
   return language;
@@ -141,11 +140,7 @@ std::vector<std::unique_ptr<Language>>& AllLanguages() {
     std::vector<std::unique_ptr<Language>> embedded;
     for (const std::span<const unsigned char> file : EmbeddedLanguageFiles()) {
       std::optional<Language> language = ReadLanguage(file);
-      // The pictures are embedded as built (bitmapgen checked that they
-      // decode), so only their table is read.
-      if (!language || (!language->pictures.empty() &&
-                        !platform::resources::AddPicturePack(language->code, language->pictures, false)))
-        AbortOnBrokenLanguage(embedded.size());
+      if (!language) AbortOnBrokenLanguage(embedded.size());
       embedded.push_back(std::make_unique<Language>(std::move(*language)));
     }
     return embedded;
@@ -172,8 +167,6 @@ const Language* AddLanguageFile(std::span<const unsigned char> file) {
   language->file = std::move(bytes);
   language->table = DecodeTexts(language->texts);
   if (!language->table) return nullptr;
-  if (!language->pictures.empty() && !platform::resources::AddPicturePack(language->code, language->pictures, true))
-    return nullptr;
   return AllLanguages().emplace_back(std::make_unique<Language>(std::move(*language))).get();
 }
 

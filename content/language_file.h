@@ -40,10 +40,6 @@ inline constexpr std::string_view kTexts = "TEXT";
 // The web page's own words: a JSON object from each English text to its
 // translation (UTF-8). Only the page reads it.
 inline constexpr std::string_view kPageWords = "PAGE";
-// The language's own versions of the pictures with words (their words in
-// the language): a picture pack as tools/bitmapgen --pack writes it, which
-// the platform reads (platform::resources::AddPicturePack).
-inline constexpr std::string_view kPictures = "PICS";
 
 struct Section {
   std::string_view kind;

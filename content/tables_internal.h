@@ -36,7 +36,6 @@ struct Language {
   std::string pluralForms;  // gettext's plural expression of n, e.g. "n != 1"
   long pluralCount = 2;
   std::span<const unsigned char> texts;  // the file's text section
-  std::span<const unsigned char> pictures;  // its picture pack, if any
   std::vector<unsigned char> file;       // a file handed over at run time (an embedded one stays where it is)
   std::unique_ptr<Table> table;
 };

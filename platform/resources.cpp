@@ -212,6 +212,7 @@ namespace {
 // pack's bytes, the bitmaps into the bands. Kept for the life of the
 // process, as the decoded pixels are kept by the bitmap's address.
 struct PictureSet {
+  std::vector<unsigned char> bytes;
   std::vector<Band> bands;
   std::vector<Bitmap> bitmaps;  // sorted by id
 };
@@ -253,11 +254,12 @@ bool BandsDecode(const Bitmap& b) {
 }
 
 // The pictures of a pack (see tools/bitmapgen.cpp, Pack), or nothing when
-// the bytes are not a whole pack (checked: of bitmaps that decode).
-std::unique_ptr<PictureSet> ReadPicturePack(std::span<const unsigned char> bytes, bool check) {
+// the bytes are not a whole pack of bitmaps that decode.
+std::unique_ptr<PictureSet> ReadPicturePack(std::vector<unsigned char> bytes) {
   constexpr std::uint32_t kMostBitmaps = 4096, kMostSide = 4096;
   auto set = std::make_unique<PictureSet>();
-  PackReader read(bytes);
+  set->bytes = std::move(bytes);
+  PackReader read(set->bytes);
   const unsigned char* mark = read.Block(4);
   std::uint32_t count = 0;
   if (!mark || std::memcmp(mark, "MMPP", 4) != 0 || !read.Number(count) || count > kMostBitmaps) return nullptr;
@@ -284,12 +286,13 @@ std::unique_ptr<PictureSet> ReadPicturePack(std::span<const unsigned char> bytes
   for (std::size_t i = 0; i < set->bitmaps.size(); ++i) {
     Bitmap& b = set->bitmaps[i];
     b.bands = std::span<const Band>(set->bands).subspan(firstBands[i], firstBands[i + 1] - firstBands[i]);
-    if (check && !BandsDecode(b)) return nullptr;
+    if (!BandsDecode(b)) return nullptr;
   }
   return set;
 }
 
-// The pictures of each language that has them; a few languages at most.
+// The pictures of each language asked for, null for one that has none
+// (remembered too, as every bitmap drawn asks); a few languages at most.
 struct LanguagePictures {
   std::string language;
   std::unique_ptr<PictureSet> set;
@@ -299,19 +302,32 @@ std::vector<LanguagePictures>& PictureSets() {
   return sets;
 }
 
-const PictureSet* PicturesOf(std::string_view language) {
-  for (const LanguagePictures& entry : PictureSets())
-    if (entry.language == language) return entry.set.get();
-  return nullptr;
+// The language's entry: its pictures taken from elsewhere, else its
+// embedded pack, read on first use.
+LanguagePictures& PicturesEntry(std::string_view language) {
+  auto& sets = PictureSets();
+  for (LanguagePictures& entry : sets)
+    if (entry.language == language) return entry;
+  std::unique_ptr<PictureSet> set;
+  for (const PicturePack& pack : EmbeddedPicturePacks()) {
+    if (pack.language != language) continue;
+    set = ReadPicturePack({pack.bytes.begin(), pack.bytes.end()});
+    if (!set) AbortOnCorruptTable("picture pack of " + std::string(language), "not a pack of bitmaps that decode");
+    break;
+  }
+  sets.push_back({std::string(language), std::move(set)});
+  return sets.back();
 }
+
+const PictureSet* PicturesOf(std::string_view language) { return PicturesEntry(language).set.get(); }
 
 }  // namespace
 
-bool AddPicturePack(std::string_view language, std::span<const unsigned char> bytes, bool check) {
+bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes) {
   if (language.empty() || PicturesOf(language)) return false;
-  std::unique_ptr<PictureSet> set = ReadPicturePack(bytes, check);
+  std::unique_ptr<PictureSet> set = ReadPicturePack(std::move(bytes));
   if (!set) return false;
-  PictureSets().push_back({std::string(language), std::move(set)});
+  PicturesEntry(language).set = std::move(set);
   return true;
 }
 

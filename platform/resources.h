@@ -55,14 +55,18 @@ const Bitmap* FindBitmap(int id);
 std::span<const Bitmap> AllBitmaps();
 
 // A language's own versions of the bitmaps that draw words (its words in
-// them), under the same ids, from a picture pack (tools/bitmapgen --pack)
-// that a language's file carries. The bytes stay where they are, and must
-// live as long as the program. Checked, each bitmap is decoded once first,
-// for bytes from elsewhere (a file the program fetched); a pack built in is
-// only read. False, and nothing taken, when the bytes are not a pack (or,
-// checked, one whose bitmaps all decode), or the language has its pictures
-// already.
-bool AddPicturePack(std::string_view language, std::span<const unsigned char> bytes, bool check);
+// them), under the same ids, packed as one block of bytes by
+// tools/bitmapgen --pack.
+struct PicturePack {
+  std::string_view language;  // its code, "de"
+  std::span<const unsigned char> bytes;
+};
+// The packs built into the program, one per language that has one.
+std::span<const PicturePack> EmbeddedPicturePacks();
+// Takes a language's pack from elsewhere (a file the program fetched):
+// false, and nothing taken, when the bytes are not a pack whose bitmaps all
+// decode, or the language has its pictures already.
+bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes);
 // The bitmap of the id as the language draws it: its own version where it
 // has one, else the program's (English) bitmap; null for an unknown id.
 const Bitmap* FindBitmap(int id, std::string_view language);

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "tests/screen_cases.h"
-#include "tests/support.h"
 
 namespace {
 
@@ -115,20 +113,14 @@ TEST(PictureLanguageTest, EnglishHasNoPicturesOfItsOwn) {
   EXPECT_EQ(FindBitmap(99999, "de"), nullptr);
 }
 
-// Bytes that live as long as the program, as the pictures taken from them
-// point into them.
-std::span<const unsigned char> Kept(std::string bytes) {
-  static std::vector<std::unique_ptr<std::string>> kept;
-  kept.push_back(std::make_unique<std::string>(std::move(bytes)));
-  return {reinterpret_cast<const unsigned char*>(kept.back()->data()), kept.back()->size()};
-}
-
-// A pack from elsewhere (in a file the web edition fetches) is taken whole
-// or not at all, however its bytes are broken.
+// A pack from elsewhere (a file the web edition fetches) is taken whole or
+// not at all, however its bytes are broken.
 TEST(PicturePackTest, APackIsTakenOnlyWhenItIsWholeAndDecodes) {
-  const std::string whole = testing_support::ReadFile(MINDMIRROR_GERMAN_PICTURES);
+  const auto packs = platform::resources::EmbeddedPicturePacks();
+  if (packs.empty()) GTEST_SKIP() << "no translation is built in";
+  const std::vector<unsigned char> whole(packs[0].bytes.begin(), packs[0].bytes.end());
   ASSERT_GT(whole.size(), 1000u);
-  using Change = std::function<void(std::string&)>;
+  using Change = std::function<void(std::vector<unsigned char>&)>;
   const struct {
     const char* what;
     Change change;
@@ -146,40 +138,19 @@ TEST(PicturePackTest, APackIsTakenOnlyWhenItIsWholeAndDecodes) {
   };
   int n = 0;
   for (const auto& broken : kBroken) {
-    std::string bytes = whole;
+    std::vector<unsigned char> bytes = whole;
     broken.change(bytes);
     const std::string code = "x-broken-" + std::to_string(n++);
-    EXPECT_FALSE(platform::resources::AddPicturePack(code, Kept(bytes), true)) << broken.what;
+    EXPECT_FALSE(platform::resources::AddPicturePack(code, bytes)) << broken.what;
     EXPECT_TRUE(platform::resources::LanguageBitmaps(code).empty()) << broken.what;
   }
-  ASSERT_TRUE(platform::resources::AddPicturePack("x-whole", Kept(whole), true));
+  ASSERT_TRUE(platform::resources::AddPicturePack("x-whole", whole));
   const auto own = platform::resources::LanguageBitmaps("x-whole");
   ASSERT_FALSE(own.empty());
   EXPECT_EQ(FindBitmap(own[0].id, "x-whole"), &own[0]);
-  EXPECT_TRUE(SamePixels(own[0], *FindBitmap(own[0].id, "de")));
-  EXPECT_FALSE(platform::resources::AddPicturePack("x-whole", Kept(whole), true)) << "a language takes one pack";
-}
-
-// A language's file carries its pictures: handed over, the language draws
-// them; with pictures that do not decode the file is refused whole.
-TEST(PicturePackTest, ALanguageFileBringsItsPictures) {
-  std::string file = testing_support::ReadFile(MINDMIRROR_GERMAN_FILE);
-  // The information section comes first, named by the code: "de" at 13.
-  ASSERT_EQ(file.substr(8, 7), std::string("INFO\x02" "de", 7));
-  auto add = [](const std::string& bytes) {
-    return std::string(content::AddLanguage({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
-  };
-  const int menu = draw::bitmaps::kHomeMenu.smallId;
-  file.replace(13, 2, "dx");
-  ASSERT_EQ(add(file), "dx");
-  EXPECT_TRUE(SamePixels(*FindBitmap(menu, "dx"), *FindBitmap(menu, "de")));
-  EXPECT_NE(FindBitmap(menu, "dx"), FindBitmap(menu));
-  // The pictures are the file's last section; break a band of theirs.
-  file.replace(13, 2, "dy");
-  std::memset(file.data() + file.size() - 20000, 0xA5, 256);
-  EXPECT_EQ(add(file), "");
-  EXPECT_FALSE(content::UseLanguage("dy"));
-  EXPECT_TRUE(platform::resources::LanguageBitmaps("dy").empty());
+  EXPECT_TRUE(SamePixels(own[0], *FindBitmap(own[0].id, std::string(packs[0].language))));
+  EXPECT_FALSE(platform::resources::AddPicturePack("x-whole", whole)) << "a language takes one pack";
+  EXPECT_FALSE(platform::resources::AddPicturePack(std::string(packs[0].language), whole));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 // the web page's own words (the messages whose places are in
 // platform/web/site/), which only the page reads.
 //
-//   embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]... [--pictures CODE=FILE.pack]...
-//   embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po [--pictures CODE=FILE.pack]
+//   embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...
+//   embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po
 //   embedtext --template OUT.pot CONTENT_FOLDER NAME...
 // A NAME is a path relative to CONTENT_FOLDER, e.g. questions/01.txt. A
 // content file is translated line by line: each line that is not empty is
@@ -17,8 +17,7 @@
 // each language given; --language-file writes the one language's file, for
 // the program to be handed at run time; --template writes the content's
 // messages as the part of the translators' template that the sources do
-// not give. --pictures adds a language's own pictures (bitmapgen --pack) to
-// its file.
+// not give.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,17 +43,12 @@ namespace {
   std::exit(1);
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Die("cannot read " + path);
   std::ostringstream all;
   all << in.rdbuf();
-  return all.str();
-}
-
-// A text file, without a byte order mark and with \n line ends.
-std::string ReadFile(const std::string& path) {
-  std::string text = ReadBytes(path);
+  std::string text = all.str();
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::string unix;
   for (char c : text)
@@ -96,7 +90,6 @@ struct Language {
   std::vector<std::string> files;
   std::vector<std::pair<std::string, std::string>> strings;
   std::map<std::string, std::string> pageWords;  // the web page's: English to translated
-  std::string pictures;  // its picture pack, if any
 };
 
 namespace language_file = content::language_file;
@@ -110,7 +103,7 @@ bool InProgram(const tools::po::Entry& e) {
 }
 
 Language English(const std::vector<ContentFile>& files) {
-  Language english{"en", "English", "n != 1", 2, {}, {}, {}, {}};
+  Language english{"en", "English", "n != 1", 2, {}, {}, {}};
   for (const ContentFile& f : files) english.files.push_back(f.text);
   return english;
 }
@@ -256,7 +249,6 @@ std::string PageSection(const Language& language) {
 std::string LanguageFile(const Language& language, const std::vector<ContentFile>& files) {
   std::string file = std::string(language_file::kMagic) + InfoSection(language) + TextSection(language, files);
   if (!language.pageWords.empty()) file += PageSection(language);
-  if (!language.pictures.empty()) file += Section(language_file::kPictures, "", language.pictures);
   return file;
 }
 
@@ -318,24 +310,15 @@ int main(int argc, char** argv) {
   const bool fileMode = mode == "--language-file";
   const int first = templateMode || fileMode ? 2 : 1;
   if (argc < first + 2)
-    Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]... [--pictures CODE=FILE.pack]...\n"
-        "       embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po "
-        "[--pictures CODE=FILE.pack]\n"
+    Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...\n"
+        "       embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po\n"
         "       embedtext --template OUT.pot CONTENT_FOLDER NAME...");
   const char* output = argv[first];
   const std::string folder = argv[first + 1];
   std::vector<ContentFile> files;
   std::vector<std::pair<std::string, std::string>> translations;
-  std::map<std::string, std::string> pictures;  // by language
   for (int i = first + 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--pictures" && i + 1 < argc) {
-      const std::string pair = argv[++i];
-      const std::size_t equals = pair.find('=');
-      if (equals == std::string::npos || equals == 0) Die("--pictures needs CODE=FILE.pack");
-      pictures[pair.substr(0, equals)] = ReadBytes(pair.substr(equals + 1));
-      continue;
-    }
     if (arg == "--translation" && i + 1 < argc) {
       const std::string pair = argv[++i];
       const std::size_t equals = pair.find('=');
@@ -352,16 +335,11 @@ int main(int argc, char** argv) {
   }
   if (fileMode) {
     if (translations.size() != 1) Die("--language-file needs one --translation");
-    Language language = Translated(translations[0].first, translations[0].second, files);
-    language.pictures = pictures[language.code];
-    WriteLanguageFile(output, language, files);
+    WriteLanguageFile(output, Translated(translations[0].first, translations[0].second, files), files);
     return 0;
   }
   std::vector<Language> languages{English(files)};
-  for (const auto& [code, path] : translations) {
-    languages.push_back(Translated(code, path, files));
-    languages.back().pictures = pictures[code];
-  }
+  for (const auto& [code, path] : translations) languages.push_back(Translated(code, path, files));
   WriteTables(output, languages, files);
   return 0;
 }
