@@ -316,16 +316,16 @@ HFONT MakeFont(Font wanted) {
   return made.back().font;
 }
 
-void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
-                 bool transparent, int alignment, Placement placement) {
-  RECT r = core::ToDevice(box, placement);
-  // The text and its background are clipped to its rectangle: outside what
-  // the paint can reach there is nothing to fill or lay out.
-  if (!RectVisible(dc, &r)) return;
+namespace {
+
+// DrawTextBox once the paint is known to reach the text's rectangle r
+// (device pixels).
+void DrawReachedTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, RECT r,
+                        bool transparent, int alignment) {
   // An opaque text's background is filled here, over its whole rectangle:
   // the text itself is then drawn transparently, on what is known to be its
   // background, instead of filling each line's extent a second time.
-  if (!transparent) FillLogicalRect(dc, background, box, placement);
+  if (!transparent) FillDeviceRects(dc, background, {&r, 1});
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
@@ -334,12 +334,23 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | filled);
 }
 
+}  // namespace
+
+void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
+                 bool transparent, int alignment, Placement placement) {
+  const RECT r = core::ToDevice(box, placement);
+  // The text and its background are clipped to its rectangle: outside what
+  // the paint can reach there is nothing to fill or lay out.
+  if (!RectVisible(dc, &r)) return;
+  DrawReachedTextBox(dc, text, textColour, background, r, transparent, alignment);
+}
+
 void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColour, COLORREF background,
                   const RECT& box, bool transparent, int alignment, Placement placement) {
   const RECT device = core::ToDevice(box, placement);
   if (!RectVisible(dc, &device)) return;
   HGDIOBJ old = SelectObject(dc, MakeFont(font));
-  DrawTextBox(dc, text, textColour, background, box, transparent, alignment, placement);
+  DrawReachedTextBox(dc, text, textColour, background, device, transparent, alignment);
   SelectObject(dc, old);
 }
 

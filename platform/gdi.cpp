@@ -507,7 +507,8 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
                     keyPixel);
     }
   }
-  if (dc.clip.Meets(shown))
+  // Only the screen log asks what of the picture showed.
+  if (detail::State().text.screenLog && dc.clip.Meets(shown))
     detail::LogScreenChange({.kind = ScreenChange::Kind::Picture, .rect = shown, .picture = b.id,
                              .drawn = IntersectRect(shown, dc.clip.Bounds())});
 }
