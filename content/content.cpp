@@ -167,6 +167,11 @@ const Language* AddLanguageFile(std::span<const unsigned char> file) {
   language->file = std::move(bytes);
   language->table = DecodeTexts(language->texts);
   if (!language->table) return nullptr;
+  // Pictures that do not decode leave the language its English ones.
+  const auto sections = language_file::ReadSections(language->file);
+  for (const language_file::Section& s : *sections)
+    if (s.kind == language_file::kPictures)
+      platform::resources::AddPicturePack(language->code, std::vector<unsigned char>(s.bytes.begin(), s.bytes.end()));
   return AllLanguages().emplace_back(std::make_unique<Language>(std::move(*language))).get();
 }
 
