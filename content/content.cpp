@@ -108,9 +108,10 @@ std::unique_ptr<Table> DecodeTexts(std::span<const unsigned char> section) {
   for (std::size_t& n : stringRanges) n = read.Next();
   const std::size_t unitsAt = bytes->size() - units * 2;
   t->names.assign(reinterpret_cast<const char*>(bytes->data()) + read.at(), unitsAt - read.at());
-  t->texts.resize(units);
-  std::memcpy(t->texts.data(), bytes->data() + unitsAt, units * 2);
-  const std::u16string_view all = t->texts;
+  // Copied whole, not filled first: the tables are large and read at the start.
+  t->texts.reset(new char16_t[units]);
+  std::memcpy(t->texts.get(), bytes->data() + unitsAt, units * 2);
+  const std::u16string_view all(t->texts.get(), units);
   auto fits = [&](std::size_t offset, std::size_t length) { return offset <= units && length <= units - offset; };
   std::size_t nameAt = 0;
   for (const auto& [offset, length] : fileRanges) {
@@ -167,6 +168,11 @@ const Language* AddLanguageFile(std::span<const unsigned char> file) {
   language->file = std::move(bytes);
   language->table = DecodeTexts(language->texts);
   if (!language->table) return nullptr;
+  // Pictures that do not decode leave the language its English ones.
+  const auto sections = language_file::ReadSections(language->file);
+  for (const language_file::Section& s : *sections)
+    if (s.kind == language_file::kPictures)
+      platform::resources::AddPicturePack(language->code, std::vector<unsigned char>(s.bytes.begin(), s.bytes.end()));
   return AllLanguages().emplace_back(std::make_unique<Language>(std::move(*language))).get();
 }
 

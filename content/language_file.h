@@ -40,6 +40,10 @@ inline constexpr std::string_view kTexts = "TEXT";
 // The web page's own words: a JSON object from each English text to its
 // translation (UTF-8). Only the page reads it.
 inline constexpr std::string_view kPageWords = "PAGE";
+// The language's own versions of the pictures that draw words: a pack as
+// tools/bitmapgen writes it (platform/resources.h), for a program that does
+// not embed the language's pictures (the web's).
+inline constexpr std::string_view kPictures = "PICT";
 
 struct Section {
   std::string_view kind;

@@ -16,7 +16,7 @@
 namespace content {
 
 struct Table {
-  std::u16string texts;
+  std::unique_ptr<char16_t[]> texts;  // every text of the language, end to end
   std::string names;  // the files' names, each ended by a zero byte
   std::vector<ContentFile> files;
   // The texts by name (the first of a name, as a search in order finds it):

@@ -13,6 +13,8 @@
 
 #include "content/content.h"
 #include "content/language.h"
+#include "content/language_file.h"
+#include "platform/resources.h"
 #include "tests/support.h"
 
 namespace {
@@ -66,7 +68,7 @@ struct Fixture {
   std::uint32_t ranges[10] = {0, 10, 10, 4, 14, 4, 18, 11, 29, 18};
   std::string names = std::string("help/intro.txt") + '\0';
   std::uint32_t inflatedSizeExtra = 0;
-  std::string before = Section("PICT", "home", "pictures the program does not know yet");
+  std::string before = Section("XTRA", "home", "data of a kind the program does not know");
 
   std::string Texts() const {
     std::string all = Number(1) + Number(2) + Number(static_cast<std::uint32_t>(units.size()));
@@ -143,14 +145,25 @@ TEST(LanguageFileTest, ALanguageSpokenAlreadyStaysAsItIs) {
   EXPECT_NE(intro, u"Hallo Welt");
 }
 
-// The file the site fetches for German is the one the program embeds.
-TEST(LanguageFileTest, TheFetchedFileIsTheEmbeddedOne) {
+// The file the site fetches for German is the one the program embeds, and
+// the pictures after it are the program's German pictures.
+TEST(LanguageFileTest, TheFetchedFileIsTheEmbeddedOneWithItsPictures) {
   const std::string file = testing_support::ReadFile(MINDMIRROR_GERMAN_FILE);
   const auto codes = content::LanguageCodes();
   const auto at = std::find(codes.begin(), codes.end(), "de");
   ASSERT_NE(at, codes.end());
   const std::span<const unsigned char> embedded = content::EmbeddedLanguageFiles()[at - codes.begin()];
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(embedded.data()), embedded.size()), file);
+  const auto bytes = [](std::span<const unsigned char> b) { return std::string(b.begin(), b.end()); };
+  const auto sections =
+      content::language_file::ReadSections({reinterpret_cast<const unsigned char*>(file.data()), file.size()});
+  ASSERT_TRUE(sections);
+  ASSERT_EQ(sections->back().kind, "PICT");
+  const std::size_t withoutPictures = sections->back().bytes.data() - 9 - reinterpret_cast<const unsigned char*>(file.data());
+  EXPECT_EQ(file.substr(0, withoutPictures), bytes(embedded));
+  const auto packs = platform::resources::EmbeddedPicturePacks();
+  const auto pack = std::find_if(packs.begin(), packs.end(), [](const auto& p) { return p.language == "de"; });
+  ASSERT_NE(pack, packs.end());
+  EXPECT_EQ(bytes(sections->back().bytes), bytes(pack->bytes));
   EXPECT_EQ(Add(file), "de");
 }
 

@@ -203,7 +203,9 @@ RunResult RunInEnglishAndLanguage(const std::string& language, const std::string
   EXPECT_EQ(spoken.exitCode, english.exitCode) << where << "\n" << spoken.err;
   EXPECT_EQ(StatesButScrolling(spoken), StatesButScrolling(english)) << where;
   EXPECT_EQ(SavedFiles(twin.path(), language), SavedFiles(configHome, "en")) << where << ": the saved files differ";
-  if (DrewWords(english)) EXPECT_NE(DrawnTexts(spoken), DrawnTexts(english)) << where << ": it drew English texts only";
+  if (DrewWords(english)) {
+    EXPECT_NE(DrawnTexts(spoken), DrawnTexts(english)) << where << ": it drew English texts only";
+  }
   return english;
 }
 

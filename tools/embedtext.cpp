@@ -8,14 +8,15 @@
 // platform/web/site/), which only the page reads.
 //
 //   embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...
-//   embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po
+//   embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po [--pictures PACK]
 //   embedtext --template OUT.pot CONTENT_FOLDER NAME...
 // A NAME is a path relative to CONTENT_FOLDER, e.g. questions/01.txt. A
 // content file is translated line by line: each line that is not empty is
 // one message, its context the file's NAME. The other messages of a PO file
 // are the interface strings. OUT.cpp embeds the files of English and of
 // each language given; --language-file writes the one language's file, for
-// the program to be handed at run time; --template writes the content's
+// the program to be handed at run time, with the language's pictures (a
+// pack of tools/bitmapgen) when they are given; --template writes the content's
 // messages as the part of the translators' template that the sources do
 // not give.
 #include <algorithm>
@@ -43,12 +44,17 @@ namespace {
   std::exit(1);
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Die("cannot read " + path);
   std::ostringstream all;
   all << in.rdbuf();
-  std::string text = all.str();
+  return all.str();
+}
+
+// A text file without its byte-order mark, its line ends as \n.
+std::string ReadFile(const std::string& path) {
+  std::string text = ReadBytes(path);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::string unix;
   for (char c : text)
@@ -246,9 +252,13 @@ std::string PageSection(const Language& language) {
   return Section(language_file::kPageWords, "", json + "}");
 }
 
-std::string LanguageFile(const Language& language, const std::vector<ContentFile>& files) {
+// The pictures' pack, when there is one, comes last: the file without it is
+// the one the program embeds.
+std::string LanguageFile(const Language& language, const std::vector<ContentFile>& files,
+                         const std::string& pictures = {}) {
   std::string file = std::string(language_file::kMagic) + InfoSection(language) + TextSection(language, files);
   if (!language.pageWords.empty()) file += PageSection(language);
+  if (!pictures.empty()) file += Section(language_file::kPictures, "", pictures);
   return file;
 }
 
@@ -275,8 +285,9 @@ void WriteTables(const char* path, const std::vector<Language>& languages, const
   if (std::fclose(out) != 0) Die("cannot finish the output");
 }
 
-void WriteLanguageFile(const char* path, const Language& language, const std::vector<ContentFile>& files) {
-  const std::string bytes = LanguageFile(language, files);
+void WriteLanguageFile(const char* path, const Language& language, const std::vector<ContentFile>& files,
+                       const std::string& pictures) {
+  const std::string bytes = LanguageFile(language, files, pictures);
   std::FILE* out = std::fopen(path, "wb");
   if (!out) Die(std::string("cannot write ") + path);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -311,14 +322,21 @@ int main(int argc, char** argv) {
   const int first = templateMode || fileMode ? 2 : 1;
   if (argc < first + 2)
     Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...\n"
-        "       embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po\n"
+        "       embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po "
+        "[--pictures PACK]\n"
         "       embedtext --template OUT.pot CONTENT_FOLDER NAME...");
   const char* output = argv[first];
   const std::string folder = argv[first + 1];
   std::vector<ContentFile> files;
   std::vector<std::pair<std::string, std::string>> translations;
+  std::string pictures;
   for (int i = first + 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--pictures" && fileMode && i + 1 < argc) {
+      pictures = ReadBytes(argv[++i]);
+      if (pictures.empty()) Die(std::string("an empty pack of pictures: ") + argv[i]);
+      continue;
+    }
     if (arg == "--translation" && i + 1 < argc) {
       const std::string pair = argv[++i];
       const std::size_t equals = pair.find('=');
@@ -335,7 +353,7 @@ int main(int argc, char** argv) {
   }
   if (fileMode) {
     if (translations.size() != 1) Die("--language-file needs one --translation");
-    WriteLanguageFile(output, Translated(translations[0].first, translations[0].second, files), files);
+    WriteLanguageFile(output, Translated(translations[0].first, translations[0].second, files), files, pictures);
     return 0;
   }
   std::vector<Language> languages{English(files)};

@@ -1424,6 +1424,14 @@ async function browserLanguages(browser, url) {
   return problems;
 }
 
+// A message's translation in po/CODE.po, or null.
+function poTranslation(code, context, id) {
+  const po = readFileSync(join(here, `../../po/${code}.po`), "utf8");
+  const quote = (text) => JSON.stringify(text);
+  const at = po.indexOf(`msgctxt ${quote(context)}\nmsgid ${quote(id)}\nmsgstr `);
+  return at < 0 ? null : JSON.parse(po.slice(po.indexOf("msgstr ", at) + 7, po.indexOf("\n", po.indexOf("msgstr ", at))));
+}
+
 async function chosenLanguage(browser, url) {
   const problems = [];
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: "en-US" });
@@ -1444,6 +1452,11 @@ async function chosenLanguage(browser, url) {
   await expectLanguage(page, "de", "1) Aktivität", "Sicherung speichern", "German chosen on the tests' list");
   const drawn = await page.evaluate(() => window.mindmirror.text().map((t) => t.text));
   assert.ok(drawn.includes("1) Aktivität"), `the list is painted anew in German (${drawn.join(", ")})`);
+  // The title picture in German, as the mirror reads it.
+  const title = poTranslation("de", "picture q-chooser-title.svg", "PERSONALITY TESTS");
+  assert.ok(title && title !== "PERSONALITY TESTS", "po/de.po translates the tests' title picture");
+  const texts = await page.locator("#mirror-texts p").allTextContents();
+  assert.ok(texts.includes(title), `the title picture is read in German (${texts.join(", ")})`);
   assert.deepEqual(await programState(page), before.state, "the screen and the program's state stay");
   const items = await allItems(page);
   assert.equal(items["mindmirror.registry"], before.items["mindmirror.registry"], "the saved state stays");
