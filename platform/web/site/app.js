@@ -249,6 +249,9 @@
     if (!mirror.ready) {
       mirror.ready = true;
       performance.mark("mindmirror-mirror-ready");
+      // The frame that shows the program with its mirror has been rendered
+      // by the task after its animation frame.
+      requestAnimationFrame(() => setTimeout(() => performance.mark("mindmirror-shown")));
     }
   }
 
