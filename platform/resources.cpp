@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,13 @@ struct Words {
 
 // Converts RGBA pixels to words; whether all of them are opaque.
 bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words) {
+  if constexpr (pixels::kCanvasOrder) {
+    // In the canvas's order on a little-endian machine the RGBA bytes are
+    // the words already: one copy, and one look at each word's alpha.
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(words, rgba, count * kRgba);
+    return std::all_of(words, words + count, pixels::IsOpaque);
+  }
   bool opaque = true;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* p = rgba + i * kRgba;

@@ -79,16 +79,25 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
   std::vector<const resources::Bitmap*> bitmaps;
   for (const resources::Bitmap& b : resources::AllBitmaps()) bitmaps.push_back(&b);
   bitmaps.push_back(resources::ProgramIcon());
+  bool seen[2] = {false, false};  // transparent, opaque
   for (const resources::Bitmap* b : bitmaps) {
     const std::uint32_t* pixels = resources::BitmapWords(*b);
     ASSERT_NE(pixels, nullptr) << "bitmap " << b->id;
     EXPECT_EQ(resources::BitmapWords(*b), pixels) << "bitmap " << b->id;
     const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
-    const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
-    const unsigned char* p = rgba.get() + last * 4;
-    EXPECT_EQ(pixels[last], platform::pixels::Word(p[0], p[1], p[2], p[3]))
-        << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
+    const std::size_t count = static_cast<std::size_t>(b->width) * b->height;
+    std::size_t wrong = 0;
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned char* p = rgba.get() + i * 4;
+      wrong += pixels[i] != platform::pixels::Word(p[0], p[1], p[2], p[3]);
+      opaque = opaque && p[3] == 255;
+    }
+    EXPECT_EQ(wrong, 0u) << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
+    EXPECT_EQ(resources::BitmapOpaque(*b), opaque) << "bitmap " << b->id;
+    seen[opaque] = true;
   }
+  EXPECT_TRUE(seen[false] && seen[true]) << "opaque and transparent bitmaps both checked";
   const unsigned char* coverage = resources::GlyphCoverage();
   ASSERT_NE(coverage, nullptr);
   EXPECT_EQ(resources::GlyphCoverage(), coverage);
