@@ -22,9 +22,10 @@ std::unique_ptr<Table> Decode(const EmbeddedLanguage& embedded) {
       {embedded.deflated, embedded.deflatedSize, embedded.units * sizeof(char16_t)}, "text tables");
   auto t = std::make_unique<Table>();
   t->language = &embedded;
-  t->texts.resize(embedded.units);
-  std::memcpy(t->texts.data(), bytes.data(), bytes.size());
-  const std::u16string_view all = t->texts;
+  // Copied whole, not filled first: the tables are large and read at the start.
+  t->texts.reset(new char16_t[embedded.units]);
+  std::memcpy(t->texts.get(), bytes.data(), bytes.size());
+  const std::u16string_view all(t->texts.get(), embedded.units);
   for (const EmbeddedFile& f : embedded.files) t->files.push_back({f.name, all.substr(f.offset, f.length)});
   for (const ContentFile& f : t->files) t->byName.emplace(f.name, f.text);
   for (const EmbeddedString& s : embedded.strings)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +15,7 @@ namespace content {
 
 struct Table {
   const EmbeddedLanguage* language = nullptr;
-  std::u16string texts;
+  std::unique_ptr<char16_t[]> texts;  // every text of the language, end to end
   std::vector<ContentFile> files;
   // The texts by name (the first of a name, as a search in order finds it):
   // a paint looks texts up by name, some of them on every repaint.
