@@ -249,10 +249,30 @@
     if (!mirror.ready) {
       mirror.ready = true;
       performance.mark("mindmirror-mirror-ready");
-      // The frame that shows the program with its mirror has been rendered
-      // by the task after its animation frame.
-      requestAnimationFrame(() => setTimeout(() => performance.mark("mindmirror-shown")));
+      afterFrame(() => performance.mark("mindmirror-shown"));
     }
+    idleAfterFrame();
+  }
+
+  // Work for the task after the browser has rendered the next frame (the
+  // task after its animation frame); a hidden page renders none.
+  function afterFrame(work) {
+    if (document.visibilityState === "visible") requestAnimationFrame(() => setTimeout(work));
+    else setTimeout(work);
+  }
+
+  // The program's work that waits for the frame it painted (a save), once
+  // that frame, and the mirror with it, has been shown.
+  let idleAsked = false;
+  function idleAfterFrame() {
+    if (idleAsked) return;
+    idleAsked = true;
+    afterFrame(() => {
+      idleAsked = false;
+      if (!running) return;
+      running = program._mm_idle() === 1;
+      if (!running) programEnded();
+    });
   }
 
   // A page of the page's own in the mirror, for what the canvas shows in
@@ -304,6 +324,7 @@
     }
     running = program._mm_focus(Number(button.dataset.index)) === 1;
     if (!running) programEnded();
+    else idleAfterFrame();
   }
 
   function listenMirror() {
