@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,17 +119,61 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   return pixels;
 }
 
-std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
-  std::vector<unsigned char> bytes(embedded.inflatedSize);
+void InflateInto(const DeflatedBytes& embedded, unsigned char* out, const char* what) {
   const int decoded =
-      stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+      stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), static_cast<int>(embedded.inflatedSize),
                               reinterpret_cast<const char*>(embedded.bytes), static_cast<int>(embedded.size));
   if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
-  if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable(what, "too short");
+  if (static_cast<std::size_t>(decoded) != embedded.inflatedSize) AbortOnCorruptTable(what, "too short");
+}
+
+std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
+  std::vector<unsigned char> bytes(embedded.inflatedSize);
+  InflateInto(embedded, bytes.data(), what);
   return bytes;
 }
 
-std::vector<unsigned char> DecodeGlyphCoverage() { return Inflate(DeflatedCoverage(), "glyph coverage table"); }
+namespace {
+
+constexpr char kCoverageTable[] = "glyph coverage table";
+
+// The faces' coverage bytes lie face after face.
+std::size_t CoverageSize() {
+  const Face& last = AllFaces().back();
+  return last.coverageStart + last.coverage.inflatedSize;
+}
+
+// The coverage bytes kept for the run, each face's decoded once.
+struct KeptCoverage {
+  std::unique_ptr<unsigned char[]> bytes{new unsigned char[CoverageSize()]};  // not zeroed: the faces fill it
+  std::unique_ptr<std::once_flag[]> decoded{new std::once_flag[AllFaces().size()]};
+};
+
+KeptCoverage& Kept() {
+  static KeptCoverage coverage;
+  return coverage;
+}
+
+}  // namespace
+
+const unsigned char* FaceCoverage(const Face& face) {
+  KeptCoverage& kept = Kept();
+  const auto index = static_cast<std::size_t>(&face - AllFaces().data());
+  std::call_once(kept.decoded[index],
+                 [&] { InflateInto(face.coverage, kept.bytes.get() + face.coverageStart, kCoverageTable); });
+  return kept.bytes.get();
+}
+
+const unsigned char* GlyphCoverage() {
+  for (const Face& face : AllFaces()) FaceCoverage(face);
+  return Kept().bytes.get();
+}
+
+std::vector<unsigned char> DecodeGlyphCoverage() {
+  std::vector<unsigned char> all(CoverageSize());
+  for (const Face& face : AllFaces()) InflateInto(face.coverage, all.data() + face.coverageStart, kCoverageTable);
+  return all;
+}
 
 namespace {
 
@@ -176,11 +221,6 @@ const std::uint32_t* BitmapWords(const Bitmap& b) {
 }
 
 bool BitmapOpaque(const Bitmap& b) { return DecodedWords(b).opaque; }
-
-const unsigned char* GlyphCoverage() {
-  static const std::vector<unsigned char> coverage = DecodeGlyphCoverage();
-  return coverage.data();
-}
 
 const Bitmap* FindBitmap(int id) {
   const std::span<const Bitmap> all = AllBitmaps();

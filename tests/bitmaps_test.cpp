@@ -103,6 +103,35 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
   EXPECT_EQ(resources::GlyphCoverage(), coverage);
 }
 
+// Each face's coverage is a stream of its own, decoded on the face's first
+// use into the one table its glyphs point into: the faces lie one after the
+// other, each glyph inside its own face, and a face decoded first and alone
+// holds the bytes the whole table decodes to.
+TEST(BitmapCatalogueTest, EachFaceDecodesAloneIntoItsPlaceInTheCoverage) {
+  const std::span<const resources::Face> faces = resources::AllFaces();
+  ASSERT_GT(faces.size(), 2u);
+  const resources::Face& alone = faces[faces.size() / 2];
+  const unsigned char* kept = resources::FaceCoverage(alone);
+  const std::vector<unsigned char> all = resources::DecodeGlyphCoverage();
+  ASSERT_TRUE(std::equal(all.begin() + alone.coverageStart,
+                         all.begin() + alone.coverageStart + alone.coverage.inflatedSize, kept + alone.coverageStart));
+  std::size_t next = 0;
+  for (const resources::Face& face : faces) {
+    SCOPED_TRACE(testing::Message() << "face " << face.height << (face.bold ? " bold" : ""));
+    EXPECT_EQ(face.coverageStart, next);
+    const std::vector<unsigned char> own = resources::Inflate(face.coverage, "a face's coverage");
+    next = face.coverageStart + own.size();
+    for (const resources::Glyph& g : face.glyphs) {
+      EXPECT_GE(g.offset, face.coverageStart);
+      EXPECT_LE(g.offset + std::size_t{g.width} * g.height, next);
+    }
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), all.begin() + face.coverageStart));
+  }
+  EXPECT_EQ(next, all.size());
+  EXPECT_EQ(resources::GlyphCoverage(), kept);
+  EXPECT_TRUE(std::equal(all.begin(), all.end(), kept));
+}
+
 TEST(BitmapCatalogueTest, SharedHomeAndAboutBitmapsExist) {
   for (int id : {319, 320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 345, 346, 347, 348, 414, 415, 416, 417,
                  424, 425, 426, 427, 428, 429, 436, 466, 467, 468, 469, 470, 471, 472, 473, 474})
