@@ -171,6 +171,3 @@ EMSCRIPTEN_KEEPALIVE int mm_focus(int index) {
 }
 
 }  // extern "C"
-
-// The runtime stays alive after main: the page drives the program.
-int main() { return 0; }
