@@ -51,8 +51,10 @@ struct FreeBand {
 };
 using BandPixels = std::unique_ptr<unsigned char[], FreeBand>;
 
-BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
-  int width = 0, height = 0, channels = 0;
+// channels tells the file's own: one or three have no alpha (a palette's
+// or a colour's transparency counts as a fourth), so every pixel is opaque.
+BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows, int& channels) {
+  int width = 0, height = 0;
   BandPixels pixels(stbi_load_from_memory(band.png, static_cast<int>(band.size), &width, &height, &channels, kRgba));
   if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
   if (width != b.width || height != rows) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
@@ -82,9 +84,9 @@ unsigned UsableProcessors() {
 // More threads than this gain little on the largest bitmap.
 constexpr unsigned kMostDecodingThreads = 4;
 
-// Decodes the bitmap's bands, handing each band's RGBA pixels, their number
-// and the index of its first pixel to use(rgba, count, first), and freeing
-// them after. Bands are taken in turn by this thread and, for a bitmap of
+// Decodes the bitmap's bands, handing each band's RGBA pixels, their number,
+// the index of its first pixel and whether any of them may be less than
+// opaque to use(rgba, count, first, alpha), and freeing them after. Bands are taken in turn by this thread and, for a bitmap of
 // several bands, by helpers on the other usable processors, so use must be
 // safe to call for different bands at once.
 template <typename Use>
@@ -94,8 +96,9 @@ void ForEachDecodedBand(const Bitmap& b, Use use) {
   std::atomic<std::size_t> next{0};
   auto decodeBands = [&] {
     for (std::size_t n; (n = next.fetch_add(1)) < b.bands.size();) {
-      const BandPixels pixels = DecodeBand(b, b.bands[n], tops[n + 1] - tops[n]);
-      use(pixels.get(), width * (tops[n + 1] - tops[n]), width * tops[n]);
+      int channels = 0;
+      const BandPixels pixels = DecodeBand(b, b.bands[n], tops[n + 1] - tops[n], channels);
+      use(pixels.get(), width * (tops[n + 1] - tops[n]), width * tops[n], channels != 1 && channels != 3);
     }
   };
   [[maybe_unused]] const unsigned helpers =
@@ -113,7 +116,7 @@ std::size_t PixelCount(const Bitmap& b) { return static_cast<std::size_t>(b.widt
 
 DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   DecodedPixels pixels(new unsigned char[PixelCount(b) * kRgba]);  // not zeroed: the bands fill it
-  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first, bool) {
     std::memcpy(pixels.get() + first * kRgba, rgba, count * kRgba);
   });
   return pixels;
@@ -182,14 +185,15 @@ struct Words {
   bool opaque = true;
 };
 
-// Converts RGBA pixels to words; whether all of them are opaque.
-bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words) {
+// Converts RGBA pixels to words; whether all of them are opaque (they are
+// when the file had no alpha).
+bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words, bool alpha) {
   if constexpr (pixels::kCanvasOrder) {
     // In the canvas's order on a little-endian machine the RGBA bytes are
-    // the words already: one copy, and one look at each word's alpha.
+    // the words already: one copy, and a look at each word's alpha if any.
     static_assert(std::endian::native == std::endian::little);
     std::memcpy(words, rgba, count * kRgba);
-    return std::all_of(words, words + count, pixels::IsOpaque);
+    return !alpha || std::all_of(words, words + count, [](std::uint32_t word) { return pixels::IsOpaque(word); });
   }
   bool opaque = true;
   for (std::size_t i = 0; i < count; ++i) {
@@ -207,8 +211,8 @@ const Words& DecodedWords(const Bitmap& b) {
   // Each band is converted while its pixels are still in the cache.
   Words words{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[PixelCount(b)])};  // not zeroed
   std::atomic<bool> opaque{true};
-  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
-    if (!ConvertToWords(rgba, count, words.words.get() + first)) opaque = false;
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first, bool alpha) {
+    if (!ConvertToWords(rgba, count, words.words.get() + first, alpha)) opaque = false;
   });
   words.opaque = opaque;
   return decoded.emplace(&b, std::move(words)).first->second;
