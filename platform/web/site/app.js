@@ -166,8 +166,9 @@
   // screen's title, its texts in reading order and a button per tap target,
   // each laid exactly over what it names, so that a finger exploring the
   // screen, a screen reader's outline and a switch scan find the drawn
-  // thing. Rebuilt after every event (in the task after it, so that a tap
-  // is painted first) and after every change from outside the canvas. A
+  // thing. Built with the first screen, so that they are shown together,
+  // and rebuilt after every event (in the task after it, so that a tap is
+  // painted first) and after every change from outside the canvas. A
   // button acts as a tap at its target's centre, if its screen is still
   // shown; focusing one shows the program's focus ring there. A polite live
   // region reads a new screen's title and a new question.
@@ -656,7 +657,7 @@
     listenMirror();
     running = program._mm_start(device[0], device[1]) === 1;
     if (!running) programEnded();
-    else scheduleMirror();
+    else updateMirror();
     registerWorker();
   }
 
