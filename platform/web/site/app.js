@@ -658,13 +658,13 @@
     running = program._mm_start(device[0], device[1]) === 1;
     if (!running) programEnded();
     else updateMirror();
-    registerWorker();
+    afterFrame(registerWorker);
   }
 
   // The service worker keeps the site for offline starts. It is registered
   // once the page has loaded what it needs (the program too, when this tab
-  // runs it), so that it can take each file from the browser's cache
-  // instead of transferring it again.
+  // runs it, and after its first frame), so that it can take each file from
+  // the browser's cache instead of transferring it again.
   let workerRegistered = false;
   function registerWorker() {
     if (workerRegistered || !("serviceWorker" in navigator)) return;
