@@ -15,6 +15,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { createServer, request as httpRequest } from "node:http";
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -1355,7 +1356,8 @@ function median(values) {
 
 // Cold loads with the processor slowed four times: the first contentful
 // paint and the program running with its mirror, their medians and each
-// load's times, recorded, not asserted.
+// load's times, recorded, not asserted, with the machine's load average
+// (the figures grow with it).
 async function throttledColdLoad(browser, url, results) {
   const problems = [];
   const loads = [];
@@ -1376,6 +1378,7 @@ async function throttledColdLoad(browser, url, results) {
   results.throttled4xFirstContentfulPaintMs = median(loads.map((l) => l.contentful));
   results.throttled4xRunningWithMirrorMs = median(loads.map((l) => l.shown));
   results.throttled4xLoads = loads;
+  results.throttled4xLoadAverage = Number(loadavg()[0].toFixed(1));
   return problems;
 }
 
