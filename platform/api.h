@@ -98,6 +98,9 @@ BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags)
 
 // --- Graphics device interface --------------------------------------------
 HBITMAP LoadBitmapW(HINSTANCE instance, int id);
+// LoadBitmapW in a language: the language's own version of the bitmap (its
+// words in that language) where it has one, else the program's.
+HBITMAP LoadLanguageBitmap(HINSTANCE instance, int id, std::string_view language);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);

@@ -682,8 +682,10 @@ void BlendRun(std::uint32_t* __restrict under, const std::uint32_t* __restrict w
 
 HGDIOBJ GetStockObject(int index) { return &Stock(index); }
 
-HBITMAP LoadBitmapW(HINSTANCE, int id) {
-  const resources::Bitmap* b = resources::FindBitmap(id);
+HBITMAP LoadBitmapW(HINSTANCE instance, int id) { return LoadLanguageBitmap(instance, id, {}); }
+
+HBITMAP LoadLanguageBitmap(HINSTANCE, int id, std::string_view language) {
+  const resources::Bitmap* b = resources::FindBitmap(id, language);
   if (!b) return nullptr;
   GdiObject* object = NewObject(GdiKind::Bitmap);
   object->bitmap = b;
