@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE int mm_use_language() {
   input.clear();
   if (spoken && running) {
     shell::RepaintInNewLanguage();
-    running = platform::DispatchPendingMessages();
+    running = ShowFrame();
   }
   return spoken ? 1 : 0;
 }
