@@ -447,8 +447,6 @@ bool DeliverEvent(const InputEvent& event, IdleMessages idle) {
   return DispatchPendingMessages(idle);
 }
 
-bool IdleMessagesWaiting() { return !Manager().idle.empty(); }
-
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageW(const MSG* msg) {

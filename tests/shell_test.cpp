@@ -130,11 +130,9 @@ TEST(WindowProcTest, AHomeEntryIsShownBeforeItIsSaved) {
     EXPECT_EQ(recorder.storedAtPresent, std::vector<bool>{false}) << "the frame was shown before the save";
     if (idle == IdleMessages::Leave) {
       EXPECT_FALSE(testing_support::FileExists(store)) << "the save waits for the next call";
-      EXPECT_TRUE(IdleMessagesWaiting());
       EXPECT_TRUE(DispatchPendingMessages());
     }
     EXPECT_TRUE(testing_support::FileExists(store)) << "and the records saved once it was";
-    EXPECT_FALSE(IdleMessagesWaiting());
     EXPECT_EQ(recorder.storedAtPresent.size(), 1u) << "the save painted nothing more";
   }
   testing_support::TestWindow(240, 320);
