@@ -27,6 +27,9 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+// Its Paeth predictor runs once a byte of the rows so filtered (the large
+// backgrounds' among them); a build for size may leave it a call.
+static int stbi__paeth(int a, int b, int c) __attribute__((always_inline));
 #include <stb_image.h>
 
 namespace platform::resources {
