@@ -18,9 +18,9 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -e "$debian_cache/sysroot_install.stamp" ] && [
   export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
   export EM_FROZEN_CACHE=""
 fi
-[ -f build/host/CMakeCache.txt ] ||
-  cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
+# Configured every time, so that a build folder made before a tool was added
+# knows the tool's target.
+cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
 cmake --build build/host --parallel "$(nproc)" --target fontgen bitmapgen picturewords embedtext
-[ -f build/web/CMakeCache.txt ] ||
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
 cmake --build build/web --parallel "$(nproc)"
