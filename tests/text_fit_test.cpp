@@ -26,11 +26,13 @@
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
+#include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
 #include "tests/layout_taps.h"
+#include "tests/platform_fixture.h"
 #include "tests/screen_cases.h"
 
 using namespace platform;
@@ -330,6 +332,35 @@ TEST(TextFitTest, EnglishsOwnTextMayOverflowWhereverItLands) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BeyondEnglish(english, c.translated).size(), c.blamed ? 1u : 0u) << c.what;
+}
+
+// A game's tab grows by 6 units a letter of its title: a title of wide
+// letters runs into the tab's border, and is noted there (on the tab, not in
+// the frame-wide rectangle it is drawn into); one of narrow letters is not.
+TEST(TextFitTest, AGameTitleBeyondItsTabIsFound) {
+  struct Case {
+    std::u16string_view title;
+    int tabWidth;
+    bool noted;
+  };
+  const Case cases[] = {{u"Illicit:", 12, false}, {u"MMMMMMMM:", 12, true}, {u"MMMMMMMM:", 60, false}};
+  for (const ScreenSize& size : std::vector<ScreenSize>{{240, 320}, {480, 640}}) {
+    for (const Case& c : cases) {
+      HWND window = testing_support::PrepareProgram(size.w, size.h);
+      EnableOverflowLog(true);
+      testing_support::PaintWith(window, [&](HDC dc) {
+        draw::DrawGameFrame(dc, c.title, c.tabWidth, false, 1, 1, false, false);
+      });
+      const std::vector<TextOverflow> overflows = TakeOverflowLog();
+      EnableOverflowLog(false);
+      const LONG tabEnd = static_cast<LONG>(c.tabWidth + 6 * c.title.size() + 6 + 3) * (size.w / 240);
+      const bool noted = std::any_of(overflows.begin(), overflows.end(), [&](const TextOverflow& o) {
+        return o.text == c.title && o.rect.right == tabEnd && o.needed.cx > o.rect.right - o.rect.left;
+      });
+      EXPECT_EQ(noted, c.noted) << ToUtf8(std::u16string(c.title)) << " on a tab of " << c.tabWidth << " at "
+                                << size.Name();
+    }
+  }
 }
 
 // A text that a translation makes longer than its place is found at that
