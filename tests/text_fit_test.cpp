@@ -6,7 +6,8 @@
 // into is compared with what English drew there. English's own overflows
 // come from the layouts' sizes: they are listed, and a translation may
 // overflow there as far as English does, no further. Every character a
-// translation writes must have a glyph.
+// translation writes must have a glyph, and every text a screen draws must
+// be in the language (or the same in every language).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,10 +330,11 @@ std::set<std::u16string, std::less<>> TranslatedTexts() {
   std::set<std::u16string, std::less<>> texts;
   for (const auto& [key, translation] : content::CurrentTable().strings) {
     std::u16string_view forms = translation;
-    for (std::size_t end = 0; end != std::u16string_view::npos; forms.remove_prefix(end + 1)) {
-      end = forms.find(u'\0');
+    while (true) {
+      const std::size_t end = forms.find(u'\0');
       texts.emplace(Trimmed(forms.substr(0, end)));
       if (end == std::u16string_view::npos) break;
+      forms.remove_prefix(end + 1);
     }
   }
   return texts;
