@@ -15,9 +15,11 @@
 #include "core/records.h"
 #include "core/results_export.h"
 #include "platform/store.h"
+#include "content/language.h"
 #include "shell/access.h"
 #include "shell/app.h"
 #include "shell/mirror.h"
+#include "shell/screens.h"
 
 namespace {
 
@@ -126,6 +128,27 @@ EMSCRIPTEN_KEEPALIVE int mm_restore() {
     running = platform::DispatchPendingMessages();
   }
   return 0;
+}
+
+// The language file in the input (fetched by the page): 1 once the program
+// speaks its language too (or spoke it already), 0 when it cannot be read.
+EMSCRIPTEN_KEEPALIVE int mm_add_language() {
+  const bool added = !content::AddLanguage({reinterpret_cast<const unsigned char*>(input.data()), input.size()}).empty();
+  input.clear();
+  return added ? 1 : 0;
+}
+
+// Speaks the language whose code is in the input; a running program paints
+// what it shows anew in it. 1 when the program speaks the language, 0 (and
+// no change) when it does not.
+EMSCRIPTEN_KEEPALIVE int mm_use_language() {
+  const bool spoken = content::UseLanguage(input);
+  input.clear();
+  if (spoken && running) {
+    shell::RepaintInNewLanguage();
+    running = platform::DispatchPendingMessages();
+  }
+  return spoken ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void mm_log_text(int enabled) { shell::mirror::LogDrawnTexts(enabled != 0); }

@@ -17,10 +17,10 @@ std::string Lower(std::string_view s) {
 // The index of the language with exactly this code (case-insensitive), or
 // the number of languages.
 std::size_t IndexOf(std::string_view code) {
-  const auto languages = EmbeddedLanguages();
+  const auto& languages = Languages();
   const std::string wanted = Lower(code);
   for (std::size_t i = 0; i < languages.size(); ++i)
-    if (Lower(languages[i].code) == wanted) return i;
+    if (Lower(languages[i]->code) == wanted) return i;
   return languages.size();
 }
 
@@ -143,13 +143,13 @@ class PluralExpression {
 
 std::vector<std::string_view> LanguageCodes() {
   std::vector<std::string_view> codes;
-  for (const EmbeddedLanguage& l : EmbeddedLanguages()) codes.push_back(l.code);
+  for (const auto& l : Languages()) codes.push_back(l->code);
   return codes;
 }
 
 std::string_view LanguageName(std::string_view code) {
   const std::size_t i = IndexOf(code);
-  return i < EmbeddedLanguages().size() ? EmbeddedLanguages()[i].name : std::string_view();
+  return i < Languages().size() ? std::string_view(Languages()[i]->name) : std::string_view();
 }
 
 std::string_view MatchLanguage(std::string_view locale) {
@@ -158,11 +158,11 @@ std::string_view MatchLanguage(std::string_view locale) {
   std::string name(locale.substr(0, end));
   for (char& c : name)
     if (c == '-') c = '_';
-  const auto languages = EmbeddedLanguages();
+  const auto& languages = Languages();
   for (std::string candidate : {name, name.substr(0, name.find('_'))}) {
     if (candidate.empty()) continue;
     const std::size_t i = IndexOf(candidate);
-    if (i < languages.size()) return languages[i].code;
+    if (i < languages.size()) return languages[i]->code;
   }
   return {};
 }
@@ -184,7 +184,12 @@ std::string_view LanguageFromLocale(const LocaleSettings& settings) {
 
 bool UseLanguage(std::string_view code) { return UseLanguageIndex(IndexOf(code)); }
 
-std::string_view CurrentLanguage() { return CurrentTable().language->code; }
+std::string_view CurrentLanguage() { return CurrentLanguageInfo().code; }
+
+std::string_view AddLanguage(std::span<const unsigned char> file) {
+  const Language* language = AddLanguageFile(file);
+  return language ? std::string_view(language->code) : std::string_view();
+}
 
 std::u16string_view Tr(std::u16string_view english) {
   const auto& strings = CurrentTable().strings;
@@ -213,8 +218,9 @@ std::u16string_view TrPlural(std::u16string_view one, std::u16string_view other,
   const Table& table = CurrentTable();
   const auto found = table.strings.find(one);
   if (found == table.strings.end()) return n == 1 ? one : other;
-  long form = EvaluatePlural(table.language->pluralForms, n);
-  if (form < 0 || form >= table.language->pluralCount) form = 0;
+  const Language& language = CurrentLanguageInfo();
+  long form = EvaluatePlural(language.pluralForms, n);
+  if (form < 0 || form >= language.pluralCount) form = 0;
   std::u16string_view forms = found->second;
   for (long i = 0; i < form; ++i) {
     const std::size_t nul = forms.find(u'\0');

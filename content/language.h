@@ -1,9 +1,10 @@
 // The language the program speaks: English, or one a translation is built
-// in for, chosen from the locale settings as gettext chooses (or by the
-// user), and the interface strings in it.
+// in or handed over for, chosen from the locale settings as gettext chooses
+// (or by the user), and the interface strings in it.
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ std::string_view MatchLanguage(std::string_view locale);
 // does not speak it. English until it is called.
 bool UseLanguage(std::string_view code);
 std::string_view CurrentLanguage();
+
+// Adds the language of a language file (tools/embedtext writes them; the
+// web page fetches them) to those the program speaks; one it speaks
+// already stays as it is. The language's code, or empty when the file
+// cannot be read (nothing changes).
+std::string_view AddLanguage(std::span<const unsigned char> file);
 
 // Marks a string of a table for the translators' template; the table's
 // reader translates it with Tr where it is shown.

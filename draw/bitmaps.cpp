@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "content/language.h"
 #include "core/machine.h"
 #include "draw/widgets.h"
 
@@ -13,13 +14,15 @@ using namespace platform;
 
 namespace {
 
-// Loads the bitmap, selects it into a memory context, runs the transfer
-// and releases both again, so no bitmap object outlives a draw. A bitmap
-// whose device rectangle the paint cannot reach is not loaded at all.
+// Loads the bitmap (in the current language: a picture with words has a
+// version of its own in each language that translates them), selects it
+// into a memory context, runs the transfer and releases both again, so no
+// bitmap object outlives a draw. A bitmap whose device rectangle the paint
+// cannot reach is not loaded at all.
 template <typename Transfer>
 void WithBitmap(HDC dc, int id, const RECT& device, Transfer transfer) {
   if (!RectVisible(dc, &device)) return;
-  HBITMAP bitmap = LoadBitmapW(core::app.Instance, id);
+  HBITMAP bitmap = LoadLanguageBitmap(core::app.Instance, id, content::CurrentLanguage());
   if (!bitmap) return;
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(memory, bitmap);

@@ -3,6 +3,7 @@
 #include "draw/targets.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "draw/bitmaps.h"
@@ -84,14 +85,16 @@ void WrapWords(HDC dc, const std::vector<Word>& words, int wrapWidth, std::vecto
   }
 }
 
+using WrappedText = std::shared_ptr<const std::vector<std::u16string>>;
+
 // The wrapped lines of the last few texts, by text, width and font: a page
 // repaints (a scroll, a tap beside it) far more often than its text changes.
-const std::vector<std::u16string>& WrappedLines(HDC dc, const std::u16string& source, int wrapWidth) {
+const WrappedText& WrappedLines(HDC dc, const std::u16string& source, int wrapWidth) {
   struct Wrapped {
     std::u16string source;
     int wrapWidth;
     bool doubled;
-    std::vector<std::u16string> lines;
+    WrappedText lines;
   };
   static std::vector<Wrapped> cache;
   constexpr std::size_t kKept = 4;
@@ -103,10 +106,10 @@ const std::vector<std::u16string>& WrappedLines(HDC dc, const std::u16string& so
   }
   static std::vector<Word> words;
   SplitWords(source, words);
-  Wrapped wrapped{source, wrapWidth, doubled, {}};
-  WrapWords(dc, words, wrapWidth, wrapped.lines);
+  auto lines = std::make_shared<std::vector<std::u16string>>();
+  WrapWords(dc, words, wrapWidth, *lines);
   if (cache.size() == kKept) cache.pop_back();
-  cache.insert(cache.begin(), std::move(wrapped));
+  cache.insert(cache.begin(), Wrapped{source, wrapWidth, doubled, std::move(lines)});
   return cache.front().lines;
 }
 
@@ -172,6 +175,43 @@ void DrawWrappedLine(HDC dc, std::u16string_view line, RECT band, bool onWhite) 
   DrawTextW(dc, line.data(), static_cast<int>(line.size()), &band, DT_LEFT | (onWhite ? DT_ONBKCOLOR : 0));
 }
 
+// The text box as its last paint left it: where it lies, the lines it
+// shows and whether they lie on white that the caller painted. A scroll
+// repaints from it what the move uncovered, without the painter of the
+// page or screen around it (which would compose its text again).
+struct ShownBox {
+  WrappedText lines;
+  int visibleLines = 0;
+  int left = 0, top = 0, width = 0;
+  Placement placement = Placement::Page;
+  bool onWhite = false;
+};
+ShownBox shown;
+
+// The scroll bar and the lines the paint can reach, in the box's font.
+void DrawBoxContents(HDC dc, const ShownBox& box) {
+  const int H = box.visibleLines * 20;
+  const int X = box.left + box.width - 14;
+  const std::vector<std::u16string>& lines = *box.lines;
+  const int N = static_cast<int>(lines.size());
+  HGDIOBJ oldFont = SelectObject(dc, MakeFont({15, 700}));
+  DrawScrollBar(dc, box.visibleLines, N, box.top, H, X, box.placement);
+  const int S = textBox.ScrollLine;
+  for (int i = 1; i <= box.visibleLines; ++i) {
+    // Only the lines the paint can reach are drawn (a scroll repaints one).
+    // The glyphs of the box's font reach neither the separator near the
+    // band's bottom nor beyond the band; the separator is drawn after the
+    // text, so that the text lies on the white alone.
+    const RECT band = core::ToDevice(RECT{box.left, box.top + 20 * (i - 1), X, box.top + 20 * i}, box.placement);
+    if (!RectVisible(dc, &band)) continue;
+    const int index = i + S - 1;
+    const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
+    DrawWrappedLine(dc, line, band, box.onWhite);
+    DrawLine(dc, kSeparatorGrey, {box.left, box.top + 20 * i - 2}, {X, box.top + 20 * i - 2}, box.placement);
+  }
+  SelectObject(dc, oldFont);
+}
+
 // The box's lines are drawn on what lies under them, or, onWhite, on the
 // white that the caller has just painted under them all.
 void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placement placement, bool onWhite) {
@@ -185,29 +225,26 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
   textBox.DownArrow = POINT{X + 3, top + H - 5};
   textBox.OnPage = placement == Placement::Page;
 
-  const std::u16string source = std::move(textBox.TextBoxSource);
+  // The text handed over is taken, and the string it came in keeps its
+  // storage for the next paint's.
+  static std::u16string source;
+  source.swap(textBox.TextBoxSource);
   textBox.TextBoxSource.clear();
 
   HGDIOBJ oldFont = SelectObject(dc, MakeFont({15, 700}));
-  const std::vector<std::u16string>& lines = WrappedLines(dc, source, (width - 20) * core::Scale());
-  const int N = static_cast<int>(lines.size());
-  textBox.LineCount = N;
-  DrawScrollBar(dc, visibleLines, N, top, H, X, placement);
-
-  const int S = textBox.ScrollLine;
-  for (int i = 1; i <= visibleLines; ++i) {
-    // Only the lines the paint can reach are drawn (a scroll repaints one).
-    // The glyphs of the box's font reach neither the separator near the
-    // band's bottom nor beyond the band; the separator is drawn after the
-    // text, so that the text lies on the white alone.
-    const RECT band = core::ToDevice(RECT{left, top + 20 * (i - 1), X, top + 20 * i}, placement);
-    if (!RectVisible(dc, &band)) continue;
-    const int index = i + S - 1;
-    const std::u16string_view line = index < N ? std::u16string_view(lines[index]) : std::u16string_view();
-    DrawWrappedLine(dc, line, band, onWhite);
-    DrawLine(dc, kSeparatorGrey, {left, top + 20 * i - 2}, {X, top + 20 * i - 2}, placement);
-  }
+  shown = {WrappedLines(dc, source, (width - 20) * core::Scale()), visibleLines, left, top, width, placement, onWhite};
   SelectObject(dc, oldFont);
+  textBox.LineCount = static_cast<int>(shown.lines->size());
+  DrawBoxContents(dc, shown);
+}
+
+// What the scroll left to paint (the uncovered line and the thumb's ends),
+// from the kept lines: the white under the lines, then the box as its
+// paint draws it.
+void RepaintScrolled(HDC dc) {
+  const ShownBox& b = shown;
+  FillLogicalRect(dc, kWhite, {b.left, b.top, b.left + b.width - 14, b.top + b.visibleLines * 20}, b.placement);
+  DrawBoxContents(dc, b);
 }
 
 // Scrolls by lines from the line shown first before: the lines that stay
@@ -215,20 +252,34 @@ void WrappedBox(HDC dc, int visibleLines, int left, int top, int width, Placemen
 // rows of the scroll bar where the thumb's ends were and are now are
 // repainted (the thumb is black between its ends, the track grey around).
 void ScrollChanged(int lines) {
+  HWND window = core::app.MainWindow;
+  // What waits to be painted is painted first, so that the box shows what
+  // its last paint drew when it moves.
+  UpdateWindow(window);
   core::machine.RepaintUnderneath = 0;
   const Placement placement = textBox.OnPage ? Placement::Page : Placement::Screen;
   const int X = textBox.Left + textBox.Width - 14;
   const RECT text = core::ToDevice(RECT{textBox.Left, textBox.Top, X, textBox.Top + textBox.Height}, placement);
   const int step = 20 * core::Scale() * lines;
-  ScrollWindowEx(core::app.MainWindow, 0, -step, &text, SW_INVALIDATE);
+  const bool moved = ScrollWindowEx(window, 0, -step, &text, SW_INVALIDATE) != FALSE;
   const int E = textBox.ScrollMax;
   const Thumb before = ThumbAt(textBox.ScrollLine - lines, E, textBox.Top, textBox.Height, X);
   const Thumb after = ThumbAt(textBox.ScrollLine, E, textBox.Top, textBox.Height, X);
   for (const RECT& ends : {UnionRect(before.topEdge, after.topEdge), UnionRect(before.bottomEdge, after.bottomEdge)}) {
     const RECT device = core::ToDevice(ends, placement);
-    InvalidateRect(core::app.MainWindow, &device, FALSE);
+    InvalidateRect(window, &device, FALSE);
   }
-  UpdateWindow(core::app.MainWindow);
+  // A box that could not move (a window not shown), or that does not know
+  // what lies under its lines, is left to its painter.
+  if (!moved || !shown.lines || !shown.onWhite) {
+    UpdateWindow(window);
+    return;
+  }
+  PAINTSTRUCT paint;
+  if (HDC dc = BeginPaint(window, &paint)) {
+    RepaintScrolled(dc);
+    EndPaint(window, &paint);
+  }
 }
 
 void ScrollUp() {
@@ -265,16 +316,16 @@ HFONT MakeFont(Font wanted) {
   return made.back().font;
 }
 
-void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
-                 bool transparent, int alignment, Placement placement) {
-  RECT r = core::ToDevice(box, placement);
-  // The text and its background are clipped to its rectangle: outside what
-  // the paint can reach there is nothing to fill or lay out.
-  if (!RectVisible(dc, &r)) return;
+namespace {
+
+// DrawTextBox once the paint is known to reach the text's rectangle r
+// (device pixels).
+void DrawReachedTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, RECT r,
+                        bool transparent, int alignment) {
   // An opaque text's background is filled here, over its whole rectangle:
   // the text itself is then drawn transparently, on what is known to be its
   // background, instead of filling each line's extent a second time.
-  if (!transparent) FillLogicalRect(dc, background, box, placement);
+  if (!transparent) FillDeviceRects(dc, background, {&r, 1});
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour);
   SetBkColor(dc, background);
@@ -283,12 +334,23 @@ void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | filled);
 }
 
+}  // namespace
+
+void DrawTextBox(HDC dc, std::u16string_view text, COLORREF textColour, COLORREF background, const Rect& box,
+                 bool transparent, int alignment, Placement placement) {
+  const RECT r = core::ToDevice(box, placement);
+  // The text and its background are clipped to its rectangle: outside what
+  // the paint can reach there is nothing to fill or lay out.
+  if (!RectVisible(dc, &r)) return;
+  DrawReachedTextBox(dc, text, textColour, background, r, transparent, alignment);
+}
+
 void DrawFontText(HDC dc, std::u16string_view text, Font font, COLORREF textColour, COLORREF background,
                   const RECT& box, bool transparent, int alignment, Placement placement) {
   const RECT device = core::ToDevice(box, placement);
   if (!RectVisible(dc, &device)) return;
   HGDIOBJ old = SelectObject(dc, MakeFont(font));
-  DrawTextBox(dc, text, textColour, background, box, transparent, alignment, placement);
+  DrawReachedTextBox(dc, text, textColour, background, device, transparent, alignment);
   SelectObject(dc, old);
 }
 
@@ -339,6 +401,8 @@ RECT ScrollDownArea() {
 }
 bool InArea(int x, int y, const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 }  // namespace
+
+void ForgetShownTextBox() { shown = {}; }
 
 void ScrollTap(int x, int y) {
   if (!textBox.Scrollable) return;

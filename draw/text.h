@@ -72,6 +72,9 @@ void DrawTextPage(HDC dc, std::u16string_view title);
 // the up and down keys.
 void ScrollTap(int x, int y);
 void ScrollKey(platform::WPARAM virtualKey);
+// Forgets the text box the last paint showed (its lines and place), as
+// when the program is loaded.
+void ForgetShownTextBox();
 
 // The input every page shares. Its close box (page-placed logical units):
 // what closing does is up to the page.

@@ -18,7 +18,10 @@ using namespace platform;
 
 ButtonLayout buttons;
 
-void ResetDrawState() { buttons = ButtonLayout{}; }
+void ResetDrawState() {
+  buttons = ButtonLayout{};
+  ForgetShownTextBox();
+}
 using core::frames;
 
 namespace {
@@ -164,6 +167,9 @@ std::vector<RECT> FrameSideSpans(int x, int H, Placement placement) {
 // (an outline, maroon, an inner line), so each run of pieces is drawn as
 // one piece's first row stretched down it, in one transfer.
 void DrawFrameSides(HDC dc, int H, Placement placement) {
+  // Both sides lie in 4-unit columns from row 26 down, under the bottom's
+  // picture at most: a paint that reaches neither has no pieces to place.
+  if (!Reaches(dc, RECT{0, 26, 4, H}, placement) && !Reaches(dc, RECT{236, 26, 240, H}, placement)) return;
   const bool doubled = core::Doubled();
   DrawPlainColumnsDown(dc, doubled ? bitmaps::kFrameLeft.largeId : bitmaps::kFrameLeft.smallId,
                        FrameSideSpans(0, H, placement));
@@ -223,30 +229,13 @@ void FillLogicalRectAround(HDC dc, COLORREF colour, const RECT& area, std::span<
 }
 
 void FillDeviceRects(HDC dc, COLORREF colour, std::span<const RECT> rects) {
-  auto visible = [dc](const RECT& r) { return RectVisible(dc, &r) != FALSE; };
-  if (std::none_of(rects.begin(), rects.end(), visible)) return;
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  for (const RECT& r : rects)
-    if (visible(r)) Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
+  // Filled directly, each clipped as it is filled: no brush is made or
+  // selected, and no rectangle is tested against the clip beforehand.
+  for (const RECT& r : rects) FillSolidRect(dc, &r, colour);
 }
 
 void DrawLine(HDC dc, COLORREF colour, Point from, Point to, Placement placement) {
-  const POINT points[2] = {core::ToDevice(from, placement), core::ToDevice(to, placement)};
-  // The pen's squares reach at most its width beyond the end points.
-  const int width = core::Scale();
-  const RECT reach{std::min(points[0].x, points[1].x) - width, std::min(points[0].y, points[1].y) - width,
-                   std::max(points[0].x, points[1].x) + width, std::max(points[0].y, points[1].y) + width};
-  if (!RectVisible(dc, &reach)) return;
-  HPEN pen = CreatePen(PS_SOLID, width, colour);
-  HGDIOBJ old = SelectObject(dc, pen);
-  Polyline(dc, points, 2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+  SolidLine(dc, core::ToDevice(from, placement), core::ToDevice(to, placement), core::Scale(), colour);
 }
 
 void DrawRoundButton(HDC dc, std::u16string_view caption, const Rect& logical, Size corner, COLORREF fill,
@@ -262,17 +251,9 @@ void DrawRoundButton(HDC dc, std::u16string_view caption, const Rect& logical, S
   // The pen is centred on the outline: it reaches less than its width out.
   const RECT reach{box.left - penWidth, box.top - penWidth, box.right + penWidth, box.bottom + penWidth};
   if (!RectVisible(dc, &reach)) return;
-  HPEN pen = CreatePen(PS_SOLID, penWidth, kBlack);
-  HBRUSH brush = CreateSolidBrush(fill);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  RoundRect(dc, box.left, box.top, box.right, box.bottom, corner.cx * s, corner.cy * s);
+  SolidRoundRect(dc, &box, SIZE{corner.cx * s, corner.cy * s}, penWidth, kBlack, fill);
   DrawTitle(dc, caption, kCaptionFont, captionColour, {captionLeft, captionTop, captionLeft + width, captionTop + height},
             kAlignCentre, Placement::Page);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
 }
 
 void DrawFramedHeader(HDC dc, int tabRight, std::span<const RECT> covered) {

@@ -98,6 +98,9 @@ BOOL ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, UINT flags)
 
 // --- Graphics device interface --------------------------------------------
 HBITMAP LoadBitmapW(HINSTANCE instance, int id);
+// LoadBitmapW in a language: the language's own version of the bitmap (its
+// words in that language) where it has one, else the program's.
+HBITMAP LoadLanguageBitmap(HINSTANCE instance, int id, std::string_view language);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
@@ -113,6 +116,14 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HDC src, in
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
 BOOL Polyline(HDC dc, const POINT* points, int count);
+// The same shapes in colours given directly, with no pen or brush to make
+// and select: a rectangle filled (as Rectangle with a null pen), a line of
+// a solid pen from one point to another (the last left out, as Polyline),
+// a rounded rectangle outlined and filled (as RoundRect with a solid pen
+// and brush). Each is clipped to the context's clip as it is drawn.
+BOOL FillSolidRect(HDC dc, const RECT* rect, COLORREF colour);
+BOOL SolidLine(HDC dc, POINT from, POINT to, int width, COLORREF colour);
+BOOL SolidRoundRect(HDC dc, const RECT* rect, SIZE corner, int penWidth, COLORREF penColour, COLORREF fill);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
 int SetBkMode(HDC dc, int mode);

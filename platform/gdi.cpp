@@ -507,7 +507,8 @@ void TransferBitmap(DeviceContext& dc, const RECT& dest, const resources::Bitmap
                     keyPixel);
     }
   }
-  if (dc.clip.Meets(shown))
+  // Only the screen log asks what of the picture showed.
+  if (detail::State().text.screenLog && dc.clip.Meets(shown))
     detail::LogScreenChange({.kind = ScreenChange::Kind::Picture, .rect = shown, .picture = b.id,
                              .drawn = IntersectRect(shown, dc.clip.Bounds())});
 }
@@ -682,8 +683,10 @@ void BlendRun(std::uint32_t* __restrict under, const std::uint32_t* __restrict w
 
 HGDIOBJ GetStockObject(int index) { return &Stock(index); }
 
-HBITMAP LoadBitmapW(HINSTANCE, int id) {
-  const resources::Bitmap* b = resources::FindBitmap(id);
+HBITMAP LoadBitmapW(HINSTANCE instance, int id) { return LoadLanguageBitmap(instance, id, {}); }
+
+HBITMAP LoadLanguageBitmap(HINSTANCE, int id, std::string_view language) {
+  const resources::Bitmap* b = resources::FindBitmap(id, language);
   if (!b) return nullptr;
   GdiObject* object = NewObject(GdiKind::Bitmap);
   object->bitmap = b;
@@ -852,33 +855,41 @@ void FillRoundRectBand(DeviceContext& dc, const RECT& outer, const RECT& inner, 
   FillScreenRect(dc, fill, brush);
 }
 
-}  // namespace
+// The colours and widths a shape is drawn with: the selected pen and brush,
+// or the same given directly.
+struct ShapePaint {
+  bool pen;        // an outline (false: a null pen)
+  int penWidth;
+  COLORREF penColour;
+  bool brush;      // a fill (false: a hollow brush)
+  COLORREF brushColour;
+};
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return RoundRect(dc, left, top, right, bottom, 0, 0);
+ShapePaint SelectedPaint(const DeviceContext& dc) {
+  const bool pen = !IsHollowPen(dc.pen);
+  return {pen, pen ? dc.pen->penWidth : 0, pen ? dc.pen->colour : 0, dc.brush && !dc.brush->hollow,
+          dc.brush ? dc.brush->colour : 0};
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
-  if (!dc) return FALSE;
-  const RECT r = ToScreen(*dc, RECT{left, top, right, bottom});
-  const bool hollowBrush = !dc->brush || dc->brush->hollow;
-  const COLORREF brush = dc->brush ? dc->brush->colour : 0;
-  if (IsHollowPen(dc->pen)) {
-    if (!hollowBrush) FillScreenRect(*dc, r, brush);
-    return TRUE;
+void DrawRoundRect(DeviceContext& dc, const RECT& client, int cornerWidth, int cornerHeight, const ShapePaint& paint) {
+  const RECT r = ToScreen(dc, client);
+  const COLORREF brush = paint.brushColour;
+  if (!paint.pen) {
+    if (paint.brush) FillScreenRect(dc, r, brush);
+    return;
   }
   RECT outer, inner;
-  PenEdges(r, dc->pen->penWidth, outer, inner);
+  PenEdges(r, paint.penWidth, outer, inner);
   const int rx = std::min<int>(cornerWidth / 2, (outer.right - outer.left) / 2);
   const int ry = std::min<int>(cornerHeight / 2, (outer.bottom - outer.top) / 2);
   if (rx <= 0 || ry <= 0) {
-    if (!hollowBrush) FillScreenRect(*dc, inner, brush);
-    FillFrame(*dc, outer, inner, dc->pen->colour);
-    return TRUE;
+    if (paint.brush) FillScreenRect(dc, inner, brush);
+    FillFrame(dc, outer, inner, paint.penColour);
+    return;
   }
   // Rounded corners: row by row, inset each span by the corner ellipse;
   // rows alike (all those between the corners) are filled as one band.
-  const int width = dc->pen->penWidth;
+  const int width = paint.penWidth;
   auto inset = [](int row, int height, int radiusX, int radiusY) {
     const int fromEdge = std::min(row, height - 1 - row);
     if (radiusY <= 0 || fromEdge >= radiusY) return 0;
@@ -888,7 +899,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth
   const int outerH = outer.bottom - outer.top;
   auto spansOf = [&](LONG y) {
     RoundRectRow row{inset(static_cast<int>(y - outer.top), outerH, rx, ry), 0, false};
-    if (hollowBrush || y < inner.top || y >= inner.bottom) return row;
+    if (!paint.brush || y < inner.top || y >= inner.bottom) return row;
     row.brushed = true;
     row.inner = inset(static_cast<int>(y - inner.top), inner.bottom - inner.top, std::max(0, rx - width),
                       std::max(0, ry - width));
@@ -899,52 +910,82 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth
   for (LONG y = outer.top + 1; y <= outer.bottom; ++y) {
     const RoundRectRow next = y < outer.bottom ? spansOf(y) : RoundRectRow{};
     if (y < outer.bottom && next == band) continue;
-    FillRoundRectBand(*dc, outer, inner, band, bandTop, y, dc->pen->colour, brush);
+    FillRoundRectBand(dc, outer, inner, band, bandTop, y, paint.penColour, brush);
     bandTop = y;
     band = next;
   }
+}
+
+// One segment of a solid pen from a to b (client coordinates), b left out.
+void DrawSegment(DeviceContext& dc, POINT a, POINT b, int width, COLORREF colour) {
+  LONG x = a.x + dc.origin.x;
+  LONG y = a.y + dc.origin.y;
+  const LONG x1 = b.x + dc.origin.x;
+  const LONG y1 = b.y + dc.origin.y;
+  if ((x == x1) != (y == y1)) {
+    // A horizontal or vertical segment: its pen squares make one rectangle.
+    const int before = width / 2;
+    const LONG first = x == x1 ? std::min(y, y1 < y ? y1 + 1 : y) : std::min(x, x1 < x ? x1 + 1 : x);
+    const LONG last = x == x1 ? std::max(y, y1 > y ? y1 - 1 : y) : std::max(x, x1 > x ? x1 - 1 : x);
+    const RECT along = x == x1 ? RECT{x - before, first - before, x - before + width, last - before + width}
+                               : RECT{first - before, y - before, last - before + width, y - before + width};
+    FillScreenRect(dc, along, colour);
+    return;
+  }
+  const LONG dx = std::abs(x1 - x);
+  const LONG dy = -std::abs(y1 - y);
+  const LONG sx = x < x1 ? 1 : -1;
+  const LONG sy = y < y1 ? 1 : -1;
+  LONG err = dx + dy;
+  // Bresenham; each segment stops before its end point.
+  while (x != x1 || y != y1) {
+    DrawPenSquare(dc, x, y, width, colour);
+    const LONG e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  return RoundRect(dc, left, top, right, bottom, 0, 0);
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+  if (!dc) return FALSE;
+  DrawRoundRect(*dc, RECT{left, top, right, bottom}, cornerWidth, cornerHeight, SelectedPaint(*dc));
+  return TRUE;
+}
+
+BOOL FillSolidRect(HDC dc, const RECT* rect, COLORREF colour) {
+  if (!dc || !rect) return FALSE;
+  detail::FillClientRect(dc, *rect, colour);
+  return TRUE;
+}
+
+BOOL SolidRoundRect(HDC dc, const RECT* rect, SIZE corner, int penWidth, COLORREF penColour, COLORREF fill) {
+  if (!dc || !rect) return FALSE;
+  DrawRoundRect(*dc, *rect, corner.cx, corner.cy, {true, std::max(1, penWidth), penColour, true, fill});
   return TRUE;
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   if (IsHollowPen(dc->pen)) return TRUE;
-  const int width = dc->pen->penWidth;
-  const COLORREF colour = dc->pen->colour;
-  for (int i = 0; i + 1 < count; ++i) {
-    LONG x = points[i].x + dc->origin.x;
-    LONG y = points[i].y + dc->origin.y;
-    const LONG x1 = points[i + 1].x + dc->origin.x;
-    const LONG y1 = points[i + 1].y + dc->origin.y;
-    if ((x == x1) != (y == y1)) {
-      // A horizontal or vertical segment: its pen squares make one rectangle.
-      const int before = width / 2;
-      const LONG first = x == x1 ? std::min(y, y1 < y ? y1 + 1 : y) : std::min(x, x1 < x ? x1 + 1 : x);
-      const LONG last = x == x1 ? std::max(y, y1 > y ? y1 - 1 : y) : std::max(x, x1 > x ? x1 - 1 : x);
-      const RECT along = x == x1 ? RECT{x - before, first - before, x - before + width, last - before + width}
-                                 : RECT{first - before, y - before, last - before + width, y - before + width};
-      FillScreenRect(*dc, along, colour);
-      continue;
-    }
-    const LONG dx = std::abs(x1 - x);
-    const LONG dy = -std::abs(y1 - y);
-    const LONG sx = x < x1 ? 1 : -1;
-    const LONG sy = y < y1 ? 1 : -1;
-    LONG err = dx + dy;
-    // Bresenham; each segment stops before its end point.
-    while (x != x1 || y != y1) {
-      DrawPenSquare(*dc, x, y, width, colour);
-      const LONG e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
-    }
-  }
+  for (int i = 0; i + 1 < count; ++i) DrawSegment(*dc, points[i], points[i + 1], dc->pen->penWidth, dc->pen->colour);
+  return TRUE;
+}
+
+BOOL SolidLine(HDC dc, POINT from, POINT to, int width, COLORREF colour) {
+  if (!dc) return FALSE;
+  DrawSegment(*dc, from, to, std::max(1, width), colour);
   return TRUE;
 }
 

@@ -100,11 +100,10 @@ struct TextRecord {
 // Adds to the screen log while it is on.
 void LogScreenChange(ScreenChange change);
 
-// The single-instance lock and the socket later launches knock on.
+// What the single instance keeps in the platform state. Its lock file and
+// socket are kept apart (InstanceLockFd, InstanceServerFd): a forked child
+// closes them, and must not make this state on the way.
 struct InstanceLock {
-  int lockFd = -1;
-  int serverFd = -1;
-  bool lockHeld = false;
   // Why the running instance (of a later launch) could not be reached or
   // did not answer; once set, no further request waits for it.
   std::string remoteProblem;
@@ -158,6 +157,8 @@ int StateFolderFd();
 bool ClaimInstanceLock();
 // Starts answering requests of later launches; -1 when none is served.
 void StartInstanceServer();
+// The instance's lock file and socket; -1 while not held or not served.
+int InstanceLockFd();
 int InstanceServerFd();
 // Handles one pending request; the callbacks act on this instance's window.
 struct InstanceRequests {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,11 +50,20 @@ struct FreeBand {
 };
 using BandPixels = std::unique_ptr<unsigned char[], FreeBand>;
 
-BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+// The band's pixels, or null (and why) when they do not decode to the
+// bitmap's width and the rows.
+BandPixels TryDecodeBand(const Bitmap& b, const Band& band, int rows, const char*& why) {
   int width = 0, height = 0, channels = 0;
   BandPixels pixels(stbi_load_from_memory(band.png, static_cast<int>(band.size), &width, &height, &channels, kRgba));
-  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), stbi_failure_reason());
-  if (width != b.width || height != rows) AbortOnCorruptTable("bitmap " + std::to_string(b.id), "wrong size");
+  why = !pixels ? stbi_failure_reason() : "wrong size";
+  if (pixels && (width != b.width || height != rows)) pixels.reset();
+  return pixels;
+}
+
+BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+  const char* why = nullptr;
+  BandPixels pixels = TryDecodeBand(b, band, rows, why);
+  if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), why);
   return pixels;
 }
 
@@ -117,13 +127,28 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   return pixels;
 }
 
+namespace {
+
+// The number of bytes decoded into bytes, or -1.
+int InflateInto(std::vector<unsigned char>& bytes, const DeflatedBytes& deflated) {
+  if (bytes.size() > INT_MAX || deflated.size > INT_MAX) return -1;
+  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                 reinterpret_cast<const char*>(deflated.bytes), static_cast<int>(deflated.size));
+}
+
+}  // namespace
+
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
   std::vector<unsigned char> bytes(embedded.inflatedSize);
-  const int decoded =
-      stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
-                              reinterpret_cast<const char*>(embedded.bytes), static_cast<int>(embedded.size));
+  const int decoded = InflateInto(bytes, embedded);
   if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
   if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable(what, "too short");
+  return bytes;
+}
+
+std::optional<std::vector<unsigned char>> TryInflate(const DeflatedBytes& deflated) {
+  std::vector<unsigned char> bytes(deflated.inflatedSize);
+  if (InflateInto(bytes, deflated) != static_cast<long long>(bytes.size())) return std::nullopt;
   return bytes;
 }
 
@@ -179,6 +204,143 @@ const Bitmap* FindBitmap(int id) {
   const auto found = std::lower_bound(all.begin(), all.end(), id,
                                       [](const Bitmap& b, int wanted) { return b.id < wanted; });
   return found != all.end() && found->id == id ? &*found : nullptr;
+}
+
+namespace {
+
+// A language's pictures, read from its pack: the bands point into the
+// pack's bytes, the bitmaps into the bands. Kept for the life of the
+// process, as the decoded pixels are kept by the bitmap's address.
+struct PictureSet {
+  std::vector<unsigned char> bytes;
+  std::vector<Band> bands;
+  std::vector<Bitmap> bitmaps;  // sorted by id
+};
+
+// Reads a pack's 32-bit little-endian numbers and blocks of bytes in turn,
+// never past its end.
+class PackReader {
+ public:
+  explicit PackReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+  bool Number(std::uint32_t& value) {
+    if (bytes_.size() - at_ < 4) return false;
+    value = static_cast<std::uint32_t>(bytes_[at_]) | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24;
+    at_ += 4;
+    return true;
+  }
+  const unsigned char* Block(std::size_t size) {
+    if (bytes_.size() - at_ < size) return nullptr;
+    at_ += size;
+    return bytes_.data() + at_ - size;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  std::size_t at_ = 0;
+};
+
+// The bands of a bitmap hold its rows, each band decoding to its size.
+bool BandsDecode(const Bitmap& b) {
+  if (b.bandRows <= 0 || b.bands.size() != static_cast<std::size_t>((b.height + b.bandRows - 1) / b.bandRows))
+    return false;
+  for (std::size_t n = 0; n < b.bands.size(); ++n) {
+    const char* why = nullptr;
+    if (!TryDecodeBand(b, b.bands[n], std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows), why))
+      return false;
+  }
+  return true;
+}
+
+// The pictures of a pack (see tools/bitmapgen.cpp, Pack), or nothing when
+// the bytes are not a whole pack of bitmaps that decode.
+std::unique_ptr<PictureSet> ReadPicturePack(std::vector<unsigned char> bytes) {
+  constexpr std::uint32_t kMostBitmaps = 4096, kMostSide = 4096;
+  auto set = std::make_unique<PictureSet>();
+  set->bytes = std::move(bytes);
+  PackReader read(set->bytes);
+  const unsigned char* mark = read.Block(4);
+  std::uint32_t count = 0;
+  if (!mark || std::memcmp(mark, "MMPP", 4) != 0 || !read.Number(count) || count > kMostBitmaps) return nullptr;
+  std::vector<std::size_t> firstBands;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t id, width, height, keyed, key, bandRows, bandCount;
+    for (std::uint32_t* n : {&id, &width, &height, &keyed, &key, &bandRows, &bandCount})
+      if (!read.Number(*n)) return nullptr;
+    if (width == 0 || height == 0 || width > kMostSide || height > kMostSide || bandCount > height ||
+        id > 0x7FFFFFFF || (!set->bitmaps.empty() && static_cast<int>(id) <= set->bitmaps.back().id))
+      return nullptr;
+    firstBands.push_back(set->bands.size());
+    for (std::uint32_t n = 0; n < bandCount; ++n) {
+      std::uint32_t size = 0;
+      const unsigned char* png = read.Number(size) ? read.Block(size) : nullptr;
+      if (!png) return nullptr;
+      set->bands.push_back(Band{png, size});
+    }
+    set->bitmaps.push_back(Bitmap{static_cast<int>(id), static_cast<int>(width), static_cast<int>(height), keyed != 0,
+                                  static_cast<COLORREF>(key), static_cast<int>(bandRows), {}});
+  }
+  if (!read.AtEnd()) return nullptr;
+  firstBands.push_back(set->bands.size());
+  for (std::size_t i = 0; i < set->bitmaps.size(); ++i) {
+    Bitmap& b = set->bitmaps[i];
+    b.bands = std::span<const Band>(set->bands).subspan(firstBands[i], firstBands[i + 1] - firstBands[i]);
+    if (!BandsDecode(b)) return nullptr;
+  }
+  return set;
+}
+
+// The pictures of each language asked for, null for one that has none
+// (remembered too, as every bitmap drawn asks); a few languages at most.
+struct LanguagePictures {
+  std::string language;
+  std::unique_ptr<PictureSet> set;
+};
+std::vector<LanguagePictures>& PictureSets() {
+  static std::vector<LanguagePictures> sets;
+  return sets;
+}
+
+// The language's entry: its pictures taken from elsewhere, else its
+// embedded pack, read on first use.
+LanguagePictures& PicturesEntry(std::string_view language) {
+  auto& sets = PictureSets();
+  for (LanguagePictures& entry : sets)
+    if (entry.language == language) return entry;
+  std::unique_ptr<PictureSet> set;
+  for (const PicturePack& pack : EmbeddedPicturePacks()) {
+    if (pack.language != language) continue;
+    set = ReadPicturePack({pack.bytes.begin(), pack.bytes.end()});
+    if (!set) AbortOnCorruptTable("picture pack of " + std::string(language), "not a pack of bitmaps that decode");
+    break;
+  }
+  sets.push_back({std::string(language), std::move(set)});
+  return sets.back();
+}
+
+const PictureSet* PicturesOf(std::string_view language) { return PicturesEntry(language).set.get(); }
+
+}  // namespace
+
+bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes) {
+  if (language.empty() || PicturesOf(language)) return false;
+  std::unique_ptr<PictureSet> set = ReadPicturePack(std::move(bytes));
+  if (!set) return false;
+  PicturesEntry(language).set = std::move(set);
+  return true;
+}
+
+std::span<const Bitmap> LanguageBitmaps(std::string_view language) {
+  const PictureSet* set = PicturesOf(language);
+  return set ? std::span<const Bitmap>(set->bitmaps) : std::span<const Bitmap>();
+}
+
+const Bitmap* FindBitmap(int id, std::string_view language) {
+  const std::span<const Bitmap> own = LanguageBitmaps(language);
+  const auto found =
+      std::lower_bound(own.begin(), own.end(), id, [](const Bitmap& b, int wanted) { return b.id < wanted; });
+  return found != own.end() && found->id == id ? &*found : FindBitmap(id);
 }
 
 }  // namespace platform::resources

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -51,6 +53,25 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b);
 
 const Bitmap* FindBitmap(int id);
 std::span<const Bitmap> AllBitmaps();
+
+// A language's own versions of the bitmaps that draw words (its words in
+// them), under the same ids, packed as one block of bytes by
+// tools/bitmapgen --pack.
+struct PicturePack {
+  std::string_view language;  // its code, "de"
+  std::span<const unsigned char> bytes;
+};
+// The packs built into the program, one per language that has one.
+std::span<const PicturePack> EmbeddedPicturePacks();
+// Takes a language's pack from elsewhere (a file the program fetched):
+// false, and nothing taken, when the bytes are not a pack whose bitmaps all
+// decode, or the language has its pictures already.
+bool AddPicturePack(std::string_view language, std::vector<unsigned char> bytes);
+// The bitmap of the id as the language draws it: its own version where it
+// has one, else the program's (English) bitmap; null for an unknown id.
+const Bitmap* FindBitmap(int id, std::string_view language);
+// The bitmaps the language has its own versions of, by id.
+std::span<const Bitmap> LanguageBitmaps(std::string_view language);
 // The program icon as a square RGBA image, or null.
 const Bitmap* ProgramIcon();
 
@@ -95,5 +116,8 @@ DeflatedBytes DeflatedCoverage();
 // Inflates embedded bytes; what names the table for the message should
 // they not decode (a broken build: the program stops).
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what);
+// Inflates bytes from outside the program: nothing when they do not decode
+// to exactly inflatedSize bytes.
+std::optional<std::vector<unsigned char>> TryInflate(const DeflatedBytes& deflated);
 
 }  // namespace platform::resources

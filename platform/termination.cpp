@@ -64,7 +64,8 @@ void BeforeFork() { forkingProcess = getpid(); }
 // back, so that the signals end it too, and lets go of the instance lock and
 // socket. A helper tells the parent its id and is killed when the parent
 // ends, however it ends; it ends at once when the parent was already told
-// to end, or is gone already.
+// to end, or is gone already. Only async-signal-safe calls here: a lock
+// another thread held at the fork stays taken in the child for ever.
 void InChildAfterFork() {
   for (int s : kSignals) signal(s, SIG_DFL);
   detail::ForgetInstanceInChild();

@@ -45,29 +45,34 @@ Mirror state;
 
 // The words the program's pictures show, by either member of their pair;
 // pictures whose words are the captions of their targets (menus, keys,
-// row buttons) are read as those targets.
+// row buttons) are read as those targets. A picture whose words are
+// translated is read in the words its language's version shows (the
+// translation in the picture's context); the others as they are.
 struct WordedPicture {
   draw::BitmapPair pair;
   std::u16string_view words;
+  std::string_view context = {};  // "picture q-chooser-title.svg"
 };
 
 constexpr WordedPicture kPictureWords[] = {
     {draw::bitmaps::kHomeLogo, u"Mindmirror: tests · games · fun"},
     {draw::bitmaps::kMakerLogo, u"Brightvale Software"},
-    {draw::bitmaps::kChooserTitle, u"PERSONALITY TESTS"},
-    {draw::bitmaps::kStatsTitle, u"PROFILE STATS"},
-    {draw::bitmaps::kResultScale, u"Score scale: 40, 35, 30, 25, 20, 15, 10, 5, 0"},
-    {draw::bitmaps::kNormMarker, u"Normal"},
-    {draw::bitmaps::kScoreMarker, u"You are here!"},
-    {draw::bitmaps::kUpdatesMenuTitle, u"UPDATES"},
-    {draw::bitmaps::kUpdatesHeading, u"Various Updates:"},
-    {draw::bitmaps::kBirthdayTitle, u"BIRTHDAY ANALYSIS"},
-    {draw::bitmaps::kPastLifeTitle, u"PAST LIFE ANALYSIS"},
-    {draw::bitmaps::kBirthdayBanner, u"Input your birth date:"},
-    {draw::bitmaps::kGamesMenuTitle, u"FUN / GAMES"},
-    {draw::bitmaps::kGraphicalHeading, u"Graphical Tests:"},
-    {draw::bitmaps::kTextualHeading, u"Texual Tests:"},
-    {draw::bitmaps::kStoriesHeading, u"Interactive Stories:"},
+    {draw::bitmaps::kChooserTitle, u"PERSONALITY TESTS", "picture q-chooser-title.svg"},
+    {draw::bitmaps::kStatsTitle, u"PROFILE STATS", "picture q-stats-title.svg"},
+    // Translators: the screen readers' reading of the scale beside a
+    // test's result (the picture shows only the numbers).
+    {draw::bitmaps::kResultScale, content::TrNoop(u"Score scale: 40, 35, 30, 25, 20, 15, 10, 5, 0")},
+    {draw::bitmaps::kNormMarker, u"Normal", "picture q-norm-marker.svg"},
+    {draw::bitmaps::kScoreMarker, u"You are here!", "picture q-score-marker.svg"},
+    {draw::bitmaps::kUpdatesMenuTitle, u"UPDATES", "picture u-updates-title.svg"},
+    {draw::bitmaps::kUpdatesHeading, u"Various Updates:", "picture u-updates-heading.svg"},
+    {draw::bitmaps::kBirthdayTitle, u"BIRTHDAY ANALYSIS", "picture u-birthday-title.svg"},
+    {draw::bitmaps::kPastLifeTitle, u"PAST LIFE ANALYSIS", "picture u-pastlife-title.svg"},
+    {draw::bitmaps::kBirthdayBanner, u"Input your birth date:", "picture u-birthday-banner.svg"},
+    {draw::bitmaps::kGamesMenuTitle, u"FUN / GAMES", "picture g-fun-title.svg"},
+    {draw::bitmaps::kGraphicalHeading, u"Graphical Tests:", "picture g-heading-graphical.svg"},
+    {draw::bitmaps::kTextualHeading, u"Texual Tests:", "picture g-heading-textual.svg"},
+    {draw::bitmaps::kStoriesHeading, u"Interactive Stories:", "picture g-heading-stories.svg"},
 };
 
 long Area(const RECT& r) { return IsRectEmpty(r) ? 0 : long{r.right - r.left} * (r.bottom - r.top); }
@@ -276,7 +281,8 @@ std::string Rect(const RECT& r) {
 
 std::u16string_view PictureWords(int bitmapId) {
   for (const WordedPicture& p : kPictureWords)
-    if (p.pair.smallId == bitmapId || p.pair.largeId == bitmapId) return p.words;
+    if (p.pair.smallId == bitmapId || p.pair.largeId == bitmapId)
+      return p.context.empty() ? content::Tr(p.words) : content::Tr(p.context, p.words);
   return {};
 }
 

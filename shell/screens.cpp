@@ -153,4 +153,10 @@ void ApplySettingsChangeResets() { ApplyScreenChangeResets(Reclassify(), false);
 
 void ApplyPositionChangeResets() { ApplyScreenChangeResets(Reclassify(), true); }
 
+void RepaintInNewLanguage() {
+  ApplyActivationResets();
+  machine.PanelOnlyRepaint = 0;
+  InvalidateRect(app.MainWindow, nullptr, FALSE);
+}
+
 }  // namespace shell

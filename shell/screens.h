@@ -26,5 +26,8 @@ void CharacterTyped(char16_t c);
 void ApplyActivationResets();
 void ApplySettingsChangeResets();
 void ApplyPositionChangeResets();
+// The program speaks another language: every layer shown is painted anew,
+// with all it holds, in it.
+void RepaintInNewLanguage();
 
 }  // namespace shell

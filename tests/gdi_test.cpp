@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -373,6 +375,71 @@ TEST(RasterizerTest, StraightLinesCoverThePenSquaresOfTheirPoints) {
     const int area = (c.covered.right - c.covered.left) * (c.covered.bottom - c.covered.top);
     EXPECT_EQ(CountPixels(kRed, c.covered), area) << "width " << c.width << " from " << c.from.x << "," << c.from.y;
     EXPECT_EQ(CountPixels(kRed, {0, 0, 240, 320}), area) << "width " << c.width << " from " << c.from.x << "," << c.from.y;
+  }
+}
+
+// The shapes drawn in colours given directly cover exactly what the same
+// shapes drawn with a selected pen and brush cover, clipped alike.
+TEST(RasterizerTest, DirectShapesDrawAsTheSelectedObjectsDo) {
+  struct Case {
+    const char* name;
+    std::function<void(HDC)> direct, selected;
+  };
+  auto withObjects = [](HDC dc, HGDIOBJ pen, HGDIOBJ brush, const std::function<void()>& draw) {
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    draw();
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  };
+  const RECT box{30, 40, 130, 90};
+  const Case cases[] = {
+      {"a filled rectangle", [&](HDC dc) { FillSolidRect(dc, &box, RGB(255, 0, 0)); },
+       [&](HDC dc) { Fill(dc, box, RGB(255, 0, 0)); }},
+      {"lines of pens 1 to 3 wide, straight and slanting",
+       [](HDC dc) {
+         for (int w = 1; w <= 3; ++w) {
+           SolidLine(dc, {10, 10 * w}, {200, 10 * w}, w, RGB(255, 0, 0));
+           SolidLine(dc, {20 * w, 300}, {20 * w, 100}, w, RGB(0, 0, 255));
+           SolidLine(dc, {100, 100}, {150 + 10 * w, 200}, w, RGB(0, 255, 0));
+         }
+       },
+       [&](HDC dc) {
+         for (int w = 1; w <= 3; ++w) {
+           const std::pair<std::array<POINT, 2>, COLORREF> lines[] = {{{{{10, 10 * w}, {200, 10 * w}}}, RGB(255, 0, 0)},
+                                                                      {{{{20 * w, 300}, {20 * w, 100}}}, RGB(0, 0, 255)},
+                                                                      {{{{100, 100}, {150 + 10 * w, 200}}}, RGB(0, 255, 0)}};
+           for (const auto& [points, colour] : lines)
+             withObjects(dc, CreatePen(PS_SOLID, w, colour), CreateSolidBrush(0),
+                         [&] { Polyline(dc, points.data(), 2); });
+         }
+       }},
+      {"a rounded and a square button",
+       [&](HDC dc) {
+         SolidRoundRect(dc, &box, SIZE{16, 12}, 2, RGB(0, 0, 255), RGB(255, 0, 0));
+         const RECT square{40, 120, 200, 160};
+         SolidRoundRect(dc, &square, SIZE{0, 0}, 3, RGB(0, 255, 0), RGB(0, 0, 255));
+       },
+       [&](HDC dc) {
+         withObjects(dc, CreatePen(PS_SOLID, 2, RGB(0, 0, 255)), CreateSolidBrush(RGB(255, 0, 0)),
+                     [&] { RoundRect(dc, box.left, box.top, box.right, box.bottom, 16, 12); });
+         withObjects(dc, CreatePen(PS_SOLID, 3, RGB(0, 255, 0)), CreateSolidBrush(RGB(0, 0, 255)),
+                     [&] { Rectangle(dc, 40, 120, 200, 160); });
+       }},
+  };
+  // Clipped to a rectangle that cuts through every shape.
+  const RECT clip{0, 0, 120, 150};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND window = TestWindow(240, 320);
+    PaintWith(window, c.selected, &clip);
+    const std::vector<std::uint32_t> wanted = DeviceScreen().pixels;
+    ASSERT_LT(CountPixels(0, clip), 120 * 150) << "the shapes drew nothing";
+    TestWindow(240, 320);
+    PaintWith(window, c.direct, &clip);
+    EXPECT_TRUE(DeviceScreen().pixels == wanted);
   }
 }
 

@@ -79,6 +79,7 @@ TEST(LanguageTest, PoFilesAreReadAsMsgfmtReadsThem) {
       "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
       "\n"
       "#: content/help/intro.txt:2\n"
+      "#: platform/web/site/app.js   shell/home.cpp\n"
       "msgctxt \"help/intro.txt\"\n"
       "msgid \"Say \\\"yes\\\"\"\n"
       "msgstr \"Sag \\\"ja\\\"\"\n"
@@ -103,6 +104,9 @@ TEST(LanguageTest, PoFilesAreReadAsMsgfmtReadsThem) {
   EXPECT_EQ(e[1].context, "help/intro.txt");
   EXPECT_EQ(e[1].id, "Say \"yes\"");
   EXPECT_EQ(e[1].translations, std::vector<std::string>{"Sag \"ja\""});
+  EXPECT_EQ(e[1].references,
+            (std::vector<std::string>{"content/help/intro.txt:2", "platform/web/site/app.js", "shell/home.cpp"}));
+  EXPECT_TRUE(e[2].references.empty());
   EXPECT_TRUE(e[2].fuzzy);
   EXPECT_FALSE(e[1].fuzzy);
   EXPECT_FALSE(e[3].fuzzy);

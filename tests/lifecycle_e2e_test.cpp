@@ -338,6 +338,28 @@ TEST(DisplayTest, WithoutADisplayTheDesktopStartFailsNamingHeadless) {
   }
 }
 
+// Without a session bus, the D-Bus library under SDL would fork and run
+// dbus-launch from the display's start: a fork beside the glyph thread that
+// at times never got to run it, holding the start up for good. A stand-in
+// dbus-launch first on PATH (the library tries its own folder's first, then
+// PATH) tells whether it was run.
+TEST(DisplayTest, TheDesktopStartLaunchesNoSessionBus) {
+  if (FileExists("/usr/bin/dbus-launch")) GTEST_SKIP() << "dbus-launch is installed: the stand-in would not be run";
+  TempFolder home;
+  const std::string bin = home.path() + "/bin";
+  std::filesystem::create_directory(bin);
+  std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n";
+  std::filesystem::permissions(bin + "/dbus-launch", std::filesystem::perms::owner_all);
+  int dead = 190;
+  while (FileExists("/tmp/.X11-unix/X" + std::to_string(dead))) ++dead;
+  const RunResult r = RunProgram({"--screen", "240x320"},
+                                 {"DISPLAY=:" + std::to_string(dead), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                  "DBUS_SESSION_BUS_ADDRESS", "PATH=" + bin + ":" + std::getenv("PATH"),
+                                  "XDG_CONFIG_HOME=" + home.path(), "XDG_RUNTIME_DIR=" + home.path() + "/run"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_FALSE(FileExists(bin + "/dbus-launch.ran")) << "the start ran dbus-launch";
+}
+
 TEST(OptionsTest, TheEntryAnswersHelpVersionAndBadOptions) {
   struct Case {
     std::vector<std::string> args;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/registry_file.h"
+#include "core/catalogue.h"
 #include "core/records.h"
+#include "core/stores.h"
 #include "tests/support.h"
 
 using namespace testing_support;
@@ -34,12 +36,25 @@ std::string Repeat(const std::string& line, int times) {
 constexpr const char* kTestsRow = "tap 60 200\n";
 constexpr const char* kFirstRow = "tap 60 100\n";
 constexpr const char* kYes = "tap 40 240\n";
+constexpr const char* kMaybe = "tap 118 240\n";
 constexpr const char* kNo = "tap 190 240\n";
 constexpr const char* kNext = "tap 210 300\n";
 constexpr const char* kBackArrow = "tap 180 300\n";
 constexpr const char* kHomeArrow = "tap 25 300\n";
 constexpr const char* kResultClose = "tap 227 10\n";
 constexpr const char* kResultBack = "tap 200 295\n";
+constexpr const char* kListBack = "tap 180 300\n";
+constexpr const char* kListNext = "tap 210 300\n";
+constexpr const char* kStatisticsRow = "tap 60 263\n";
+constexpr const char* kSummaryButton = "tap 215 25\n";
+
+// From the home screen to the test's row in the lists, whichever group the
+// lists were left on, and onto its first question.
+std::string OpenTest(int slot) {
+  const int row = core::PositionInGroup(slot) - 1;
+  return std::string(kTestsRow) + Repeat(kListBack, core::kGroupCount - 1) +
+         Repeat(kListNext, core::GroupOf(slot) - 1) + "tap 60 " + std::to_string(100 + 24 * row) + "\n";
+}
 
 }  // namespace
 
@@ -170,4 +185,31 @@ TEST(QuestionnaireFlowTest, TheStatisticsReviewATakenTestAndStartAnUntakenOne) {
   EXPECT_EQ(JsonNumber(states[2], "screen"), 6);
   EXPECT_EQ(JsonNumber(states[3], "screen"), 4);
   EXPECT_EQ(JsonNumber(states[3], "test"), 2);
+}
+
+// Every test from its row to its result, its questions answered in a
+// rotation of YES, MAYBE and NO, then the statistics' summary. Run in every
+// language, it shows the same answers giving the same scores in each.
+TEST(QuestionnaireFlowTest, EveryTestReachesItsResultAndTheSummaryOpens) {
+  const char* answers[] = {kYes, kMaybe, kNo};
+  std::string script;
+  for (int slot = 1; slot <= core::kTestCount; ++slot) {
+    script += OpenTest(slot) + "state\n";
+    for (int q = 0; q < core::QuestionCount[slot]; ++q) script += answers[(q + slot) % 3];
+    script += std::string("state\n") + kResultClose + kHomeArrow;
+  }
+  script += std::string(kStatisticsRow) + kSummaryButton + "state\ntext\n";
+  TempFolder home;
+  const RunResult r = RunScript("240x320", script, home.path());
+  const auto states = States(r);
+  ASSERT_EQ(states.size(), 2u * core::kTestCount + 1);
+  for (int slot = 1; slot <= core::kTestCount; ++slot) {
+    const std::string& question = states[2 * (slot - 1)];
+    EXPECT_EQ(JsonNumber(question, "screen"), 4) << slot;
+    EXPECT_EQ(JsonNumber(question, "test"), slot);
+    EXPECT_EQ(JsonNumber(states[2 * slot - 1], "screen"), 5) << slot << ": its last answer opens the result";
+    EXPECT_GT(StoredScore(home, 1, slot), 0.0f) << slot;
+  }
+  EXPECT_EQ(JsonNumber(states.back(), "page"), 2) << "the summary";
+  EXPECT_FALSE(LinesStartingWith(r.out, R"({"text":)").empty());
 }

@@ -1,5 +1,7 @@
 #include "tests/support.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,10 +10,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <string_view>
+
+#include "content/language.h"
+#include "core/records.h"
+#include "platform/registry_file.h"
+#include "platform/utf.h"
 
 namespace testing_support {
 
@@ -39,8 +52,11 @@ std::string ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
-                    const std::vector<std::string>& extraArgs, long fileSizeLimit) {
+namespace {
+
+// One scripted run, in the C locale unless the arguments choose a language.
+RunResult RunScriptOnce(const std::string& screen, const std::string& script, const std::string& configHome,
+                        const std::vector<std::string>& extraArgs, long fileSizeLimit) {
   TempFolder work;
   const std::string scriptPath = work.path() + "/script.txt";
   const std::string outPath = work.path() + "/out.txt";
@@ -59,6 +75,7 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
     dup2(err, STDERR_FILENO);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    for (const char* locale : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
     if (fileSizeLimit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
@@ -78,6 +95,131 @@ RunResult RunScript(const std::string& screen, const std::string& script, const 
   for (std::string line; std::getline(lines, line);) result.out.push_back(line);
   result.err = ReadFile(errPath);
   return result;
+}
+
+bool ChoosesLanguage(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--language" || a.starts_with("--language=")) return true;
+  return false;
+}
+
+// A stored field holding the language's word for a new profile's english
+// field made to hold english.
+template <std::size_t N>
+void ReadAsEnglish(char16_t (&field)[N], const std::string& language, std::u16string_view english) {
+  content::UseLanguage(language);
+  const std::u16string word(content::Tr("default of a new profile", english));
+  content::UseLanguage("en");
+  if (std::u16string_view(field) != word || english.size() >= N) return;
+  std::fill(std::begin(field), std::end(field), u'\0');
+  std::copy(english.begin(), english.end(), field);
+}
+
+// Every regular file of the program's state folder under the folder, by
+// its path inside it (what a script writes elsewhere, such as screenshots,
+// is left to the test). The saved state is read as its values, with a new
+// profile's name and gender in the language spoken (the one thing of the
+// saved state made in it) read as English's.
+std::map<std::string, std::string> SavedFiles(const std::string& folder, const std::string& language) {
+  std::map<std::string, std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "/mindmirror", ignored)) {
+    const std::string inside = std::filesystem::relative(entry.path(), folder, ignored).string();
+    if (!entry.is_regular_file(ignored)) continue;
+    files[inside] = ReadFile(entry.path().string());
+  }
+  const auto stored = files.find("mindmirror/registry.reg");
+  if (stored == files.end()) return files;
+  auto document = platform::registry::Parse(stored->second);
+  auto* key = document ? document->FindKey(u"HKEY_CURRENT_USER\\Software\\Brightvale\\Quillmoor\\Mindmirror")
+                       : nullptr;
+  if (!key) return files;
+  files.erase(stored);
+  for (platform::registry::Value& value : key->values) {
+    const std::string name = "registry value " + platform::ToUtf8(value.name);
+    if (value.name == u"Prefs" && value.data.size() == sizeof(core::PrefsRecord)) {
+      core::PrefsRecord prefs;
+      std::memcpy(&prefs, value.data.data(), sizeof prefs);
+      for (int p = 0; p < core::kProfileCount; ++p) {
+        core::ProfileSlot& profile = prefs.Profiles[p];
+        ReadAsEnglish(profile.Name, language, u"Nobody");
+        ReadAsEnglish(profile.Gender, language, u"Male");
+        // Readable fields, so that a difference says where it is.
+        files[name + " profile " + std::to_string(p + 1)] =
+            platform::ToUtf8(std::u16string(profile.Name) + u"|" + profile.Surname + u"|" + profile.BirthDay + u"|" +
+                             profile.BirthMonth + u"|" + profile.BirthYear + u"|" + profile.Gender);
+      }
+      files[name] = std::to_string(prefs.Initialised) + "," + std::to_string(prefs.Spare);
+    } else {
+      files[name] = std::string(value.data.begin(), value.data.end());
+    }
+  }
+  return files;
+}
+
+// The state lines of a run but for how far a text can scroll and is
+// scrolled: those follow the length of the text in its language.
+std::vector<std::string> StatesButScrolling(const RunResult& r) {
+  static const std::regex scrolling(R"(,"scroll":\d+,"scrollmax":\d+)");
+  std::vector<std::string> states = States(r);
+  for (std::string& state : states) state = std::regex_replace(state, scrolling, "");
+  return states;
+}
+
+// The drawn texts of a run, for telling whether it spoke another language.
+std::set<std::string> DrawnTexts(const RunResult& r) {
+  const std::vector<std::string> lines = LinesStartingWith(r.out, "{\"text\":");
+  return {lines.begin(), lines.end()};
+}
+
+// Whether the run drew words of a sentence (two words side by side), which
+// every language has its own of; a name or a number alone stays as typed.
+bool DrewWords(const RunResult& r) {
+  static const std::regex words(R"(^\{"text":"[^"]*[A-Za-z]{2,} [A-Za-z]{2,})");
+  for (const std::string& line : r.out)
+    if (std::regex_search(line, words)) return true;
+  return false;
+}
+
+// The script run in another language, from a copy of the folder as it was
+// before, then in English: both must end alike, reach the same states and
+// leave the same files (the saved records and scores do not depend on the
+// language; the scrolling of texts does), and the other language must draw
+// texts English does not.
+// Gives the English run.
+RunResult RunInEnglishAndLanguage(const std::string& language, const std::string& screen, const std::string& script,
+                                  const std::string& configHome, const std::vector<std::string>& extraArgs,
+                                  long fileSizeLimit) {
+  TempFolder twin;
+  for (const auto& entry : std::filesystem::directory_iterator(configHome))
+    if (entry.path().filename() != "run")
+      std::filesystem::copy(entry.path(), std::filesystem::path(twin.path()) / entry.path().filename(),
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+  std::vector<std::string> args = extraArgs;
+  args.push_back("--language=" + language);
+  const RunResult spoken = RunScriptOnce(screen, script, twin.path(), args, fileSizeLimit);
+  RunResult english = RunScriptOnce(screen, script, configHome, extraArgs, fileSizeLimit);
+  const std::string where = "the script run again with --language=" + language + " on " + screen;
+  EXPECT_EQ(spoken.exitCode, english.exitCode) << where << "\n" << spoken.err;
+  EXPECT_EQ(StatesButScrolling(spoken), StatesButScrolling(english)) << where;
+  EXPECT_EQ(SavedFiles(twin.path(), language), SavedFiles(configHome, "en")) << where << ": the saved files differ";
+  if (DrewWords(english)) {
+    EXPECT_NE(DrawnTexts(spoken), DrawnTexts(english)) << where << ": it drew English texts only";
+  }
+  return english;
+}
+
+}  // namespace
+
+// With MINDMIRROR_TEST_LANGUAGE set, every script whose arguments choose no
+// language is run in that language too (see RunInEnglishAndLanguage); the run
+// the test goes on to check is always the English one.
+RunResult RunScript(const std::string& screen, const std::string& script, const std::string& configHome,
+                    const std::vector<std::string>& extraArgs, long fileSizeLimit) {
+  const char* language = std::getenv("MINDMIRROR_TEST_LANGUAGE");
+  if (!language || !*language || std::string_view(language) == "en" || ChoosesLanguage(extraArgs))
+    return RunScriptOnce(screen, script, configHome, extraArgs, fileSizeLimit);
+  return RunInEnglishAndLanguage(language, screen, script, configHome, extraArgs, fileSizeLimit);
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,

@@ -1,8 +1,8 @@
 // A termination signal while a helper process is waited for (a message box
 // runs in one): the helper is killed, and one forked afterwards ends at
 // once; a helper never holds the instance lock or socket and dies with the
-// program however it ends. Run in child processes, since the handlers are
-// process-wide.
+// program however it ends; a child forked while another thread runs ends at
+// once. Run in child processes, since the handlers are process-wide.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <thread>
 
 #include "tests/support.h"
 
@@ -45,12 +48,12 @@ int HelperScenario(const std::string& home) {
     platform::CatchTerminationSignals();
     if (!platform::detail::ClaimInstanceLock()) _exit(1);
     platform::detail::StartInstanceServer();
-    const platform::detail::InstanceLock& lock = platform::detail::State().instance;
-    if (lock.lockFd < 0 || lock.serverFd < 0) _exit(1);
+    const int lockFd = platform::detail::InstanceLockFd(), serverFd = platform::detail::InstanceServerFd();
+    if (lockFd < 0 || serverFd < 0) _exit(1);
     const platform::HelpersEndOnSignal watch;
     const pid_t helper = fork();
     if (helper == 0) {
-      const int held[3] = {getpid(), fcntl(lock.lockFd, F_GETFD) != -1, fcntl(lock.serverFd, F_GETFD) != -1};
+      const int held[3] = {getpid(), fcntl(lockFd, F_GETFD) != -1, fcntl(serverFd, F_GETFD) != -1};
       [[maybe_unused]] ssize_t n = write(report[1], held, sizeof held);
       pause();  // a message box nobody closes
       _exit(0);
@@ -120,7 +123,56 @@ int Scenario() {
   return result;
 }
 
+// Whether the child ends within a few seconds (it only exits); killed when not.
+bool EndsAtOnce(pid_t child) {
+  for (int waited = 0; waited < 10000; ++waited) {
+    if (waitpid(child, nullptr, WNOHANG) == child) return true;
+    usleep(1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
+void Nothing(void*) {}
+
+// Forks again and again while another thread registers and runs exit
+// handlers, as a thread does once it has made a static (the glyph table at
+// the start): the lock that guards them may be held at the fork by that
+// thread, which does not exist in the child, so a child that took the lock
+// would wait for ever. Run in a fresh process, where nothing has made the
+// platform state yet. The exit code: 0 when every child ended at once, 1
+// when one did not.
+int ForksBesideExitHandlers() {
+  platform::CatchTerminationSignals();
+  std::atomic<bool> stop = false;
+  std::atomic<long> registered = 0;
+  std::thread registering([&] {
+    static char handle;
+    while (!stop) {
+      abi::__cxa_atexit(Nothing, nullptr, &handle);
+      abi::__cxa_finalize(&handle);
+      ++registered;
+    }
+  });
+  while (registered == 0) std::this_thread::yield();
+  bool stuck = false;
+  for (int i = 0; i < 50 && !stuck; ++i) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    stuck = child < 0 || !EndsAtOnce(child);
+  }
+  stop = true;
+  registering.join();
+  return stuck ? 1 : 0;
+}
+
 }  // namespace
+
+TEST(TerminationTest, AChildForkedBesideAnotherThreadEndsAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, by exec
+  EXPECT_EXIT(_exit(ForksBesideExitHandlers()), testing::ExitedWithCode(0), "");
+}
 
 TEST(TerminationTest, ASignalEndsTheHelpersWaitedFor) {
   const pid_t child = fork();

@@ -1,17 +1,24 @@
-// embedtext: embeds the program's text tables (plain UTF-8 files under
-// content/), looked up by their path below content/, in English and in each
-// language a PO file translates them to. A language's table holds its
-// files' UTF-16 texts one after another and its interface strings, deflated
-// (tools/deflate.h) as one zlib stream that the program inflates when the
-// language is first used, and where each text lies in them.
+// embedtext: makes each language's file (content/language_file.h) of the
+// program's text tables (plain UTF-8 files under content/, found by their
+// path below content/) in English or in a language a PO file translates them
+// to: its files' UTF-16 texts one after another and its interface strings,
+// deflated (tools/deflate.h) as one zlib stream that the program inflates
+// when the language is first used, and where each text lies in them; and
+// the web page's own words (the messages whose places are in
+// platform/web/site/), which only the page reads.
 //
 //   embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...
+//   embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po [--pictures PACK]
 //   embedtext --template OUT.pot CONTENT_FOLDER NAME...
 // A NAME is a path relative to CONTENT_FOLDER, e.g. questions/01.txt. A
 // content file is translated line by line: each line that is not empty is
 // one message, its context the file's NAME. The other messages of a PO file
-// are the interface strings. --template writes the content's messages as
-// the part of the translators' template that the sources do not give.
+// are the interface strings. OUT.cpp embeds the files of English and of
+// each language given; --language-file writes the one language's file, for
+// the program to be handed at run time, with the language's pictures (a
+// pack of tools/bitmapgen) when they are given; --template writes the content's
+// messages as the part of the translators' template that the sources do
+// not give.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +28,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "content/language_file.h"
 #include "platform/utf.h"
 #include "tools/deflate.h"
 #include "tools/literal.h"
@@ -35,12 +44,17 @@ namespace {
   std::exit(1);
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Die("cannot read " + path);
   std::ostringstream all;
   all << in.rdbuf();
-  std::string text = all.str();
+  return all.str();
+}
+
+// A text file without its byte-order mark, its line ends as \n.
+std::string ReadFile(const std::string& path) {
+  std::string text = ReadBytes(path);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::string unix;
   for (char c : text)
@@ -81,10 +95,21 @@ struct Language {
   int pluralCount = 2;
   std::vector<std::string> files;
   std::vector<std::pair<std::string, std::string>> strings;
+  std::map<std::string, std::string> pageWords;  // the web page's: English to translated
 };
 
+namespace language_file = content::language_file;
+
+bool PageSource(const std::string& place) { return place.rfind("platform/web/site/", 0) == 0; }
+
+// Whether the entry's message is the web page's, or the program's, or both.
+bool OnPage(const tools::po::Entry& e) { return std::any_of(e.references.begin(), e.references.end(), PageSource); }
+bool InProgram(const tools::po::Entry& e) {
+  return e.references.empty() || !std::all_of(e.references.begin(), e.references.end(), PageSource);
+}
+
 Language English(const std::vector<ContentFile>& files) {
-  Language english{"en", "English", "n != 1", 2, {}, {}};
+  Language english{"en", "English", "n != 1", 2, {}, {}, {}};
   for (const ContentFile& f : files) english.files.push_back(f.text);
   return english;
 }
@@ -123,6 +148,8 @@ Language Translated(const std::string& code, const std::string& path, const std:
       contentLines[tools::po::KeyOf(e)] = e.translations[0];
       continue;
     }
+    if (OnPage(e) && e.context.empty()) language.pageWords[e.id] = e.translations[0];
+    if (!InProgram(e)) continue;
     std::string key = e.context.empty() ? e.id : e.context + '\x04' + e.id;
     std::string text;
     for (std::size_t i = 0; i < e.translations.size(); ++i) {
@@ -156,45 +183,86 @@ std::string Bytes(const std::u16string& units) {
   return bytes;
 }
 
-std::string CString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+std::string Number(std::size_t n) {
+  if (n > 0xFFFFFFFFu) Die("a table too large for its file");
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((n >> shift) & 0xFF);
+  return bytes;
 }
 
-void WriteLanguage(std::FILE* out, std::size_t index, const Language& language,
-                   const std::vector<ContentFile>& files) {
-  std::u16string all;
-  std::string fileEntries;
-  std::string stringEntries;
+std::string Section(std::string_view kind, const std::string& name, const std::string& bytes) {
+  if (name.size() > 255) Die("a section name longer than 255 bytes: " + name);
+  return std::string(kind) + static_cast<char>(name.size()) + name + Number(bytes.size()) + bytes;
+}
+
+std::string InfoSection(const Language& language) {
+  return Section(language_file::kInfo, language.code,
+                 language.name + '\0' + std::to_string(language.pluralCount) + '\0' + language.pluralForms + '\0');
+}
+
+// The files' texts and the interface strings, deflated as one stream.
+std::string TextSection(const Language& language, const std::vector<ContentFile>& files) {
+  std::u16string units;
+  std::string fileIndex, stringIndex, names;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::u16string text = Utf16(language.files[i], language.code + " " + files[i].name);
-    fileEntries += "    {\"" + files[i].name + "\", " + std::to_string(all.size()) + ", " +
-                   std::to_string(text.size()) + "},\n";
-    all += text;
+    fileIndex += Number(units.size()) + Number(text.size());
+    units += text;
+    names += files[i].name + '\0';
   }
   for (const auto& [key, text] : language.strings) {
     const std::u16string k = Utf16(key, language.code + " string");
     const std::u16string t = Utf16(text, language.code + " string");
-    stringEntries += "    {" + std::to_string(all.size()) + ", " + std::to_string(k.size()) + ", ";
-    all += k;
-    stringEntries += std::to_string(all.size()) + ", " + std::to_string(t.size()) + "},\n";
-    all += t;
+    stringIndex += Number(units.size()) + Number(k.size());
+    units += k;
+    stringIndex += Number(units.size()) + Number(t.size());
+    units += t;
   }
-  const std::optional<std::string> deflated = tools::Deflate(Bytes(all));
+  const std::string all = Number(files.size()) + Number(language.strings.size()) + Number(units.size()) + fileIndex +
+                          stringIndex + names + Bytes(units);
+  const std::optional<std::string> deflated = tools::Deflate(all);
   if (!deflated) Die("cannot compress the texts");
-  std::fprintf(out, "constexpr EmbeddedFile kFiles%zu[] = {\n%s};\n", index, fileEntries.c_str());
-  if (!language.strings.empty())
-    std::fprintf(out, "constexpr EmbeddedString kStrings%zu[] = {\n%s};\n", index, stringEntries.c_str());
-  std::fprintf(out, "const unsigned char kDeflated%zu[] =\n", index);
-  tools::WriteByteLiteral(out, *deflated);
-  std::fprintf(out, ";\nconstexpr std::size_t kDeflatedSize%zu = %zu;\nconstexpr std::size_t kUnits%zu = %zu;\n\n", index,
-               deflated->size(), index, all.size());
+  return Section(language_file::kTexts, "", Number(all.size()) + *deflated);
 }
 
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string PageSection(const Language& language) {
+  std::string json = "{";
+  for (const auto& [english, translation] : language.pageWords) {
+    if (json.size() > 1) json += ",";
+    json += JsonString(english) + ":" + JsonString(translation);
+  }
+  return Section(language_file::kPageWords, "", json + "}");
+}
+
+// The pictures' pack, when there is one, comes last: the file without it is
+// the one the program embeds.
+std::string LanguageFile(const Language& language, const std::vector<ContentFile>& files,
+                         const std::string& pictures = {}) {
+  std::string file = std::string(language_file::kMagic) + InfoSection(language) + TextSection(language, files);
+  if (!language.pageWords.empty()) file += PageSection(language);
+  if (!pictures.empty()) file += Section(language_file::kPictures, "", pictures);
+  return file;
+}
+
+// The languages' files as byte arrays, English first.
 void WriteTables(const char* path, const std::vector<Language>& languages, const std::vector<ContentFile>& files) {
   std::FILE* out = std::fopen(path, "w");
   if (!out) Die(std::string("cannot write ") + path);
@@ -202,19 +270,28 @@ void WriteTables(const char* path, const std::vector<Language>& languages, const
                "// Generated by tools/embedtext from the text files under content/ and their translations "
                "in po/; do not edit.\n"
                "#include \"content/content.h\"\n\nnamespace content {\n\nnamespace {\n\n");
-  for (std::size_t i = 0; i < languages.size(); ++i) WriteLanguage(out, i, languages[i], files);
-  std::fprintf(out, "constexpr EmbeddedLanguage kLanguages[] = {\n");
+  std::string spans;
   for (std::size_t i = 0; i < languages.size(); ++i) {
-    const Language& l = languages[i];
-    const std::string strings = l.strings.empty() ? "{}" : "kStrings" + std::to_string(i);
-    std::fprintf(out, "    {%s, %s, %s, %d, kFiles%zu, %s, kDeflated%zu, kDeflatedSize%zu, kUnits%zu},\n",
-                 CString(l.code).c_str(), CString(l.name).c_str(), CString(l.pluralForms).c_str(), l.pluralCount, i,
-                 strings.c_str(), i, i, i);
+    std::fprintf(out, "// %s\nconst unsigned char kLanguage%zu[] =\n", languages[i].name.c_str(), i);
+    tools::WriteByteLiteral(out, LanguageFile(languages[i], files));
+    std::fputs(";\n\n", out);
+    spans += "    {kLanguage" + std::to_string(i) + ", sizeof kLanguage" + std::to_string(i) + " - 1},\n";
   }
   std::fprintf(out,
-               "};\n\n}  // namespace\n\nstd::span<const EmbeddedLanguage> EmbeddedLanguages() { return kLanguages; }\n\n"
-               "}  // namespace content\n");
+               "constexpr std::span<const unsigned char> kLanguageFiles[] = {\n%s};\n\n}  // namespace\n\n"
+               "std::span<const std::span<const unsigned char>> EmbeddedLanguageFiles() { return kLanguageFiles; }\n\n"
+               "}  // namespace content\n",
+               spans.c_str());
   if (std::fclose(out) != 0) Die("cannot finish the output");
+}
+
+void WriteLanguageFile(const char* path, const Language& language, const std::vector<ContentFile>& files,
+                       const std::string& pictures) {
+  const std::string bytes = LanguageFile(language, files, pictures);
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) Die(std::string("cannot write ") + path);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) Die(std::string("cannot finish ") + path);
 }
 
 // The content's messages in template form: each distinct line of a file
@@ -239,17 +316,27 @@ void WriteTemplate(const char* path, const std::vector<ContentFile>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool templateMode = argc > 1 && std::string(argv[1]) == "--template";
-  const int first = templateMode ? 2 : 1;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool templateMode = mode == "--template";
+  const bool fileMode = mode == "--language-file";
+  const int first = templateMode || fileMode ? 2 : 1;
   if (argc < first + 2)
     Die("usage: embedtext OUT.cpp CONTENT_FOLDER NAME... [--translation CODE=FILE.po]...\n"
+        "       embedtext --language-file OUT.bin CONTENT_FOLDER NAME... --translation CODE=FILE.po "
+        "[--pictures PACK]\n"
         "       embedtext --template OUT.pot CONTENT_FOLDER NAME...");
   const char* output = argv[first];
   const std::string folder = argv[first + 1];
   std::vector<ContentFile> files;
   std::vector<std::pair<std::string, std::string>> translations;
+  std::string pictures;
   for (int i = first + 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--pictures" && fileMode && i + 1 < argc) {
+      pictures = ReadBytes(argv[++i]);
+      if (pictures.empty()) Die(std::string("an empty pack of pictures: ") + argv[i]);
+      continue;
+    }
     if (arg == "--translation" && i + 1 < argc) {
       const std::string pair = argv[++i];
       const std::size_t equals = pair.find('=');
@@ -262,6 +349,11 @@ int main(int argc, char** argv) {
   }
   if (templateMode) {
     WriteTemplate(output, files);
+    return 0;
+  }
+  if (fileMode) {
+    if (translations.size() != 1) Die("--language-file needs one --translation");
+    WriteLanguageFile(output, Translated(translations[0].first, translations[0].second, files), files, pictures);
     return 0;
   }
   std::vector<Language> languages{English(files)};

@@ -9,6 +9,6 @@ if command -v npm >/dev/null 2>&1; then
 else
   BROWSER_TEST_PACKAGES="chromium npm"
 fi
-WINDOW_TEST_PACKAGES="xvfb xdotool python3 python3-xlib"
+WINDOW_TEST_PACKAGES="xvfb xdotool python3 python3-xlib gdb"
 # Everything ./test.sh runs.
 ALL_TEST_PACKAGES="$BUILD_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES $WEB_PACKAGES $BROWSER_TEST_PACKAGES $WINDOW_TEST_PACKAGES"

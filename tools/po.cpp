@@ -37,6 +37,15 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The places of a "#:" line, separated by white space.
+void AddReferences(std::string_view places, std::vector<std::string>& into) {
+  while (!(places = Trim(places)).empty()) {
+    const std::size_t end = places.find_first_of(" \t");
+    into.emplace_back(places.substr(0, end));
+    places.remove_prefix(end == std::string_view::npos ? places.size() : end);
+  }
+}
+
 }  // namespace
 
 std::string Catalogue::Field(std::string_view name) const {
@@ -91,6 +100,7 @@ std::optional<Catalogue> Parse(std::string_view text, std::string* fault) {
     if (line[0] == '#') {
       if (started && target) finish();  // a comment starts the next entry
       if (line.substr(0, 2) == "#," && line.find("fuzzy") != std::string_view::npos) entry.fuzzy = true;
+      if (line.substr(0, 2) == "#:") AddReferences(line.substr(2), entry.references);
       continue;
     }
     if (line[0] == '"') {

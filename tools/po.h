@@ -18,6 +18,7 @@ struct Entry {
   std::string id;             // msgid (UTF-8, escapes resolved)
   std::string plural;         // msgid_plural, empty when none
   std::vector<std::string> translations;  // msgstr, or msgstr[0..n-1]
+  std::vector<std::string> references;    // the "#:" lines' places, e.g. "shell/home.cpp"
   bool fuzzy = false;
   bool obsolete = false;      // a "#~" entry
 };

@@ -20,7 +20,7 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -e "$debian_cache/sysroot_install.stamp" ] && [
 fi
 [ -f build/host/CMakeCache.txt ] ||
   cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release -DMINDMIRROR_TESTS=OFF -DMINDMIRROR_BENCH=OFF
-cmake --build build/host --parallel "$(nproc)" --target fontgen bitmapgen embedtext
+cmake --build build/host --parallel "$(nproc)" --target fontgen bitmapgen picturewords embedtext
 [ -f build/web/CMakeCache.txt ] ||
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DMINDMIRROR_HOST_TOOLS="$PWD/build/host"
 cmake --build build/web --parallel "$(nproc)"

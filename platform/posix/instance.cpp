@@ -32,6 +32,15 @@ namespace {
 
 InstanceLock& Lock() { return State().instance; }
 
+// The lock file and the socket. A forked child closes them before it runs
+// anything else, and a child of a process with threads may only make
+// async-signal-safe calls until it execs: making the platform state there
+// is none (its destructor is registered under a lock another thread may
+// hold at the fork, and the child then waits for it for ever). So they live
+// here, in storage that needs no making.
+constinit int lockFd = -1;
+constinit int serverFd = -1;
+
 // The path with symbolic links, "." and ".." resolved as far as it exists,
 // so that two spellings of one folder name the same instance.
 std::string CanonicalPath(const std::string& path) {
@@ -203,8 +212,7 @@ int ConnectToRunning(const sockaddr_un& address, std::string& problem) {
 }  // namespace
 
 bool ClaimInstanceLock() {
-  InstanceLock& s = Lock();
-  if (s.lockHeld) return true;
+  if (lockFd >= 0) return true;
   const int folder = StateFolderFd();
   if (folder < 0) return true;  // no saved state to guard: nothing is read from it or saved
   int fd = openat(folder, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
@@ -216,14 +224,12 @@ bool ClaimInstanceLock() {
     close(fd);
     return !busy;
   }
-  s.lockFd = fd;
-  s.lockHeld = true;
+  lockFd = fd;
   return true;
 }
 
 void StartInstanceServer() {
-  InstanceLock& s = Lock();
-  if (!s.lockHeld || s.serverFd >= 0) return;
+  if (lockFd < 0 || serverFd >= 0) return;
   sockaddr_un address;
   std::string why;
   const auto cannot = [&](const std::string& problem) {
@@ -238,13 +244,14 @@ void StartInstanceServer() {
     close(fd);
     return;
   }
-  s.serverFd = fd;
+  serverFd = fd;
 }
 
-int InstanceServerFd() { return Lock().serverFd; }
+int InstanceLockFd() { return lockFd; }
+int InstanceServerFd() { return serverFd; }
 
 void ServeInstanceRequest(const InstanceRequests& requests) {
-  const int server = Lock().serverFd;
+  const int server = serverFd;
   if (server < 0) return;
   const int fd = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
@@ -286,9 +293,8 @@ std::string AskRunningInstance(const std::string& request) {
 std::string RunningInstanceProblem() { return Lock().remoteProblem; }
 
 void ForgetInstanceInChild() {
-  InstanceLock& s = Lock();
-  if (s.lockFd >= 0) close(s.lockFd);
-  if (s.serverFd >= 0) close(s.serverFd);
+  if (lockFd >= 0) close(lockFd);
+  if (serverFd >= 0) close(serverFd);
 }
 
 }  // namespace platform::detail

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,33 @@
 namespace platform::sdl2 {
 
 namespace {
+
+// Where no session bus runs, the D-Bus library SDL opens as it starts would
+// launch one (dbus-launch), which waits on the display and at times never
+// answers, holding the start up for good. The program needs nothing of a
+// session bus, so while SDL starts, one that is not running is not launched:
+// its address is set to one that fails at once, and unset again after.
+class NoSessionBusLaunched {
+ public:
+  NoSessionBusLaunched() : set_(!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !SessionBusRuns()) {
+    if (set_) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+  }
+  ~NoSessionBusLaunched() {
+    if (set_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  NoSessionBusLaunched(const NoSessionBusLaunched&) = delete;
+  NoSessionBusLaunched& operator=(const NoSessionBusLaunched&) = delete;
+
+ private:
+  // The bus a user session starts in the runtime folder, which the library
+  // finds without the address.
+  static bool SessionBusRuns() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+  }
+  bool set_;
+};
 
 bool Readable(int fd) {
   if (fd < 0) return false;
@@ -105,7 +133,11 @@ bool SdlBackend::Start() {
   // there is no display.
   const bool onlyX11 = !std::getenv("SDL_VIDEODRIVER") && WaylandUnreachable();
   if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool started = [] {
+    const NoSessionBusLaunched noBus;
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  }();
+  if (!started) {
     if (onlyX11)
       std::cerr << kNoDisplay;
     else

@@ -1,8 +1,12 @@
 # Writes the site's service worker from its template: the cache version is a
-# hash of every other file of the site.
-file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+# hash of every other file of the site, the language files under lang/
+# among them. The language files are listed apart: the worker keeps one
+# only once the page has used it.
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
+file(GLOB languages LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/lang/*)
+list(SORT languages)
 set(digest "")
 file(SHA256 ${SITE}/index.html hash)
 set(SITE_FILES "  [\"./\", \"${hash}\"],\n")
@@ -11,6 +15,15 @@ foreach(file ${files})
   string(APPEND digest ${hash})
   string(APPEND SITE_FILES "  [\"${file}\", \"${hash}\"],\n")
 endforeach()
+set(LANGUAGE_FILES "")
+foreach(file ${languages})
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND digest ${hash})
+  string(APPEND LANGUAGE_FILES "  [\"${file}\", \"${hash}\"],\n")
+endforeach()
 string(SHA256 SITE_VERSION "${digest}")
 string(SUBSTRING ${SITE_VERSION} 0 16 SITE_VERSION)
-configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+configure_file(${TEMPLATE} ${SITE}/../sw.js.full @ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/strip-comments.cmake)
+strip_comment_lines(${SITE}/../sw.js.full ${SITE}/sw.js)
+file(REMOVE ${SITE}/../sw.js.full)

@@ -87,8 +87,7 @@ EM_JS(int, StoreKeepAside, (char* kept, int size), {
         if (start === 0) break;
       }
     }
-    alert("Mindmirror\n\nThe saved state could not be read, and the storage is too full to keep it aside: " +
-          "it has been removed.");
+    Module.storageDropped();  // the page tells the user, in the language it speaks
     return 3;
   } catch (e) {
     return 0;

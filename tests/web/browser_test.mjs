@@ -8,13 +8,14 @@
 // the data menu (backup, restore, export, picture) by keyboard and its
 // button beside the screen, and the mirror over the canvas by roles and
 // keys (what it reads, where its elements lie, the ended program, the
-// waiting tab, a restore).
+// waiting tab, a restore), and the page in the browser's language or the
+// one chosen in its menu.
 //   node tests/web/browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 // Screenshots and the measured figures (results.json) go to OUTPUT_FOLDER.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { createServer, request as httpRequest } from "node:http";
-import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -1283,11 +1284,13 @@ function countingProxy(url) {
     done({ proxy, counts, url: `http://127.0.0.1:${proxy.address().port}/` })));
 }
 
-// The files the service worker keeps, as paths of the site, and those of
-// them whose bytes no earlier one has (the worker fetches those).
+// The files the service worker keeps on every visit (not the languages'
+// files, kept once spoken), as paths of the site, and those of them whose
+// bytes no earlier one has (the worker fetches those).
 function workerPaths() {
   const worker = readFileSync(join(site, "sw.js"), "utf8");
-  const entries = [...worker.matchAll(/\["([^"]+)", "([0-9a-f]{64})"\]/g)]
+  const files = worker.slice(worker.indexOf("const FILES = ["), worker.indexOf("];", worker.indexOf("const FILES = [")));
+  const entries = [...files.matchAll(/\["([^"]+)", "([0-9a-f]{64})"\]/g)]
     .map(([, file, digest]) => ({ path: file === "./" ? "/" : `/${file}`, digest }));
   const distinct = entries.filter((e, n) => entries.findIndex((earlier) => earlier.digest === e.digest) === n);
   return { paths: entries.map((e) => e.path), fetched: distinct.map((e) => e.path) };
@@ -1314,6 +1317,8 @@ async function firstVisit(browser, url) {
   for (const path of fetched) assert.ok(counts.has(path), `${path} was transferred`);
   const twice = [...counts].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n} times`);
   assert.deepEqual(twice, [], "no file of the first visit is transferred twice");
+  assert.ok(!paths.some((path) => path.startsWith("/lang/")) && existsSync(join(site, "lang")),
+    "the languages' files are beside the site, not among the files every visit keeps");
   await context.close();
   proxy.close();
   return problems;
@@ -1349,15 +1354,153 @@ async function throttledColdLoad(browser, url, results) {
   return problems;
 }
 
+// The bytes of the site's own files, all an English visit transfers (the
+// languages' files are in lang/).
 function siteBytes() {
-  return readdirSync(site).reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
+  return readdirSync(site, { withFileTypes: true }).filter((entry) => entry.isFile())
+    .reduce((sum, entry) => sum + statSync(join(site, entry.name)).size, 0);
+}
+
+function languageFileBytes() {
+  const folder = join(site, "lang");
+  return Object.fromEntries(readdirSync(folder).map((file) => [file, statSync(join(folder, file)).size]));
+}
+
+// --- The languages ---------------------------------------------------------
+// The browser's language picks the page's (a region falls back to its
+// language, one without a translation gives English): the home screen, the
+// page's words and <html lang> show it, and only its file is transferred
+// (none for English). A phone and a desktop view of each, the menu open on
+// the desktop. The menu's choice switches the screen shown, keeping what the
+// program holds, is remembered after a reload and works offline once used.
+
+const LANGUAGE_CASES = [
+  { code: "en", locales: ["en-GB"], home: "PERSONALITY TESTS", menu: "Save a backup", shots: true },
+  { code: "en", locales: ["pt-BR", "fr"], home: "PERSONALITY TESTS", menu: "Save a backup" },
+  { code: "de", locales: ["de-AT"], home: "PERSÖNLICHKEITSTESTS", menu: "Sicherung speichern", shots: true },
+  { code: "es", locales: ["es-MX"], home: "TESTS DE PERSONALIDAD", menu: "Guardar una copia de seguridad", shots: true },
+  { code: "ru", locales: ["fr-FR", "ru"], home: "ТЕСТЫ ЛИЧНОСТИ", menu: "Сохранить резервную копию", shots: true },
+];
+
+// Waits until the page speaks the language and shows the text on its
+// screen, then checks its words and its menu's tick.
+async function expectLanguage(page, code, screenText, menu, why) {
+  const shows = () => page.evaluate(([wanted, text]) => document.documentElement.lang === wanted &&
+    window.mindmirror.mirrorTargets().some((target) => target.label.startsWith(text)), [code, screenText]);
+  for (let tries = 0; tries < 100 && !(await shows()); ++tries) await page.waitForTimeout(50);
+  const shown = await page.evaluate(() => ({
+    lang: document.documentElement.lang, targets: window.mindmirror.mirrorTargets().map((t) => t.label),
+    menu: document.querySelector("[data-action=backup]").textContent,
+    ticked: document.querySelector("[aria-checked=true]")?.dataset.language,
+  }));
+  assert.equal(shown.lang, code, `${why}: <html lang>`);
+  assert.ok(shown.targets.some((label) => label.startsWith(screenText)),
+    `${why}: the screen shows "${screenText}" (it shows ${shown.targets.join(", ")})`);
+  assert.equal(shown.menu, menu, `${why}: the data menu's words`);
+  assert.equal(shown.ticked, code, `${why}: the language ticked in the menu`);
+}
+
+async function browserLanguages(browser, url) {
+  const problems = [];
+  for (const c of LANGUAGE_CASES) {
+    for (const [size, width, height, ratio] of [["phone", 360, 740, 3], ["desktop", 1280, 720, 1]]) {
+      const { proxy, counts, url: counted } = await countingProxy(url);
+      const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+      await context.addInitScript((locales) => {
+        Object.defineProperty(Navigator.prototype, "languages", { get: () => locales });
+      }, c.locales);
+      const page = await openPage(context, counted, problems);
+      await waitState(page, "running");
+      const why = `${c.locales.join(", ")} on a ${size}`;
+      await expectLanguage(page, c.code, c.home, c.menu, why);
+      const transferred = [...counts.keys()].filter((path) => path.startsWith("/lang/"));
+      assert.deepEqual(transferred, c.code === "en" ? [] : [`/lang/${c.code}.bin`], `${why}: the language files transferred`);
+      if (size === "desktop") await page.locator("#data-button").click();
+      if (c.shots) await shot(page, `language-${c.code}-${size}`);
+      await context.close();
+      proxy.close();
+    }
+  }
+  return problems;
+}
+
+// A message's translation in po/CODE.po, or null.
+function poTranslation(code, context, id) {
+  const po = readFileSync(join(here, `../../po/${code}.po`), "utf8");
+  const quote = (text) => JSON.stringify(text);
+  const at = po.indexOf(`msgctxt ${quote(context)}\nmsgid ${quote(id)}\nmsgstr `);
+  return at < 0 ? null : JSON.parse(po.slice(po.indexOf("msgstr ", at) + 7, po.indexOf("\n", po.indexOf("msgstr ", at))));
+}
+
+async function chosenLanguage(browser, url) {
+  const problems = [];
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: "en-US" });
+  const page = await openPage(context, url, problems);
+  await waitState(page, "running");
+  await expectLanguage(page, "en", "PERSONALITY TESTS", "Save a backup", "an English browser");
+  await pressMirrorButton(page, "PERSONALITY TESTS");
+  const before = { state: await programState(page), items: await allItems(page) };
+  await page.evaluate(() => {
+    window.mindmirror.logText(true);
+    window.mindmirror.text();
+  });
+  const choose = async (name) => {
+    await page.locator("#data-button").click();
+    await page.getByRole("menuitemradio", { name, exact: true }).click();
+  };
+  await choose("Deutsch");
+  await expectLanguage(page, "de", "1) Aktivität", "Sicherung speichern", "German chosen on the tests' list");
+  const drawn = await page.evaluate(() => window.mindmirror.text().map((t) => t.text));
+  assert.ok(drawn.includes("1) Aktivität"), `the list is painted anew in German (${drawn.join(", ")})`);
+  // The title picture in German, as the mirror reads it.
+  const title = poTranslation("de", "picture q-chooser-title.svg", "PERSONALITY TESTS");
+  assert.ok(title && title !== "PERSONALITY TESTS", "po/de.po translates the tests' title picture");
+  const texts = await page.locator("#mirror-texts p").allTextContents();
+  assert.ok(texts.includes(title), `the title picture is read in German (${texts.join(", ")})`);
+  assert.deepEqual(await programState(page), before.state, "the screen and the program's state stay");
+  const items = await allItems(page);
+  assert.equal(items["mindmirror.registry"], before.items["mindmirror.registry"], "the saved state stays");
+  assert.equal(items["mindmirror.language"], "de", "the choice is kept in the page's storage");
+
+  await page.reload();
+  await waitState(page, "running");
+  await expectLanguage(page, "de", "PERSÖNLICHKEITSTESTS", "Sicherung speichern", "German remembered after a reload");
+  const waiting = await openPage(context, url, problems);
+  await waitState(waiting, "other-tab");
+  assert.equal(await waiting.locator("#mirror-title").textContent(), "Mindmirror ist in einem anderen Tab geöffnet.",
+    "a waiting tab says so in German");
+  await waiting.close();
+  // Kept by the service worker, the language starts without a network.
+  const kept = async () => page.evaluate(async () => {
+    for (const name of await caches.keys())
+      if (await (await caches.open(name)).match("lang/de.bin")) return true;
+    return false;
+  });
+  for (let tries = 0; tries < 100 && !(await kept()); ++tries) await page.waitForTimeout(50);
+  await context.setOffline(true);
+  await page.reload();
+  await waitState(page, "running");
+  await expectLanguage(page, "de", "PERSÖNLICHKEITSTESTS", "Sicherung speichern", "German offline");
+  await context.setOffline(false);
+
+  await choose("English");
+  await expectLanguage(page, "en", "PERSONALITY TESTS", "Save a backup", "English chosen again");
+  const requested = [];
+  page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+  await page.reload();
+  await waitState(page, "running");
+  await expectLanguage(page, "en", "PERSONALITY TESTS", "Save a backup", "English remembered after a reload");
+  assert.deepEqual(requested.filter((path) => path.startsWith("/lang/")), [], "English asks for no language file");
+  await context.close();
+  return problems;
 }
 
 const { server, url } = await startServer();
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["--no-sandbox"] });
-const results = { siteBytes: siteBytes() };
+const results = { siteBytes: siteBytes(), languageFileBytes: languageFileBytes() };
 let failed = false;
 try {
+  assert.ok(results.siteBytes < 1.8e6, `the site an English visit transfers is under 1.8 MB: ${results.siteBytes} bytes`);
   const problems = [...(await firstVisit(browser, url)), ...(await throttledColdLoad(browser, url, results)),
     ...(await portraitPhone(browser, url, results)), ...(await landscapePhone(browser, url, results)),
     ...(await keptAsideStores(browser, url)),
@@ -1367,7 +1510,8 @@ try {
     ...(await screenReaderRun(browser, url, results)), ...(await keyboardRun(browser, url)),
     ...(await mirrorOverCanvas(browser, url)), ...(await mirrorOutsideChanges(browser, url)),
     ...(await menuBesideScreen(browser, url)),
-    ...(await pinchZoom(browser, url))];
+    ...(await pinchZoom(browser, url)),
+    ...(await browserLanguages(browser, url)), ...(await chosenLanguage(browser, url))];
   assert.deepEqual(problems, [], "no page errors, console errors or dialogs");
   console.log("browser test: passed");
 } catch (error) {

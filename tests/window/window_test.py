@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The desktop program in a real X server (Xvfb), driven from outside by
-xdotool's synthetic input: a click on a home-screen row, typing on the
+xdotool's synthetic input: many starts in a row, each showing the home
+screen, a click on a home-screen row, typing on the
 physical keyboard, the keys that work without a pen (Tab, Shift+Tab,
 Enter, Space, Escape), the arrow keys scrolling Help on each of SDL's
 renderers, Ctrl+R, closing through the window manager's message, no
@@ -8,18 +9,28 @@ wake-ups while nothing happens, termination signals, a display smaller
 than the window, and starting with no display.
 
     tests/window/window_test.py PROGRAM
+    tests/window/window_test.py --starts=N [--renderer=NAME] [--wait=SECONDS] PROGRAM
 
 What the window shows is compared, pixel for pixel, with what the same
 program draws headless for the same input. Prints one line per check and
 exits 1 when any fails. Each run of the program has its own
 XDG_CONFIG_HOME and XDG_RUNTIME_DIR in a temporary folder, with its
 standard error beside them; the folder is kept when a check fails.
+
+With --starts, it only starts the program N times in a row under one X
+server, each time waiting up to --wait seconds (default 5) for the home
+screen and then killing it; a start that shows none has the stacks of
+every thread of every process it left (by gdb) and their kernel waits
+written to stacks.txt in its folder, and fails the run. It prints the
+count and the times to the first home screen.
 """
 
+import argparse
 import os
 import re
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -49,6 +60,10 @@ RENDERERS = ("software", "opengl", "opengles2")
 HOME_CLOSE_BOX = (222, 0)
 # How long the program is watched doing nothing.
 IDLE_SECONDS = 2
+# The starts in a row of the check that none hangs; a start shows its home
+# screen in well under a second, even in the sanitizer build.
+STARTS = 90
+START_WAIT = 5
 
 
 class Failure(Exception):
@@ -181,6 +196,8 @@ class Desktop:
     def __init__(self, session, name, scale=1, renderer=None):
         self.session = session
         self.scale = scale
+        # The screen to wait for, drawn before the launch: the wait is the program's alone.
+        self.home_screen = session.headless_frame("", scale=scale)
         self.home = session.new_home(name)
         self.errors = open(os.path.join(self.home, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
@@ -200,7 +217,7 @@ class Desktop:
         # SDL may replace its first window when the renderer starts.
         try:
             self.window = self.find_window()
-            return self.window is not None and self.frame() == self.session.headless_frame("", scale=self.scale)
+            return self.window is not None and self.frame() == self.home_screen
         except XError:
             return False
 
@@ -225,9 +242,13 @@ class Desktop:
         return geometry.width, geometry.height
 
     def frame(self):
-        width, height = self.size()
-        data = self.window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        return width, height, data[2::4], data[1::4], data[0::4]  # BGRX
+        return self.frame_of(self.window)
+
+    @staticmethod
+    def frame_of(window):
+        geometry = window.get_geometry()
+        data = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        return geometry.width, geometry.height, data[2::4], data[1::4], data[0::4]  # BGRX
 
     def expect_frame(self, script, size=SIZE, what="screen"):
         """Waits until the window shows, pixel for pixel, what the headless
@@ -513,6 +534,106 @@ def check_idle_sleeps(session):
             "click shows the Profiles screen")
 
 
+def group_members(group):
+    """The processes of the process group, by /proc."""
+    members = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                if entry.isdigit() and int(f.read().rsplit(")", 1)[1].split()[2]) == group:
+                    members.append(int(entry))
+        except (OSError, IndexError, ValueError):
+            pass
+    return sorted(members)
+
+
+def task_waits(pid):
+    """Each thread of the process: its name, scheduler state and kernel wait."""
+    lines = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                name, rest = f.read().rsplit(")", 1)
+            with open(f"/proc/{pid}/task/{task}/wchan") as f:
+                wait = f.read() or "-"
+            lines.append(f"  thread {task} ({name.split('(', 1)[1]}): state {rest.split()[0]}, waits in {wait}")
+        except OSError:
+            pass
+    return lines
+
+
+def write_stacks(path, group):
+    """The stacks of every process of the group (the program and what it
+    forked), as gdb shows them, and their threads' kernel waits."""
+    with open(path, "w") as out:
+        for pid in group_members(group):
+            out.write(f"=== process {pid}, {'the program' if pid == group else 'forked by it'}\n")
+            out.write("\n".join(task_waits(pid)) + "\n")
+            try:
+                stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                                        capture_output=True, text=True, timeout=120).stdout
+            except (OSError, subprocess.TimeoutExpired) as error:
+                stacks = f"(no stacks: {error})\n"
+            out.write(stacks + "\n")
+
+
+def start_once(session, wait, renderer=None):
+    """Starts the program and waits for its home screen: the seconds it took,
+    or None (with the stacks written beside its standard error); the
+    program and all it forked are killed then."""
+    expected = session.headless_frame("")
+    home = session.new_home("start")
+    with open(os.path.join(home, "stderr.txt"), "wb") as errors:
+        started = time.monotonic()
+        process = subprocess.Popen(session.desktop_command(), env=session.desktop_environment(
+            home, session.display_name, renderer), stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+    shown = None
+    try:
+        while shown is None and time.monotonic() - started < wait:
+            window = running_window(session.x, process)
+            try:
+                if window is not None and Desktop.frame_of(window) == expected:
+                    shown = time.monotonic() - started
+            except XError:  # replaced by SDL as the renderer starts
+                pass
+            time.sleep(0.01)
+        if shown is None:
+            write_stacks(os.path.join(home, "stacks.txt"), process.pid)
+    finally:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    return shown, home
+
+
+def start_times(times):
+    if not times:
+        return ""
+    return f", the home screen {statistics.median(times):.3f} s after the launch (median), {max(times):.3f} s at most"
+
+
+def repeated_starts(session, count, wait, renderer=None, report=lambda line: None):
+    """(the seconds to each home screen, the folders of the starts that hung)."""
+    times, hung = [], []
+    for number in range(1, count + 1):
+        seconds, home = start_once(session, wait, renderer)
+        if seconds is None:
+            hung.append(home)
+            report(f"start {number}: no home screen within {wait:g} s; stacks in {home}/stacks.txt")
+        else:
+            times.append(seconds)
+        if number % 25 == 0:
+            report(f"{number} starts, {len(hung)} without a home screen{start_times(times)}")
+    return times, hung
+
+
+def check_starts(session):
+    times, hung = repeated_starts(session, STARTS, START_WAIT)
+    if hung:
+        raise Failure(f"{len(hung)} of {STARTS} starts showed no home screen within {START_WAIT} s; "
+                      f"stacks in {os.path.join(hung[0], 'stacks.txt')}")
+    return f"{STARTS} starts in a row, each showed the home screen{start_times(times)}"
+
+
 def free_display_number():
     """A display number no X server listens on."""
     for number in range(90, 1000):
@@ -541,17 +662,49 @@ def check_no_display(session, display_name, runtime=True):
     return f"exit 1, nothing written: {run.stderr.strip().splitlines()[0]}"
 
 
+def run_starts(session, options):
+    try:
+        times, hung = repeated_starts(session, options.starts, options.wait, options.renderer,
+                                      lambda line: print(line, flush=True))
+    except Failure as failure:
+        print(f"window test: {failure}; the runs' folders are in {session.work}")
+        return 1
+    finally:
+        session.close()
+    renderer = f" with SDL_RENDER_DRIVER={options.renderer}" if options.renderer else ""
+    print(f"window test: {options.starts} starts{renderer}, {len(hung)} without a home screen within "
+          f"{options.wait:g} s{start_times(times)}; the runs' folders are in {session.work}")
+    return 1 if hung else 0
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program")
+    parser.add_argument("--starts", type=int, metavar="N", help="only start the program N times in a row")
+    parser.add_argument("--renderer", metavar="NAME", help="with --starts: SDL_RENDER_DRIVER for the starts")
+    parser.add_argument("--wait", type=float, default=START_WAIT, metavar="SECONDS",
+                        help=f"with --starts: how long a start may take (default {START_WAIT})")
+    options = parser.parse_args()
+    if options.starts is not None and options.starts < 1:
+        parser.error("--starts takes a count of at least 1")
+    if options.starts is None and (options.renderer or options.wait != START_WAIT):
+        parser.error("--renderer and --wait go with --starts")
+    return options
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write(__doc__)
-        return 2
+    options = parse_arguments()
     work = tempfile.mkdtemp(prefix="mindmirror-window-test-")
     try:
-        session = Session(sys.argv[1], work)
+        session = Session(options.program, work)
     except Failure as failure:
         print(f"window test: {failure}", file=sys.stderr)
         return 1
+    if options.starts:
+        return run_starts(session, options)
     checks = [
+        ("starts in a row", check_starts),
         *[("click on a home-screen row", lambda s, c=c: check_click_opens_row(s, *c))
           for c in [("PROFILE", PROFILES_ROW, "Profiles screen", 1), ("FUN - GAMES", GAMES_ROW, "games menu", 2)]],
         ("physical typing into a name field", check_typing_reaches_name),

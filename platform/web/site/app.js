@@ -16,6 +16,22 @@
   const SPACE = 0x20;
   const LOCK = "mindmirror";
 
+  // The page's own text in the language spoken (see "The language"); N_
+  // marks one that is translated where it is shown.
+  let words = {};  // the page's words in that language, by their English
+  function _(english) {
+    return words[english] ?? english;
+  }
+  function N_(english) {
+    return english;
+  }
+  // "%s" takes the next argument, "%N$s" the Nth, as in the program.
+  function format(pattern, ...args) {
+    let next = 0;
+    return pattern.replace(/%%|%(?:([1-9])\$)?s/g,
+      (m, n) => (m === "%%" ? "%" : String(args[n ? n - 1 : next++] ?? m)));
+  }
+
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
   let program = null;
@@ -138,9 +154,14 @@
     context.drawImage(canvas, x, y, w, h, toX, toY, w, h);
   }
 
-  // A notice of the page's own, drawn on the canvas in place of the screen.
-  function showNotice(lines) {
+  // A notice of the page's own, drawn on the canvas in place of the screen:
+  // the lines that linesNow gives (and puts in the mirror) in the language
+  // spoken, again whenever the language changes.
+  let notice = null;
+  function showNotice(linesNow) {
+    notice = linesNow;
     resizeCanvas(device ? device[0] : 240, device ? device[1] : 320);
+    const lines = linesNow();
     context.fillStyle = "#ffffff";
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.fillStyle = "#000000";
@@ -316,10 +337,12 @@
   // starts it again.
   function programEnded() {
     setStatus("ended");
-    const lines = ["Mindmirror has closed.", "Tap to start it again."];
-    showNotice(lines);
-    showPageMirror(lines[0], ["Start it again with the button below, or tap the screen."],
-      [{ label: "Start Mindmirror again", action: restart }]);
+    showNotice(() => {
+      const lines = [_("Mindmirror has closed."), _("Tap to start it again.")];
+      showPageMirror(lines[0], [_("Start it again with the button below, or tap the screen.")],
+        [{ label: _("Start Mindmirror again"), action: restart }]);
+      return lines;
+    });
     programEnd();
     // Listening from the next task on: the tap or key that closed the
     // program may still be on its way up to the document.
@@ -455,7 +478,7 @@
   }
 
   function dataItems() {
-    return [...dataMenu.querySelectorAll("[role=menuitem]")];
+    return [...dataMenu.querySelectorAll("[role^=menuitem]")];
   }
 
   function openDataMenu(focusLast = false) {
@@ -509,7 +532,7 @@
   function today() {
     const now = new Date();
     const two = (n) => String(n).padStart(2, "0");
-    return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    return [now.getFullYear(), two(now.getMonth() + 1), two(now.getDate())].join("-");
   }
 
   function download(blob, name) {
@@ -531,35 +554,35 @@
   function saveBackup() {
     const bytes = replyBytes(program._mm_backup());
     if (bytes.length === 0) {
-      tellData("Nothing is saved yet, or the saved state cannot be read.");
+      tellData(_("Nothing is saved yet, or the saved state cannot be read."));
       return;
     }
     download(new Blob([bytes], { type: "application/octet-stream" }), `mindmirror-backup-${today()}.reg`);
-    tellData("The backup was saved.");
+    tellData(_("The backup was saved."));
   }
 
   function exportResults() {
     download(new Blob([replyBytes(program._mm_export_csv())], { type: "text/csv;charset=utf-8" }),
       `mindmirror-results-${today()}.csv`);
-    tellData("The results were exported.");
+    tellData(_("The results were exported."));
   }
 
   function savePicture() {
     canvas.toBlob((blob) => {
       if (!blob) {
-        tellData("The picture could not be made.");
+        tellData(_("The picture could not be made."));
         return;
       }
       const time = new Date().toTimeString().slice(0, 8).replace(/:/g, "");
       download(blob, `mindmirror-screen-${today()}-${time}.png`);
-      tellData("The picture was saved.");
+      tellData(_("The picture was saved."));
     }, "image/png");
   }
 
   const RESTORE_REFUSED = {
-    1: "is not a Mindmirror backup (not a registry file)",
-    2: "does not hold Mindmirror's profiles and scores",
-    3: "could not be restored: the browser's storage cannot be written",
+    1: N_('"%s" is not a Mindmirror backup (not a registry file). Nothing was changed.'),
+    2: N_('"%s" does not hold Mindmirror\'s profiles and scores. Nothing was changed.'),
+    3: N_('"%s" could not be restored: the browser\'s storage cannot be written. Nothing was changed.'),
   };
 
   // The chosen file replaces the saved state once the program has read it
@@ -569,26 +592,28 @@
     dataFile.value = "";
     if (!file) return;
     if (file.size > MOST_BACKUP_BYTES) {
-      tellData(`"${file.name}" is too large for a Mindmirror backup. Nothing was changed.`);
+      tellData(format(_('"%s" is too large for a Mindmirror backup. Nothing was changed.'), file.name));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     program.HEAPU8.set(bytes, program._mm_input(bytes.length));
     const result = program._mm_restore();
     if (result !== 0) {
-      tellData(`"${file.name}" ${RESTORE_REFUSED[result]}. Nothing was changed.`);
+      tellData(format(_(RESTORE_REFUSED[result]), file.name));
       return;
     }
     scheduleMirror();
     const kept = program.UTF8ToString(program._mm_reply());
-    tellData(`The backup "${file.name}" was restored.` +
-      (kept ? ` The previous state is kept in this browser's storage as "${kept}".` : ""));
+    tellData(kept
+      ? format(_('The backup "%1$s" was restored. The previous state is kept in this browser\'s storage as "%2$s".'),
+        file.name, kept)
+      : format(_('The backup "%s" was restored.'), file.name));
   }
 
   function onDataAction(action) {
     closeDataMenu(true);
     if (!program) {
-      tellData("Mindmirror has not started in this tab.");
+      tellData(_("Mindmirror has not started in this tab."));
       return;
     }
     ({ backup: saveBackup, restore: () => dataFile.click(), export: exportResults, picture: savePicture })[action]();
@@ -599,8 +624,13 @@
     dataButton.addEventListener("keydown", onDataButtonKey);
     dataMenu.addEventListener("keydown", onDataMenuKey);
     dataMenu.addEventListener("click", (event) => {
-      const item = event.target.closest("[role=menuitem]");
-      if (item) onDataAction(item.dataset.action);
+      const item = event.target.closest("[role^=menuitem]");
+      if (item?.dataset.language) {
+        closeDataMenu(true);
+        chooseLanguage(item.dataset.language);
+      } else if (item) {
+        onDataAction(item.dataset.action);
+      }
     });
     dataFile.addEventListener("change", () => restoreBackup());
     dataMessage.addEventListener("click", () => {
@@ -615,19 +645,146 @@
     dataControls.hidden = false;
   }
 
+  // --- The language --------------------------------------------------------
+  // The language chosen in the menu (remembered), else the first of the
+  // browser's that Mindmirror speaks (de-AT: German), else English. Each
+  // other language is a file (lang/de.bin) of the program's texts and the
+  // page's words, fetched when first spoken.
+
+  const LANGUAGE_KEY = "mindmirror.language";
+  const languageItems = [...document.querySelectorAll("[data-language]")];
+  const offered = languageItems.map((item) => item.dataset.language);
+  const languageFiles = new Map();  // code: the promise of { bytes, words, added }
+  let language = "en";
+  let spoken = null;  // the file of the language spoken, null for English
+  let asked = "en";
+
+  // The page's words where they show: an element, the attributes they fill
+  // (none: its text) and the English.
+  const PAGE_WORDS = [
+    ["#data-button", ["aria-label", "title"], N_("Your data and language")],
+    ["#data-menu", ["aria-label"], N_("Your data and language")],
+    ["[data-action=backup]", [], N_("Save a backup")],
+    ["[data-action=restore]", [], N_("Restore a backup")],
+    ["[data-action=export]", [], N_("Export results")],
+    ["[data-action=picture]", [], N_("Save a picture")],
+    ["#language-menu", ["aria-label"], N_("Language")],
+    ["#screen", ["aria-label"], N_("Mindmirror screen")],
+    ["#announcer", ["aria-label"], N_("Mindmirror news")],
+  ];
+
+  function wantedLanguage() {
+    try {
+      const chosen = localStorage.getItem(LANGUAGE_KEY);
+      if (offered.includes(chosen)) return chosen;
+    } catch {
+      // no storage: the browser's languages decide
+    }
+    for (const tag of navigator.languages ?? [navigator.language]) {
+      const name = String(tag).toLowerCase().replace(/_/g, "-");
+      const match = [name, name.split("-")[0]].find((code) => offered.includes(code));
+      if (match) return match;
+    }
+    return "en";
+  }
+
+  // The JSON of the PAGE section of a language file (content/language_file.h).
+  function pageWordsIn(bytes) {
+    const text = (at, length) => new TextDecoder().decode(bytes.subarray(at, at + length));
+    if (text(0, 6) !== "MMLANG") throw new Error("not a language file");
+    for (let at = 8; at < bytes.length;) {
+      const start = at + 9 + bytes[at + 4];
+      const size = new DataView(bytes.buffer).getUint32(start - 4, true);
+      if (text(at, 4) === "PAGE") return JSON.parse(text(start, size));
+      at = start + size;
+    }
+    return {};
+  }
+
+  // A language's file, fetched once (again after a failure).
+  function languageFile(code) {
+    if (!languageFiles.has(code)) {
+      const path = "lang/" + code + ".bin";
+      const file = fetch(path).then(async (response) => {
+        if (!response.ok) throw new Error(path + ": " + response.status);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        return { bytes, words: pageWordsIn(bytes), added: false };
+      });
+      file.catch(() => languageFiles.delete(code));
+      languageFiles.set(code, file);
+    }
+    return languageFiles.get(code);
+  }
+
+  // The program speaks the language, its file handed over once; a running
+  // program paints anew in it. False when it cannot read the file.
+  function programSpeaks(code, file) {
+    const hand = (bytes) => program.HEAPU8.set(bytes, program._mm_input(bytes.length));
+    if (file && !file.added) {
+      hand(file.bytes);
+      if (!(file.added = program._mm_add_language() === 1)) return false;
+    }
+    hand(new TextEncoder().encode(code));
+    scheduleMirror();
+    return program._mm_use_language() === 1;
+  }
+
+  function speak(code, file) {
+    if (program && !programSpeaks(code, file)) throw new Error("unreadable: " + code);
+    [language, spoken, words] = [code, file, file ? file.words : {}];
+    document.documentElement.lang = code;
+    for (const [selector, attributes, english] of PAGE_WORDS) {
+      const element = document.querySelector(selector);
+      if (!attributes.length) element.textContent = _(english);
+      for (const name of attributes) element.setAttribute(name, _(english));
+    }
+    for (const item of languageItems) item.setAttribute("aria-checked", item.dataset.language === code);
+    if (notice) showNotice(notice);
+    // The service worker keeps the file for starts without a network.
+    if (file) navigator.serviceWorker?.ready.then((r) => r.active?.postMessage({ keep: "lang/" + code + ".bin" }));
+  }
+
+  // Speaks the language once its file is here; else says so and goes on.
+  async function speakWhenLoaded(code) {
+    asked = code;
+    try {
+      const file = code === "en" ? null : await languageFile(code);
+      if (asked === code) speak(code, file);
+    } catch {
+      const name = languageItems[offered.indexOf(code)].textContent;
+      const text = _("%s could not be loaded. Mindmirror goes on in the language it spoke.");
+      if (asked === code) tellData(format(text, name));
+    }
+  }
+
+  function chooseLanguage(code) {
+    try {
+      localStorage.setItem(LANGUAGE_KEY, code);
+    } catch {
+      // not remembered: no storage
+    }
+    if (code !== language || asked !== code) speakWhenLoaded(code);
+  }
+
   // --- Start ---------------------------------------------------------------
 
   async function run() {
     device = chooseSize();
     try {
-      program = await createMindmirror({ presentScreen, moveScreen });
+      program = await createMindmirror({ presentScreen, moveScreen, storageDropped });
     } catch (error) {
       setStatus("failed");
-      const lines = ["Mindmirror cannot start here.", "This browser lacks WebAssembly."];
-      showNotice(lines);
-      showPageMirror(lines[0], [`${lines[1]} Open this page in a browser that runs WebAssembly.`]);
+      showNotice(() => {
+        const lines = [_("Mindmirror cannot start here."), _("This browser lacks WebAssembly.")];
+        showPageMirror(lines[0],
+          [_("This browser lacks WebAssembly. Open this page in a browser that runs WebAssembly.")]);
+        return lines;
+      });
       throw error;
     }
+    await startLanguage;
+    if (spoken && !programSpeaks(language, spoken)) speak("en", null);
+    notice = null;
     listen();
     listenMirror();
     running = program._mm_start(device[0], device[1]) === 1;
@@ -663,11 +820,13 @@
     setStatus("other-tab");
     registerWorker();
     device = chooseSize();
-    const lines = ["Mindmirror is open in another tab.", "It starts here when that tab is closed."];
-    showNotice(lines);
-    placeCanvas();
-    showPageMirror(lines[0], ["It starts here by itself once that tab is closed, or once Mindmirror ends there " +
-      "(Escape on its main menu). Your profiles and results are shared between the tabs."]);
+    showNotice(() => {
+      const lines = [_("Mindmirror is open in another tab."), _("It starts here when that tab is closed.")];
+      placeCanvas();
+      showPageMirror(lines[0], [_("It starts here by itself once that tab is closed, or once Mindmirror ends " +
+        "there (Escape on its main menu). Your profiles and results are shared between the tabs.")]);
+      return lines;
+    });
   }
 
   // Only the tab holding the origin's lock runs the program: two would each
@@ -735,8 +894,16 @@
     else run();
   }
 
+  // Told by the program when a saved state that could not be read had to
+  // be dropped, the storage being too full to keep it aside.
+  function storageDropped() {
+    alert(_("Mindmirror\n\nThe saved state could not be read, and the storage is too full to keep it aside: " +
+      "it has been removed."));
+  }
+
   setStatus("loading");
   setUpDataMenu();
+  const startLanguage = speakWhenLoaded(wantedLanguage());
   placeCanvas();
   claimTab();
 })();
