@@ -121,10 +121,7 @@ void DrawTitle(HDC dc, std::u16string_view title, Font font, COLORREF colour, co
 // fitting it.
 void NoteTitleBeyondTab(HDC dc, std::u16string_view title, int tabRight) {
   const Rect onTab{kGameTitle.left, kGameTitle.top, tabRight + kTabEdgeWhite, kGameTitle.bottom};
-  const RECT tab = core::ToDevice(onTab, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, MakeFont(kCaptionFont));
-  NoteTextBeyond(dc, title, tab);
-  SelectObject(dc, old);
+  NoteTextBeyond(dc, MakeFont(kCaptionFont), title, core::ToDevice(onTab, Placement::Screen));
 }
 
 // The pieces of a frame's side at x down a frame H units high: 30-unit
