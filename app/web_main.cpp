@@ -1,7 +1,9 @@
 // The browser's entry: the page (platform/web/site/app.js) starts the program
 // at the device size it chose and hands it every input event through these
 // functions. Each call handles the event and all the painting it causes
-// before it returns, so a tap is painted inside the page's own handler.
+// before it returns, so a tap is painted inside the page's own handler; the
+// work that follows the frame (a save) waits for a call of its own, which
+// the page makes once the browser has shown that frame.
 #include <emscripten/emscripten.h>
 
 #include <iterator>
@@ -36,6 +38,11 @@ constexpr platform::EventKind kPageEvents[] = {
 std::string reply;  // the text the last query returned, kept for the page
 std::string input;  // bytes the page hands over, written in place by it
 
+// What the page's calls dispatch: the messages and paints that are due, up
+// to the screen presented; the idle messages (a save after the frame) wait
+// for mm_idle. Whether the program runs.
+bool ShowFrame() { return platform::DispatchPendingMessages(platform::IdleMessages::Leave); }
+
 // After a restore: the restored records, and the home screen painted as on
 // a start (which saves them and takes the norms of the current profile).
 void ShowRestoredState() {
@@ -56,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE int mm_start(int width, int height) {
   platform::InstallBackend(&backend, width, height);
   shell::mirror::Enable();
   const int early = shell::StartProgram(platform::GetModuleHandleW(nullptr), platform::SW_SHOW);
-  running = early == shell::kStarted && platform::DispatchPendingMessages();
+  running = early == shell::kStarted && ShowFrame();
   return running ? 1 : 0;
 }
 
@@ -65,7 +72,14 @@ EMSCRIPTEN_KEEPALIVE int mm_event(int code, int x, int y, int key) {
   if (!running) return 0;
   if (code < 0 || code >= static_cast<int>(std::size(kPageEvents))) return 1;
   platform::InputEvent event{.kind = kPageEvents[code], .x = x, .y = y, .key = static_cast<platform::WPARAM>(key)};
-  running = platform::DeliverEvent(event);
+  running = platform::DeliverEvent(event, platform::IdleMessages::Leave);
+  return running ? 1 : 0;
+}
+
+// The work that waits for the frames painted (a save), which the page asks
+// for once the browser has shown them; 1 while the program runs.
+EMSCRIPTEN_KEEPALIVE int mm_idle() {
+  if (running) running = platform::DispatchPendingMessages();
   return running ? 1 : 0;
 }
 
@@ -125,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE int mm_restore() {
   }
   if (running) {
     ShowRestoredState();
-    running = platform::DispatchPendingMessages();
+    running = ShowFrame();
   }
   return 0;
 }
@@ -146,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE int mm_use_language() {
   input.clear();
   if (spoken && running) {
     shell::RepaintInNewLanguage();
-    running = platform::DispatchPendingMessages();
+    running = ShowFrame();
   }
   return spoken ? 1 : 0;
 }
@@ -175,11 +189,8 @@ EMSCRIPTEN_KEEPALIVE const char* mm_mirror() {
 EMSCRIPTEN_KEEPALIVE int mm_focus(int index) {
   if (!running) return 0;
   shell::ShowFocusOn(core::app.MainWindow, index);
-  running = platform::DispatchPendingMessages();
+  running = ShowFrame();
   return running ? 1 : 0;
 }
 
 }  // extern "C"
-
-// The runtime stays alive after main: the page drives the program.
-int main() { return 0; }

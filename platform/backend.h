@@ -114,10 +114,15 @@ class HelpersEndOnSignal {
 
 // For a host that drives the program from its own events instead of a
 // blocking loop (the browser). DispatchPendingMessages handles every posted
-// message and paint that is due, then presents the screen; DeliverEvent hands
-// one event to the program first. Both return false once the program quit.
-bool DispatchPendingMessages();
-bool DeliverEvent(const InputEvent& event);
+// message and paint that is due, then presents the screen, then handles the
+// idle messages (a save after the frame) and what they cause, unless told
+// to leave them: a browser shows the frame only once the call that painted
+// it has returned, so it hands them over in a later call. DeliverEvent
+// hands one event to the program first. Both return false once the
+// program quit.
+enum class IdleMessages { Handle, Leave };
+bool DispatchPendingMessages(IdleMessages idle = IdleMessages::Handle);
+bool DeliverEvent(const InputEvent& event, IdleMessages idle = IdleMessages::Handle);
 
 // The text of every DrawTextW call since the last TakeTextLog, for scripted
 // runs: the text and the device rectangle it was drawn into; the latest

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,9 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+// Its Paeth predictor runs once a byte of the rows so filtered (the large
+// backgrounds' among them); a build for size may leave it a call.
+static int stbi__paeth(int a, int b, int c) __attribute__((always_inline));
 #include <stb_image.h>
 
 namespace platform::resources {
@@ -51,18 +56,20 @@ struct FreeBand {
 using BandPixels = std::unique_ptr<unsigned char[], FreeBand>;
 
 // The band's pixels, or null (and why) when they do not decode to the
-// bitmap's width and the rows.
-BandPixels TryDecodeBand(const Bitmap& b, const Band& band, int rows, const char*& why) {
-  int width = 0, height = 0, channels = 0;
+// bitmap's width and the rows. channels tells the file's own: one or three
+// have no alpha (a palette's or a colour's transparency counts as a
+// fourth), so every pixel is opaque.
+BandPixels TryDecodeBand(const Bitmap& b, const Band& band, int rows, const char*& why, int& channels) {
+  int width = 0, height = 0;
   BandPixels pixels(stbi_load_from_memory(band.png, static_cast<int>(band.size), &width, &height, &channels, kRgba));
   why = !pixels ? stbi_failure_reason() : "wrong size";
   if (pixels && (width != b.width || height != rows)) pixels.reset();
   return pixels;
 }
 
-BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows) {
+BandPixels DecodeBand(const Bitmap& b, const Band& band, int rows, int& channels) {
   const char* why = nullptr;
-  BandPixels pixels = TryDecodeBand(b, band, rows, why);
+  BandPixels pixels = TryDecodeBand(b, band, rows, why, channels);
   if (!pixels) AbortOnCorruptTable("bitmap " + std::to_string(b.id), why);
   return pixels;
 }
@@ -90,11 +97,12 @@ unsigned UsableProcessors() {
 // More threads than this gain little on the largest bitmap.
 constexpr unsigned kMostDecodingThreads = 4;
 
-// Decodes the bitmap's bands, handing each band's RGBA pixels, their number
-// and the index of its first pixel to use(rgba, count, first), and freeing
-// them after. Bands are taken in turn by this thread and, for a bitmap of
-// several bands, by helpers on the other usable processors, so use must be
-// safe to call for different bands at once.
+// Decodes the bitmap's bands, handing each band's RGBA pixels, their number,
+// the index of its first pixel and whether any of them may be less than
+// opaque to use(rgba, count, first, alpha), and freeing them after. Bands
+// are taken in turn by this thread and, for a bitmap of several bands, by
+// helpers on the other usable processors, so use must be safe to call for
+// different bands at once.
 template <typename Use>
 void ForEachDecodedBand(const Bitmap& b, Use use) {
   const std::vector<int> tops = BandTops(b);
@@ -102,8 +110,9 @@ void ForEachDecodedBand(const Bitmap& b, Use use) {
   std::atomic<std::size_t> next{0};
   auto decodeBands = [&] {
     for (std::size_t n; (n = next.fetch_add(1)) < b.bands.size();) {
-      const BandPixels pixels = DecodeBand(b, b.bands[n], tops[n + 1] - tops[n]);
-      use(pixels.get(), width * (tops[n + 1] - tops[n]), width * tops[n]);
+      int channels = 0;
+      const BandPixels pixels = DecodeBand(b, b.bands[n], tops[n + 1] - tops[n], channels);
+      use(pixels.get(), width * (tops[n + 1] - tops[n]), width * tops[n], channels != 1 && channels != 3);
     }
   };
   [[maybe_unused]] const unsigned helpers =
@@ -121,7 +130,7 @@ std::size_t PixelCount(const Bitmap& b) { return static_cast<std::size_t>(b.widt
 
 DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
   DecodedPixels pixels(new unsigned char[PixelCount(b) * kRgba]);  // not zeroed: the bands fill it
-  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first, bool) {
     std::memcpy(pixels.get() + first * kRgba, rgba, count * kRgba);
   });
   return pixels;
@@ -129,30 +138,74 @@ DecodedPixels DecodeBitmapPixels(const Bitmap& b) {
 
 namespace {
 
-// The number of bytes decoded into bytes, or -1.
-int InflateInto(std::vector<unsigned char>& bytes, const DeflatedBytes& deflated) {
-  if (bytes.size() > INT_MAX || deflated.size > INT_MAX) return -1;
-  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+// The number of bytes decoded into out (room for inflatedSize of them), or -1.
+int InflateBytes(unsigned char* out, const DeflatedBytes& deflated) {
+  if (deflated.inflatedSize > INT_MAX || deflated.size > INT_MAX) return -1;
+  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), static_cast<int>(deflated.inflatedSize),
                                  reinterpret_cast<const char*>(deflated.bytes), static_cast<int>(deflated.size));
 }
 
 }  // namespace
 
+void InflateInto(const DeflatedBytes& embedded, unsigned char* out, const char* what) {
+  const int decoded = InflateBytes(out, embedded);
+  if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
+  if (static_cast<std::size_t>(decoded) != embedded.inflatedSize) AbortOnCorruptTable(what, "too short");
+}
+
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what) {
   std::vector<unsigned char> bytes(embedded.inflatedSize);
-  const int decoded = InflateInto(bytes, embedded);
-  if (decoded < 0) AbortOnCorruptTable(what, stbi_failure_reason());
-  if (static_cast<std::size_t>(decoded) != bytes.size()) AbortOnCorruptTable(what, "too short");
+  InflateInto(embedded, bytes.data(), what);
   return bytes;
 }
 
 std::optional<std::vector<unsigned char>> TryInflate(const DeflatedBytes& deflated) {
   std::vector<unsigned char> bytes(deflated.inflatedSize);
-  if (InflateInto(bytes, deflated) != static_cast<long long>(bytes.size())) return std::nullopt;
+  if (InflateBytes(bytes.data(), deflated) != static_cast<long long>(bytes.size())) return std::nullopt;
   return bytes;
 }
 
-std::vector<unsigned char> DecodeGlyphCoverage() { return Inflate(DeflatedCoverage(), "glyph coverage table"); }
+namespace {
+
+constexpr char kCoverageTable[] = "glyph coverage table";
+
+// The faces' coverage bytes lie face after face.
+std::size_t CoverageSize() {
+  const Face& last = AllFaces().back();
+  return last.coverageStart + last.coverage.inflatedSize;
+}
+
+// The coverage bytes kept for the run, each face's decoded once.
+struct KeptCoverage {
+  std::unique_ptr<unsigned char[]> bytes{new unsigned char[CoverageSize()]};  // not zeroed: the faces fill it
+  std::unique_ptr<std::once_flag[]> decoded{new std::once_flag[AllFaces().size()]};
+};
+
+KeptCoverage& Kept() {
+  static KeptCoverage coverage;
+  return coverage;
+}
+
+}  // namespace
+
+const unsigned char* FaceCoverage(const Face& face) {
+  KeptCoverage& kept = Kept();
+  const auto index = static_cast<std::size_t>(&face - AllFaces().data());
+  std::call_once(kept.decoded[index],
+                 [&] { InflateInto(face.coverage, kept.bytes.get() + face.coverageStart, kCoverageTable); });
+  return kept.bytes.get();
+}
+
+const unsigned char* GlyphCoverage() {
+  for (const Face& face : AllFaces()) FaceCoverage(face);
+  return Kept().bytes.get();
+}
+
+std::vector<unsigned char> DecodeGlyphCoverage() {
+  std::vector<unsigned char> all(CoverageSize());
+  for (const Face& face : AllFaces()) InflateInto(face.coverage, all.data() + face.coverageStart, kCoverageTable);
+  return all;
+}
 
 namespace {
 
@@ -161,8 +214,16 @@ struct Words {
   bool opaque = true;
 };
 
-// Converts RGBA pixels to words; whether all of them are opaque.
-bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words) {
+// Converts RGBA pixels to words; whether all of them are opaque (they are
+// when the file had no alpha).
+bool ConvertToWords(const unsigned char* rgba, std::size_t count, std::uint32_t* words, bool alpha) {
+  if constexpr (pixels::kCanvasOrder) {
+    // In the canvas's order on a little-endian machine the RGBA bytes are
+    // the words already: one copy, and a look at each word's alpha if any.
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(words, rgba, count * kRgba);
+    return !alpha || std::all_of(words, words + count, [](std::uint32_t word) { return pixels::IsOpaque(word); });
+  }
   bool opaque = true;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* p = rgba + i * kRgba;
@@ -179,8 +240,8 @@ const Words& DecodedWords(const Bitmap& b) {
   // Each band is converted while its pixels are still in the cache.
   Words words{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[PixelCount(b)])};  // not zeroed
   std::atomic<bool> opaque{true};
-  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first) {
-    if (!ConvertToWords(rgba, count, words.words.get() + first)) opaque = false;
+  ForEachDecodedBand(b, [&](const unsigned char* rgba, std::size_t count, std::size_t first, bool alpha) {
+    if (!ConvertToWords(rgba, count, words.words.get() + first, alpha)) opaque = false;
   });
   words.opaque = opaque;
   return decoded.emplace(&b, std::move(words)).first->second;
@@ -193,11 +254,6 @@ const std::uint32_t* BitmapWords(const Bitmap& b) {
 }
 
 bool BitmapOpaque(const Bitmap& b) { return DecodedWords(b).opaque; }
-
-const unsigned char* GlyphCoverage() {
-  static const std::vector<unsigned char> coverage = DecodeGlyphCoverage();
-  return coverage.data();
-}
 
 const Bitmap* FindBitmap(int id) {
   const std::span<const Bitmap> all = AllBitmaps();
@@ -247,7 +303,9 @@ bool BandsDecode(const Bitmap& b) {
     return false;
   for (std::size_t n = 0; n < b.bands.size(); ++n) {
     const char* why = nullptr;
-    if (!TryDecodeBand(b, b.bands[n], std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows), why))
+    int channels = 0;
+    if (!TryDecodeBand(b, b.bands[n], std::min(b.bandRows, b.height - static_cast<int>(n) * b.bandRows), why,
+                       channels))
       return false;
   }
   return true;

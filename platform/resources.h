@@ -1,6 +1,6 @@
 // The program's embedded resources: bitmaps by id and the glyph tables of
 // its one typeface. The tables are generated at build time (tools/), their
-// pixels stored as PNG files and their coverage bytes as a zlib stream,
+// pixels stored as PNG files and their coverage bytes as a zlib stream a face,
 // each decoded on first use.
 #pragma once
 
@@ -87,23 +87,6 @@ struct Glyph {
   std::uint32_t offset;  // into the coverage bytes, width x height of them
 };
 
-// One rendered size of the typeface: heights are cell heights in pixels
-// (ascent + descent), glyphs sorted by code, the first one the fallback.
-struct Face {
-  int height;
-  bool bold;
-  int ascent;
-  int descent;
-  std::span<const Glyph> glyphs;
-};
-
-std::span<const Face> AllFaces();
-// The coverage bytes of every glyph (Glyph::offset points into them),
-// decoded on the first call.
-const unsigned char* GlyphCoverage();
-// The same bytes decoded anew on every call.
-std::vector<unsigned char> DecodeGlyphCoverage();
-
 // Embedded bytes as the generators store them: a zlib stream, with its size
 // before and after decoding.
 struct DeflatedBytes {
@@ -111,10 +94,36 @@ struct DeflatedBytes {
   std::size_t size;
   std::size_t inflatedSize;
 };
-// The glyph coverage as embedded; GlyphCoverage() decodes it.
-DeflatedBytes DeflatedCoverage();
-// Inflates embedded bytes; what names the table for the message should
-// they not decode (a broken build: the program stops).
+
+// One rendered size of the typeface: heights are cell heights in pixels
+// (ascent + descent), glyphs sorted by code, the first one the fallback.
+// Its glyphs' coverage bytes lie together, from coverageStart on, and are
+// embedded as a stream of their own.
+struct Face {
+  int height;
+  bool bold;
+  int ascent;
+  int descent;
+  std::span<const Glyph> glyphs;
+  std::size_t coverageStart;
+  DeflatedBytes coverage;
+};
+
+std::span<const Face> AllFaces();
+// The coverage bytes of every glyph (Glyph::offset points into them), of
+// which those of the face are decoded on its first call: a screen draws
+// with a few faces, and decoding the others would hold up its first paint.
+// Safe to call from several threads.
+const unsigned char* FaceCoverage(const Face& face);
+// The same, every face decoded.
+const unsigned char* GlyphCoverage();
+// All of them decoded anew on every call.
+std::vector<unsigned char> DecodeGlyphCoverage();
+
+// Inflates embedded bytes, into out (room for inflatedSize bytes) or a new
+// vector; what names the table for the message should they not decode (a
+// broken build: the program stops).
+void InflateInto(const DeflatedBytes& embedded, unsigned char* out, const char* what);
 std::vector<unsigned char> Inflate(const DeflatedBytes& embedded, const char* what);
 // Inflates bytes from outside the program: nothing when they do not decode
 // to exactly inflatedSize bytes.

@@ -44,14 +44,15 @@ const resources::Face& FindFace(const GdiObject* font) {
 // every glyph row. Made on the face's first use and kept, as the faces are.
 struct IndexedFace {
   const resources::Face* face;
+  const unsigned char* coverage;            // with the face's bytes decoded
   std::array<std::uint16_t, 256> lowCodes;  // index into face->glyphs, 0 for the fallback
   std::vector<std::size_t> firstRow;        // of each glyph, into inkedRows
   std::vector<detail::InkedRow> inkedRows;
 };
 
 IndexedFace Index(const resources::Face& face) {
-  IndexedFace indexed{&face, {}, {}, {}};
-  const unsigned char* coverage = resources::GlyphCoverage();
+  IndexedFace indexed{&face, resources::FaceCoverage(face), {}, {}, {}};
+  const unsigned char* coverage = indexed.coverage;
   for (std::size_t i = 0; i < face.glyphs.size(); ++i) {
     const resources::Glyph& g = face.glyphs[i];
     if (i > 0 && g.code < indexed.lowCodes.size()) indexed.lowCodes[g.code] = static_cast<std::uint16_t>(i);
@@ -158,7 +159,7 @@ void LayOut(const IndexedFace& face, std::u16string_view text, int maxWidth, boo
 
 detail::GlyphImage ImageOf(const IndexedFace& indexed, std::size_t index) {
   const resources::Glyph& g = indexed.face->glyphs[index];
-  return {g.width, g.height, resources::GlyphCoverage() + g.offset,
+  return {g.width, g.height, indexed.coverage + g.offset,
           indexed.inkedRows.data() + indexed.firstRow[index]};
 }
 

@@ -426,7 +426,7 @@ BOOL GetMessageW(MSG* msg, HWND, UINT, UINT) {
   }
 }
 
-bool DispatchPendingMessages() {
+bool DispatchPendingMessages(IdleMessages idle) {
   MSG msg;
   for (;;) {
     while (TakePendingMessage(msg)) {
@@ -437,14 +437,14 @@ bool DispatchPendingMessages() {
       DispatchMessageW(&msg);
     }
     Present();
-    if (!TakeIdleMessage(msg)) return true;
+    if (idle == IdleMessages::Leave || !TakeIdleMessage(msg)) return true;
     DispatchMessageW(&msg);
   }
 }
 
-bool DeliverEvent(const InputEvent& event) {
+bool DeliverEvent(const InputEvent& event, IdleMessages idle) {
   TranslateEvent(event);
-  return DispatchPendingMessages();
+  return DispatchPendingMessages(idle);
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

@@ -79,19 +79,57 @@ TEST(BitmapCatalogueTest, EveryEmbeddedTableDecodesOnceAndIsKept) {
   std::vector<const resources::Bitmap*> bitmaps;
   for (const resources::Bitmap& b : resources::AllBitmaps()) bitmaps.push_back(&b);
   bitmaps.push_back(resources::ProgramIcon());
+  bool seen[2] = {false, false};  // transparent, opaque
   for (const resources::Bitmap* b : bitmaps) {
     const std::uint32_t* pixels = resources::BitmapWords(*b);
     ASSERT_NE(pixels, nullptr) << "bitmap " << b->id;
     EXPECT_EQ(resources::BitmapWords(*b), pixels) << "bitmap " << b->id;
     const resources::DecodedPixels rgba = resources::DecodeBitmapPixels(*b);
-    const std::size_t last = static_cast<std::size_t>(b->width) * b->height - 1;
-    const unsigned char* p = rgba.get() + last * 4;
-    EXPECT_EQ(pixels[last], platform::pixels::Word(p[0], p[1], p[2], p[3]))
-        << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
+    const std::size_t count = static_cast<std::size_t>(b->width) * b->height;
+    std::size_t wrong = 0;
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned char* p = rgba.get() + i * 4;
+      wrong += pixels[i] != platform::pixels::Word(p[0], p[1], p[2], p[3]);
+      opaque = opaque && p[3] == 255;
+    }
+    EXPECT_EQ(wrong, 0u) << "bitmap " << b->id << ": the kept words hold the decoded RGBA";
+    EXPECT_EQ(resources::BitmapOpaque(*b), opaque) << "bitmap " << b->id;
+    seen[opaque] = true;
   }
+  EXPECT_TRUE(seen[false] && seen[true]) << "opaque and transparent bitmaps both checked";
   const unsigned char* coverage = resources::GlyphCoverage();
   ASSERT_NE(coverage, nullptr);
   EXPECT_EQ(resources::GlyphCoverage(), coverage);
+}
+
+// Each face's coverage is a stream of its own, decoded on the face's first
+// use into the one table its glyphs point into: the faces lie one after the
+// other, each glyph inside its own face, and a face decoded first and alone
+// holds the bytes the whole table decodes to.
+TEST(BitmapCatalogueTest, EachFaceDecodesAloneIntoItsPlaceInTheCoverage) {
+  const std::span<const resources::Face> faces = resources::AllFaces();
+  ASSERT_GT(faces.size(), 2u);
+  const resources::Face& alone = faces[faces.size() / 2];
+  const unsigned char* kept = resources::FaceCoverage(alone);
+  const std::vector<unsigned char> all = resources::DecodeGlyphCoverage();
+  ASSERT_TRUE(std::equal(all.begin() + alone.coverageStart,
+                         all.begin() + alone.coverageStart + alone.coverage.inflatedSize, kept + alone.coverageStart));
+  std::size_t next = 0;
+  for (const resources::Face& face : faces) {
+    SCOPED_TRACE(testing::Message() << "face " << face.height << (face.bold ? " bold" : ""));
+    EXPECT_EQ(face.coverageStart, next);
+    const std::vector<unsigned char> own = resources::Inflate(face.coverage, "a face's coverage");
+    next = face.coverageStart + own.size();
+    for (const resources::Glyph& g : face.glyphs) {
+      EXPECT_GE(g.offset, face.coverageStart);
+      EXPECT_LE(g.offset + std::size_t{g.width} * g.height, next);
+    }
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), all.begin() + face.coverageStart));
+  }
+  EXPECT_EQ(next, all.size());
+  EXPECT_EQ(resources::GlyphCoverage(), kept);
+  EXPECT_TRUE(std::equal(all.begin(), all.end(), kept));
 }
 
 TEST(BitmapCatalogueTest, SharedHomeAndAboutBitmapsExist) {

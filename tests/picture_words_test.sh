@@ -3,8 +3,8 @@
 # picture of its own: the template names each word's picture and room, a
 # translation's copy keeps the layout (centring, groups) with its words
 # escaped, a picture it does not translate gets no copy, and a word wider
-# than its room fails the build with the picture, the language, the text and
-# its width.
+# than its room, or reaching above its top row, fails the build with the
+# picture, the language, the text and its width or row.
 #   picture_words_test.sh PICTUREWORDS BITMAPGEN FONT_FOLDER
 set -eu
 picturewords=$1 bitmapgen=$2 fonts=$3
@@ -34,10 +34,14 @@ EOF
 cat > "$work/svg/plain.svg" <<'EOF'
 <svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><text x="1" y="12" font-size="9" data-room="18">Go</text></svg>
 EOF
+cat > "$work/svg/title.svg" <<'EOF'
+<svg xmlns="http://www.w3.org/2000/svg" width="60" height="12"><text x="2" y="10" font-family="Tahoma" font-weight="bold" font-size="10" data-room="56" data-top="1">TITLE</text></svg>
+EOF
 cat > "$work/bitmaps.txt" <<'EOF'
 900 80 40 - label.svg Label
 901 160 80 - label.svg Label
 902 20 20 - plain.svg Plain
+903 60 12 - title.svg Title
 EOF
 # po NAME START SPACE GROUP
 po() {
@@ -96,6 +100,16 @@ if render long; then
 else
   grep -Eq '^picturewords: long: "eine viel zu lange Leertaste" in the picture label.svg is [0-9]+ pixels wide, [0-9]+ more than its room of 60' \
     "$work/long.err" || fail "the failure does not say what is too wide: $(cat "$work/long.err")"
+fi
+
+# A capital's accent above the title's top row fails too.
+po accent 'Start' 'space' 'SPIELE'
+printf '\nmsgctxt "picture title.svg"\nmsgid "TITLE"\nmsgstr "ÉTÉ"\n' >> "$work/accent.po"
+if render accent; then
+  fail "a word reaching above its top row was taken"
+else
+  grep -Eq '^picturewords: accent: "ÉTÉ" in the picture title.svg reaches row -?[0-9]+, above its room.s top row 1' \
+    "$work/accent.err" || fail "the failure does not say what reaches too high: $(cat "$work/accent.err")"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -104,27 +104,37 @@ class PresentRecorder : public Backend {
 }  // namespace
 
 // The home screen's entry is shown first and saved after: a save rewrites
-// the whole store, which must not hold the frame up.
+// the whole store, which must not hold the frame up. A host that shows the
+// frame only once its call returns (the browser) has the save left for a
+// call of its own.
 TEST(WindowProcTest, AHomeEntryIsShownBeforeItIsSaved) {
-  testing_support::TempFolder home;
-  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-  const std::string store = home.path() + "/mindmirror/registry.reg";
-  HWND window = testing_support::TestWindow(240, 320);
-  testing_support::ResetProgramState();
-  core::app.MainWindow = window;
-  core::ClassifyAtStartup(240, 320);
-  testing_support::SetHandler(
-      [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
-  core::LoadState();  // nothing stored yet: the first entry saves
-  PresentRecorder recorder(store);
-  InstallBackend(&recorder, 240, 320);
-  machine.ScreenId = core::ScreenId::kProfiles;
-  machine.SubState = 0;
-  core::SwitchScreen(core::ScreenId::kHome);
-  EXPECT_FALSE(testing_support::FileExists(store)) << "nothing is saved inside the paint";
-  DispatchPendingMessages();
-  EXPECT_EQ(recorder.storedAtPresent, std::vector<bool>{false}) << "the frame was shown before the save";
-  EXPECT_TRUE(testing_support::FileExists(store)) << "and the records saved once it was";
+  for (const IdleMessages idle : {IdleMessages::Handle, IdleMessages::Leave}) {
+    SCOPED_TRACE(idle == IdleMessages::Leave ? "idle messages left" : "idle messages handled");
+    testing_support::TempFolder home;
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    const std::string store = home.path() + "/mindmirror/registry.reg";
+    HWND window = testing_support::TestWindow(240, 320);
+    testing_support::ResetProgramState();
+    core::app.MainWindow = window;
+    core::ClassifyAtStartup(240, 320);
+    testing_support::SetHandler(
+        [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) { shell::WindowProc(w, message, wParam, lParam); });
+    core::LoadState();  // nothing stored yet: the first entry saves
+    PresentRecorder recorder(store);
+    InstallBackend(&recorder, 240, 320);
+    machine.ScreenId = core::ScreenId::kProfiles;
+    machine.SubState = 0;
+    core::SwitchScreen(core::ScreenId::kHome);
+    EXPECT_FALSE(testing_support::FileExists(store)) << "nothing is saved inside the paint";
+    EXPECT_TRUE(DispatchPendingMessages(idle));
+    EXPECT_EQ(recorder.storedAtPresent, std::vector<bool>{false}) << "the frame was shown before the save";
+    if (idle == IdleMessages::Leave) {
+      EXPECT_FALSE(testing_support::FileExists(store)) << "the save waits for the next call";
+      EXPECT_TRUE(DispatchPendingMessages());
+    }
+    EXPECT_TRUE(testing_support::FileExists(store)) << "and the records saved once it was";
+    EXPECT_EQ(recorder.storedAtPresent.size(), 1u) << "the save painted nothing more";
+  }
   testing_support::TestWindow(240, 320);
   testing_support::SetHandler(nullptr);
   testing_support::ResetProgramState();

@@ -2,8 +2,9 @@
 // at the whole number of pixels per em nearest to the height's em size)
 // into an embedded glyph table, with FreeType's hinting and anti-aliasing, so
 // every back-end draws the same pixels without a font library at run time.
-// The coverage bytes of all glyphs are stored deflated (tools/deflate.h;
-// platform/resources.cpp decodes them).
+// The coverage bytes of each face's glyphs are stored deflated, a stream a
+// face (tools/deflate.h; platform/resources.cpp decodes a face's on its
+// first use).
 //
 //   fontgen OUT.cpp REGULAR.ttf BOLD.ttf HEIGHT...
 #include <ft2build.h>
@@ -34,6 +35,7 @@ struct FaceOut {
   bool bold;
   int ascent, descent;
   std::size_t first, count;
+  std::size_t coverageStart, coverageEnd;  // its glyphs' bytes in the coverage
 };
 
 // The characters in the table: printable ASCII, Latin-1, Cyrillic and the common
@@ -90,7 +92,7 @@ void RenderFace(FT_Face face, int height, bool bold, std::vector<GlyphOut>& glyp
   const FT_UInt ppem = static_cast<FT_UInt>(std::lround(height * face->units_per_EM / cell));
   if (FT_Set_Pixel_Sizes(face, 0, ppem)) Die("cannot size the font");
   FaceOut out{height, bold, static_cast<int>(std::lround(height * os2->usWinAscent / cell)), 0,
-              glyphs.size(), 0};
+              glyphs.size(), 0, coverage.size(), 0};
   out.descent = height - out.ascent;
 
   if (FT_Load_Glyph(face, 0, kLoadFlags)) Die("cannot load the fallback glyph");
@@ -102,6 +104,7 @@ void RenderFace(FT_Face face, int height, bool bold, std::vector<GlyphOut>& glyp
     glyphs.push_back(Capture(face, code, bold, ppem, coverage));
   }
   out.count = glyphs.size() - out.first;
+  out.coverageEnd = coverage.size();
   faces.push_back(out);
 }
 
@@ -125,8 +128,13 @@ int main(int argc, char** argv) {
     RenderFace(bold, height, true, glyphs, faces, coverage);
   }
 
-  const std::optional<std::string> deflated = tools::Deflate(coverage);
-  if (!deflated) Die("cannot compress the coverage bytes");
+  std::vector<std::string> deflated;
+  for (const FaceOut& f : faces) {
+    const std::optional<std::string> bytes =
+        tools::Deflate(std::string_view(coverage).substr(f.coverageStart, f.coverageEnd - f.coverageStart));
+    if (!bytes) Die("cannot compress the coverage bytes");
+    deflated.push_back(*bytes);
+  }
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) Die(std::string("cannot write ") + argv[1]);
@@ -137,17 +145,23 @@ int main(int argc, char** argv) {
   for (const GlyphOut& g : glyphs)
     std::fprintf(out, "    {0x%04x, %d, %d, %d, %d, %d, %zu},\n", g.code, g.left, g.top, g.width, g.height,
                  g.advance, g.offset);
-  std::fprintf(out, "};\n\nconst unsigned char kDeflatedCoverage[] =\n");
-  tools::WriteByteLiteral(out, *deflated);
-  std::fprintf(out, ";\n\nconstexpr Face kFaces[] = {\n");
-  for (const FaceOut& f : faces)
-    std::fprintf(out, "    {%d, %s, %d, %d, std::span<const Glyph>(kGlyphs + %zu, %zu)},\n", f.height,
-                 f.bold ? "true" : "false", f.ascent, f.descent, f.first, f.count);
+  std::fprintf(out, "};\n");
+  for (std::size_t n = 0; n < faces.size(); ++n) {
+    std::fprintf(out, "\nconst unsigned char kDeflatedCoverage%zu[] =\n", n);
+    tools::WriteByteLiteral(out, deflated[n]);
+    std::fprintf(out, ";\n");
+  }
+  std::fprintf(out, "\nconstexpr Face kFaces[] = {\n");
+  for (std::size_t n = 0; n < faces.size(); ++n) {
+    const FaceOut& f = faces[n];
+    std::fprintf(out, "    {%d, %s, %d, %d, std::span<const Glyph>(kGlyphs + %zu, %zu), %zu,\n", f.height,
+                 f.bold ? "true" : "false", f.ascent, f.descent, f.first, f.count, f.coverageStart);
+    std::fprintf(out, "     {kDeflatedCoverage%zu, %zu, %zu}},\n", n, deflated[n].size(),
+                 f.coverageEnd - f.coverageStart);
+  }
   std::fprintf(out,
-               "};\n\n}  // namespace\n\nstd::span<const Face> AllFaces() { return kFaces; }\n"
-               "DeflatedBytes DeflatedCoverage() { return {kDeflatedCoverage, %zu, %zu}; }\n\n"
-               "}  // namespace platform::resources\n",
-               deflated->size(), coverage.size());
+               "};\n\n}  // namespace\n\nstd::span<const Face> AllFaces() { return kFaces; }\n\n"
+               "}  // namespace platform::resources\n");
   if (std::fclose(out) != 0) Die("cannot finish the output");
   FT_Done_FreeType(library);
   return 0;

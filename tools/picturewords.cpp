@@ -3,7 +3,10 @@
 // that holds only text and carries data-room="N": the most pixels its ink may
 // span at the picture's small size (the rest of the picture's layout sets
 // that room). data-middle="X" puts a translation's middle on column X where
-// the English is placed by hand; data-note="..." is shown to translators.
+// the English is placed by hand; data-top="T" keeps its ink below row T
+// (default 0, the picture's top: 1 leaves room for an outline), as no ink
+// may leave the picture at the bottom either; data-note="..." is shown to
+// translators.
 // A <g data-room="N" data-text="..." data-middle="X"> is one message drawn
 // as several texts in English (spaced by hand): data-text is the English,
 // and a translation replaces the group's content with one text centred on X,
@@ -28,6 +31,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,7 +118,8 @@ struct Word {
   int room = 0;
   std::string middle, note;
   bool group = false;
-  std::string baseline;  // a group's: the y of its first text
+  std::string baseline;  // its y, or a group's: the y of its first text
+  int top = 0;           // the highest row its ink may reach
   Attributes font;  // font-family, font-size, font-weight, letter-spacing
 };
 
@@ -226,7 +231,9 @@ class SvgReader {
       if (w.textEnd == std::string::npos || text_.compare(w.textEnd, 2 + tag.name.size(), "</" + tag.name) != 0)
         Fail("a word marked with data-room holds more than text");
       w.text = Unescape(text_.substr(tag.end, w.textEnd - tag.end), name_);
+      w.baseline = tag.attributes.count("y") ? tag.attributes.at("y") : "0";
     }
+    if (tag.attributes.count("data-top")) w.top = std::atoi(tag.attributes.at("data-top").c_str());
     if (Trimmed(w.text) != w.text || w.text.empty()) Fail("the word \"" + w.text + "\" has space around it");
     const std::string& room = tag.attributes.at("data-room");
     char* end = nullptr;
@@ -271,7 +278,8 @@ int WriteTemplate(const std::string& out, const std::string& folder, const std::
     for (const Word& w : SvgReader(ReadFile(folder + "/" + file), file).Words()) {
       if (!seen.insert(w.text).second) continue;
       pot += "#. Translators: words drawn in a picture, in " + FontDescription(w.font) + ": at most " +
-             std::to_string(w.room) + " pixels wide.";
+             std::to_string(w.room) + " pixels wide" +
+             (w.top > 0 ? ", and no higher than a capital letter (an accent on a capital is cut off)." : ".");
       if (!w.note.empty()) pot += " " + w.note;
       pot += "\n#: resources/bitmaps/" + file + "\nmsgctxt " + tools::po::Quote(Context(file)) + "\nmsgid " +
              tools::po::Quote(w.text) + "\nmsgstr \"\"\n\n";
@@ -323,6 +331,7 @@ std::string WordSvg(const Word& w, const std::string& text, int width, int heigh
 
 struct ManifestLine {
   std::string line, source;
+  int height;
 };
 
 std::vector<ManifestLine> ReadManifest(const std::string& path) {
@@ -331,7 +340,7 @@ std::vector<ManifestLine> ReadManifest(const std::string& path) {
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line.substr(0, line.find('#')));
     std::string id, width, height, key, source;
-    if (fields >> id >> width >> height >> key >> source) lines.push_back({line, source});
+    if (fields >> id >> width >> height >> key >> source) lines.push_back({line, source, std::atoi(height.c_str())});
   }
   return lines;
 }
@@ -341,13 +350,14 @@ int Translate(const std::string& code, const std::string& poPath, const std::str
   const auto translations = Translations(poPath);
   std::filesystem::create_directories(out + "/words");
   const std::vector<ManifestLine> manifest = ReadManifest(manifestPath);
-  std::set<std::string> sources;
-  for (const ManifestLine& l : manifest) sources.insert(l.source);
+  std::map<std::string, int> sources;  // each picture's height at its small member
+  for (const ManifestLine& l : manifest)
+    sources[l.source] = sources.count(l.source) ? std::min(sources[l.source], l.height) : l.height;
 
   std::set<std::string> translated;  // pictures with a word that differs from the English
   std::string wordsManifest, wordsList;
   int count = 0;
-  for (const std::string& file : sources) {
+  for (const auto& [file, pictureHeight] : sources) {
     const std::string svg = ReadFile(folder + "/" + file);
     const std::vector<Word> words = SvgReader(svg, file).Words();
     std::string copy;
@@ -372,7 +382,11 @@ int Translate(const std::string& code, const std::string& poPath, const std::str
       const std::string name = std::to_string(count++);
       WriteFile(out + "/words/" + name + ".svg", WordSvg(w, text, width, height));
       wordsManifest += name + " " + std::to_string(width) + " " + std::to_string(height) + " - " + name + ".svg word\n";
-      wordsList += name + "\t" + std::to_string(w.room) + "\t" + file + "\t" + text + "\n";
+      // Where the word's rows lie: its baseline in the picture and in its
+      // own SVG, and the rows its ink may reach.
+      wordsList += name + "\t" + std::to_string(w.room) + "\t" + w.baseline + "\t" + std::to_string(height * 2 / 3) +
+                   "\t" + std::to_string(w.top) + "\t" + std::to_string(pictureHeight - 1) + "\t" + file + "\t" + text +
+                   "\n";
     }
     if (translated.count(file)) {
       copy += svg.substr(copied);
@@ -389,46 +403,61 @@ int Translate(const std::string& code, const std::string& poPath, const std::str
   return 0;
 }
 
-// The number of pixel columns that hold ink (any alpha) in a PNG file,
-// from the first to the last.
-int InkWidth(const std::string& path) {
+// The box of the pixels that hold ink (any alpha) in a PNG file; empty
+// (right < left) when there are none.
+struct InkBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+InkBox InkOf(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) Die("cannot read " + path);
   image.format = PNG_FORMAT_RGBA;
   std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) Die("cannot decode " + path);
-  int first = -1, last = -1;
+  InkBox box{static_cast<int>(image.width), static_cast<int>(image.height), -1, -1};
   for (png_uint_32 y = 0; y < image.height; ++y)
     for (png_uint_32 x = 0; x < image.width; ++x)
       if (pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] != 0) {
-        if (first < 0 || static_cast<int>(x) < first) first = static_cast<int>(x);
-        if (static_cast<int>(x) > last) last = static_cast<int>(x);
+        box.left = std::min(box.left, static_cast<int>(x));
+        box.right = std::max(box.right, static_cast<int>(x));
+        box.top = std::min(box.top, static_cast<int>(y));
+        box.bottom = std::max(box.bottom, static_cast<int>(y));
       }
-  return first < 0 ? 0 : last - first + 1;
+  return box;
 }
 
 int Check(const std::string& code, const std::string& out) {
   std::istringstream list(ReadFile(out + "/words.txt"));
   int faults = 0;
+  auto fault = [&](const std::string& text, const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "picturewords: %s: \"%s\" in the picture %s %s\n", code.c_str(), text.c_str(), file.c_str(),
+                 what.c_str());
+    ++faults;
+  };
   for (std::string line; std::getline(list, line);) {
     std::istringstream fields(line);
-    std::string name, room, file, text;
-    std::getline(fields, name, '\t');
-    std::getline(fields, room, '\t');
-    std::getline(fields, file, '\t');
+    std::string name, room, baseline, ownBaseline, top, bottom, file, text;
+    for (std::string* field : {&name, &room, &baseline, &ownBaseline, &top, &bottom, &file})
+      std::getline(fields, *field, '\t');
     std::getline(fields, text);
-    const int width = InkWidth(out + "/words-png/" + name + ".png");
-    if (width == 0) {
-      std::fprintf(stderr, "picturewords: %s: \"%s\" in the picture %s draws nothing\n", code.c_str(), text.c_str(),
-                   file.c_str());
-      ++faults;
-    } else if (width > std::atoi(room.c_str())) {
-      std::fprintf(stderr,
-                   "picturewords: %s: \"%s\" in the picture %s is %d pixels wide, %d more than its room of %s: "
-                   "shorten it\n",
-                   code.c_str(), text.c_str(), file.c_str(), width, width - std::atoi(room.c_str()), room.c_str());
-      ++faults;
+    const InkBox ink = InkOf(out + "/words-png/" + name + ".png");
+    const int width = ink.right - ink.left + 1, rooms = std::atoi(room.c_str());
+    // The ink's rows in the picture, from the baselines.
+    const int shift = static_cast<int>(std::lround(std::atof(baseline.c_str()))) - std::atoi(ownBaseline.c_str());
+    if (ink.right < ink.left) {
+      fault(text, file, "draws nothing");
+    } else if (width > rooms) {
+      fault(text, file,
+            "is " + std::to_string(width) + " pixels wide, " + std::to_string(width - rooms) + " more than its room of " +
+                room + ": shorten it");
+    } else if (ink.top + shift < std::atoi(top.c_str())) {
+      fault(text, file,
+            "reaches row " + std::to_string(ink.top + shift) + ", above its room's top row " + top +
+                " (an accent on a capital?): reword it");
+    } else if (ink.bottom + shift > std::atoi(bottom.c_str())) {
+      fault(text, file, "reaches row " + std::to_string(ink.bottom + shift) + ", below the picture's last row " + bottom + ": reword it");
     }
   }
   return faults == 0 ? 0 : 1;

@@ -4,7 +4,7 @@
 // spoilt storage, one tab at a time, rotation and resizes, crisp pixels at
 // phone and desktop viewports, a scrolled page as a full paint shows it,
 // offline start from the service worker, a first visit that transfers each
-// file once, a cold load with the processor slowed four times (recorded),
+// file once, cold loads with the processor slowed four times (recorded),
 // the data menu (backup, restore, export, picture) by keyboard and its
 // button beside the screen, and the mirror over the canvas by roles and
 // keys (what it reads, where its elements lie, the ended program, the
@@ -16,6 +16,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { createServer, request as httpRequest } from "node:http";
 import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -1324,33 +1325,65 @@ async function firstVisit(browser, url) {
   return problems;
 }
 
-// A cold load with the processor slowed four times: the first contentful
-// paint and the program running with its mirror, recorded, not asserted.
+// What a cold load's page reports once the program is shown, in ms from the
+// start of navigation: the first contentful paint as the browser reports
+// it, the program's module fetched, its first paint on the canvas, its
+// mirror built and the first frame showing both rendered. Evaluated once
+// the page has loaded, as a small script of its own: Playwright's helpers
+// would take the slowed processor from the page while it starts.
+const LOAD_TIMES = `new Promise((done, fail) => {
+  const times = {};
+  const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
+  const finish = () => {
+    const wasm = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/mindmirror.wasm"));
+    Object.assign(times, { wasmFetched: wasm?.responseEnd, programPaint: mark("mindmirror-first-paint"),
+      mirror: mark("mindmirror-mirror-ready"), shown: mark("mindmirror-shown") });
+    done(Object.fromEntries(Object.entries(times).map(([k, v]) => [k, v === undefined ? null : Math.round(v)])));
+  };
+  new PerformanceObserver((list) => {
+    const entry = list.getEntriesByName("first-contentful-paint")[0];
+    if (entry) times.contentful = entry.startTime;
+  }).observe({ type: "paint", buffered: true });
+  new PerformanceObserver((list, observer) => {
+    if (!list.getEntriesByName("mindmirror-shown").length) return;
+    observer.disconnect();
+    // The paint timing entry may come a little after the frame.
+    setTimeout(finish, 100);
+  }).observe({ type: "mark", buffered: true });
+  setTimeout(() => fail(new Error("the program was not shown within 15 s")), 15000);
+})`;
+const COLD_LOADS = 5;
+
+function median(values) {
+  const known = values.filter((v) => v !== null).sort((a, b) => a - b);
+  return known.length ? known[Math.floor((known.length - 1) / 2)] : null;
+}
+
+// Cold loads with the processor slowed four times: the first contentful
+// paint and the program running with its mirror, their medians and each
+// load's times, recorded, not asserted, with the machine's load average
+// (the figures grow with it).
 async function throttledColdLoad(browser, url, results) {
   const problems = [];
-  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
-  const page = await context.newPage();
-  watch(page, problems);
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  await page.goto(url);
-  await waitState(page, "running");
-  await page.waitForFunction(() => performance.getEntriesByName("mindmirror-mirror-ready").length > 0);
-  // The paint timing entry may be reported after the page runs.
-  const times = await page.evaluate(async () => ({
-    contentful: await new Promise((done) => {
-      new PerformanceObserver((list) => {
-        const entry = list.getEntriesByName("first-contentful-paint")[0];
-        if (entry) done(entry.startTime);
-      }).observe({ type: "paint", buffered: true });
-      setTimeout(() => done(null), 5000);
-    }),
-    mirror: performance.getEntriesByName("mindmirror-mirror-ready")[0].startTime,
-  }));
-  results.throttled4xFirstContentfulPaintMs = times.contentful === null ? null : Math.round(times.contentful);
-  results.throttled4xRunningWithMirrorMs = Math.round(times.mirror);
-  await cdp.detach();
-  await context.close();
+  const loads = [];
+  for (let n = 0; n < COLD_LOADS; ++n) {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+    const page = await context.newPage();
+    watch(page, problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(url);
+    const { result, exceptionDetails } = await cdp.send("Runtime.evaluate",
+      { expression: LOAD_TIMES, awaitPromise: true, returnByValue: true });
+    assert.ok(!exceptionDetails, `cold load ${n + 1}: ${exceptionDetails?.exception?.description}`);
+    loads.push(result.value);
+    await cdp.detach();
+    await context.close();
+  }
+  results.throttled4xFirstContentfulPaintMs = median(loads.map((l) => l.contentful));
+  results.throttled4xRunningWithMirrorMs = median(loads.map((l) => l.shown));
+  results.throttled4xLoads = loads;
+  results.throttled4xLoadAverage = Number(loadavg()[0].toFixed(1));
   return problems;
 }
 

@@ -187,8 +187,9 @@
   // screen's title, its texts in reading order and a button per tap target,
   // each laid exactly over what it names, so that a finger exploring the
   // screen, a screen reader's outline and a switch scan find the drawn
-  // thing. Rebuilt after every event (in the task after it, so that a tap
-  // is painted first) and after every change from outside the canvas. A
+  // thing. Built with the first screen, so that they are shown together,
+  // and rebuilt after every event (in the task after it, so that a tap is
+  // painted first) and after every change from outside the canvas. A
   // button acts as a tap at its target's centre, if its screen is still
   // shown; focusing one shows the program's focus ring there. A polite live
   // region reads a new screen's title and a new question.
@@ -270,7 +271,30 @@
     if (!mirror.ready) {
       mirror.ready = true;
       performance.mark("mindmirror-mirror-ready");
+      afterFrame(() => performance.mark("mindmirror-shown"));
     }
+    idleAfterFrame();
+  }
+
+  // Work for the task after the browser has rendered the next frame (the
+  // task after its animation frame); a hidden page renders none.
+  function afterFrame(work) {
+    if (document.visibilityState === "visible") requestAnimationFrame(() => setTimeout(work));
+    else setTimeout(work);
+  }
+
+  // The program's work that waits for the frame it painted (a save), once
+  // that frame, and the mirror with it, has been shown.
+  let idleAsked = false;
+  function idleAfterFrame() {
+    if (idleAsked) return;
+    idleAsked = true;
+    afterFrame(() => {
+      idleAsked = false;
+      if (!running) return;
+      running = program._mm_idle() === 1;
+      if (!running) programEnded();
+    });
   }
 
   // A page of the page's own in the mirror, for what the canvas shows in
@@ -322,6 +346,7 @@
     }
     running = program._mm_focus(Number(button.dataset.index)) === 1;
     if (!running) programEnded();
+    else idleAfterFrame();
   }
 
   function listenMirror() {
@@ -789,14 +814,14 @@
     listenMirror();
     running = program._mm_start(device[0], device[1]) === 1;
     if (!running) programEnded();
-    else scheduleMirror();
-    registerWorker();
+    else updateMirror();
+    afterFrame(registerWorker);
   }
 
   // The service worker keeps the site for offline starts. It is registered
   // once the page has loaded what it needs (the program too, when this tab
-  // runs it), so that it can take each file from the browser's cache
-  // instead of transferring it again.
+  // runs it, and after its first frame), so that it can take each file from
+  // the browser's cache instead of transferring it again.
   let workerRegistered = false;
   function registerWorker() {
     if (workerRegistered || !("serviceWorker" in navigator)) return;
