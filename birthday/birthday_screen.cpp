@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "birthday/signs.h"
+#include "content/language.h"
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
 #include "draw/text.h"
@@ -22,6 +23,8 @@ using namespace platform;
 using draw::entry;
 using core::machine;
 using core::Placement;
+using content::Tr;
+using content::TrNoop;
 
 namespace {
 constexpr COLORREF kBannerKey = RGB(204, 255, 204);
@@ -80,24 +83,29 @@ constexpr draw::Font kFieldFont{15, draw::kBold};
 
 struct Field {
   int slot;
-  const char16_t* prompt;
+  std::u16string_view prompt;  // in English, translated where shown
 };
 
 // By EditField 1-3: day, month, year in AnswerSlots 1-3.
-constexpr std::array<Field, 3> kFields = {{{1, u"Day"}, {2, u"Month"}, {3, u"Year"}}};
+// Translators: the birth date's fields, named on the keyboard that edits
+// them.
+constexpr std::array<Field, 3> kFields = {{{1, TrNoop(u"Day")}, {2, TrNoop(u"Month")}, {3, TrNoop(u"Year")}}};
 
 struct AnalysisButton {
   int kind;
   draw::BitmapPair icon;
-  const char16_t* text;
+  std::u16string_view text;  // in English, translated where shown
 };
 
+// Translators: the captions of the birthday analyses' buttons, centred in
+// two lines of about 20 letters each.
 constexpr std::array<AnalysisButton, 3> kSignButtons = {{
-    {kTree, draw::bitmaps::kTreeIcon, u"What tree did you fall from?"},
-    {kColour, draw::bitmaps::kColourIcon, u"Your birthday color codes."},
-    {kChineseSign, draw::bitmaps::kChineseIcon, u" Find your Chinese Sign."},
+    {kTree, draw::bitmaps::kTreeIcon, TrNoop(u"What tree did you fall from?")},
+    {kColour, draw::bitmaps::kColourIcon, TrNoop(u"Your birthday color codes.")},
+    {kChineseSign, draw::bitmaps::kChineseIcon, TrNoop(u" Find your Chinese Sign.")},
 }};
-constexpr AnalysisButton kPastLifeButton{kPastLife, draw::bitmaps::kYinYangIcon, u"Who were you in your past life?"};
+constexpr AnalysisButton kPastLifeButton{kPastLife, draw::bitmaps::kYinYangIcon,
+                                         TrNoop(u"Who were you in your past life?")};
 
 bool PastLifeLayout() { return core::stores.PastLifeLayout; }
 
@@ -150,7 +158,7 @@ void DrawButtons(HDC dc) {
   }
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kCaptionFont));
   for (const PlacedButton& b : buttons)
-    draw::DrawTextBox(dc, b.button.text, kCaptionBlue, kButtonFill, b.place.caption, true, draw::kAlignCentre,
+    draw::DrawTextBox(dc, Tr(b.button.text), kCaptionBlue, kButtonFill, b.place.caption, true, draw::kAlignCentre,
                       Placement::Screen);
   SelectObject(dc, old);
 }
@@ -220,7 +228,7 @@ void BirthdayPenDown(int x, int y) {
       entry.EditField = field;
       InvalidateFields();
     } else {
-      draw::OpenKeyboard(f.prompt, core::SlotText(f.slot));
+      draw::OpenKeyboard(Tr(f.prompt), core::SlotText(f.slot));
     }
     return;
   }
@@ -234,13 +242,15 @@ std::u16string_view BirthdayEntry(std::u16string_view text) {
   long number = 0;
   switch (entry.EditField) {
     case 1:
-      if (!draw::NumberInRange(text, 1, 2, 1, 31, number)) return u"Write from 1 to 31.";
+      // Translators: the keyboard's messages when a birth date's day, month
+      // or year is out of its range.
+      if (!draw::NumberInRange(text, 1, 2, 1, 31, number)) return Tr(u"Write from 1 to 31.");
       break;
     case 2:
-      if (!draw::NumberInRange(text, 1, 2, 1, 12, number)) return u"Write from 1 to 12.";
+      if (!draw::NumberInRange(text, 1, 2, 1, 12, number)) return Tr(u"Write from 1 to 12.");
       break;
     case 3:
-      if (!draw::NumberInRange(text, 4, 4, 1910, 2017, number)) return u"Write from 1910 to 2017";
+      if (!draw::NumberInRange(text, 4, 4, 1910, 2017, number)) return Tr(u"Write from 1910 to 2017");
       break;
     default: return {};
   }
@@ -251,7 +261,8 @@ std::u16string_view BirthdayEntry(std::u16string_view text) {
 }
 
 void PaintBirthdayPage(HDC dc) {
-  draw::DrawPageFrame(dc, u"Conclusion Details:");
+  // Translators: the title of the page showing a birthday analysis.
+  draw::DrawPageFrame(dc, Tr("birthday analysis page", u"Conclusion Details:"));
   core::textBox.TextBoxSource.clear();
   const int kind = entry.EditField;
   if (kind >= kTree && kind <= kChineseSign) draw::SetTextBoxText(ComposeSign(kind, analysisDate));
@@ -268,25 +279,26 @@ void CloseDetailsPage() {
 
 void AddBirthdayTargets(draw::Targets& into) {
   for (const PlacedButton& b : Buttons()) {
-    std::u16string_view text = b.button.text;
+    std::u16string_view text = Tr(b.button.text);
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
     draw::AddTarget(into, text, b.place.box);
   }
   const BirthdayLayout& g = Geometry();
   for (std::size_t i = 0; i < kFields.size(); ++i) {
-    std::u16string label = kFields[i].prompt;
-    label += u": ";
-    label += core::SlotText(kFields[i].slot);
+    const std::u16string label =
+        content::Format(Tr(u"%1$s: %2$s"), {Tr(kFields[i].prompt), core::SlotText(kFields[i].slot)});
     draw::AddTarget(into, label, g.fields[i]);
   }
-  draw::AddTarget(into, u"Home", draw::NavButtonRect(g.back), true);
+  draw::AddTarget(into, Tr(u"Home"), draw::NavButtonRect(g.back), true);
 }
 const draw::Unit kBirthdayScreen{
     .paint = PaintBirthday,
     .penDown = BirthdayPenDown,
     .entryDone = BirthdayEntry,
     .targets = AddBirthdayTargets,
-    .name = [] { return std::u16string(u"Birthday"); },
+    // Translators: the birthday screen's name, read out by the browser's
+    // mirror.
+    .name = [] { return std::u16string(Tr(u"Birthday")); },
     .reset = [] { analysisDate = AnalysisDate{}; },
 };
 
@@ -295,7 +307,9 @@ const draw::Unit kBirthdayPage{
     .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, CloseDetailsPage); },
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
-    .name = [] { return std::u16string(u"Conclusion Details"); },
+    // Translators: the name of the page showing a birthday analysis, read
+    // out by the browser's mirror.
+    .name = [] { return std::u16string(Tr("birthday analysis page", u"Conclusion Details")); },
 };
 
 }  // namespace birthday

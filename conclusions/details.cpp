@@ -43,7 +43,7 @@ const draw::Unit kDetailsPage{
     .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
-    .name = [] { return std::u16string(u"Details"); },
+    .name = [] { return std::u16string(content::Tr(u"Details")); },
 };
 
 }  // namespace conclusions

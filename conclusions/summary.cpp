@@ -323,7 +323,7 @@ const draw::Unit kSummaryPage{
     .penDown = [](int x, int y) { draw::TextPagePenDown(x, y, core::ClosePage); },
     .key = draw::PageKey,
     .targets = draw::AddTextPageTargets,
-    .name = [] { return std::u16string(u"Summary"); },
+    .name = [] { return std::u16string(Tr(u"Summary")); },
     .reset = [] { workingScores = Scores{}; },
 };
 

@@ -48,6 +48,9 @@ std::string_view AddLanguage(std::span<const unsigned char> file);
 // Marks a string of a table for the translators' template; the table's
 // reader translates it with Tr where it is shown.
 constexpr std::u16string_view TrNoop(std::u16string_view english) { return english; }
+// The same for a string whose reader translates it in a context, with
+// Tr(context, …).
+constexpr std::u16string_view TrNoop(std::string_view, std::u16string_view english) { return english; }
 
 // An interface string in the current language: the translation of english
 // (in the context, when one is given), or english itself.

@@ -91,6 +91,10 @@ void DrawHeaderBackground(HDC dc, bool secondRowInMode7) {
   DrawHeaderStrips(dc, secondRowInMode7);
 }
 
+// The tab's right edge is drawn at its right end: white for 3 units, then
+// its border.
+constexpr int kTabEdgeWhite = 3;
+
 void DrawTitleTab(HDC dc, int right) {
   DrawPairTransparent(dc, bitmaps::kTabLeft, {4, 1}, kPinkKey, Placement::Screen);
   DrawPairTransparent(dc, bitmaps::kTabRight, {right, 1}, kPinkKey, Placement::Screen);
@@ -110,6 +114,14 @@ constexpr RECT kGameTitle{12, 9, 240, 23};
 void DrawTitle(HDC dc, std::u16string_view title, Font font, COLORREF colour, const Rect& box, int alignment,
                Placement placement) {
   DrawFontText(dc, title, font, colour, kWhite, box, true, alignment, placement);
+}
+
+// A game's title is drawn on across the frame, but its tab grows by only 6
+// units a letter: a title that runs into the tab's border is noted as not
+// fitting it.
+void NoteTitleBeyondTab(HDC dc, std::u16string_view title, int tabRight) {
+  const Rect onTab{kGameTitle.left, kGameTitle.top, tabRight + kTabEdgeWhite, kGameTitle.bottom};
+  NoteTextBeyond(dc, MakeFont(kCaptionFont), title, core::ToDevice(onTab, Placement::Screen));
 }
 
 // The pieces of a frame's side at x down a frame H units high: 30-unit
@@ -307,8 +319,10 @@ void DrawGameFrame(HDC dc, std::u16string_view title, int tabWidth, bool showCou
   // The bar of the navigation row covers the bottom of the page too.
   std::vector<RECT> underFrame = showButtons ? NavigationBarCover(row) : std::vector<RECT>{};
   underFrame.insert(underFrame.end(), covered.begin(), covered.end());
-  DrawFramedHeader(dc, tabWidth + 6 * static_cast<int>(text.size()) + 6, underFrame);
+  const int tabRight = tabWidth + 6 * static_cast<int>(text.size()) + 6;
+  DrawFramedHeader(dc, tabRight, underFrame);
   DrawTitle(dc, text, kCaptionFont, kHeaderGrey, kGameTitle, kAlignLeft, Placement::Screen);
+  NoteTitleBeyondTab(dc, text, tabRight);
 
   PlaceNavigationRow(row);
   buttons.NavigationDrawn = false;

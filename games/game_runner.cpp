@@ -110,8 +110,12 @@ std::vector<std::u16string_view> TextLines(std::u16string_view text, std::size_t
   std::vector<std::u16string_view> lines;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(u'\n', start);
-    lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-    if (end == std::u16string_view::npos) break;
+    // The last row takes the rest of the text, line breaks and all.
+    if (end == std::u16string_view::npos || lines.size() + 1 == count) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   if (lines.size() < count) lines.resize(count);

@@ -145,7 +145,10 @@ void PaintPaintingPage(HDC dc, int page) {
 
 void PaintResultPage(HDC dc, int page) {
   const PictureLayout& g = Layout();
-  DrawCountedFrame(dc, Tr(u"Profile:"), kPaintTab, page - kPaintPages, kProfilePages, false);
+  // Translators: the title of the paint test's pages that tell what the
+  // colours chosen say of the user, before their page counter.
+  DrawCountedFrame(dc, Tr("paint test's result pages", u"Profile:"), kPaintTab, page - kPaintPages, kProfilePages,
+                   false);
   const int first = page == 7 ? 0 : 3;
   static constexpr const char* kFirstFamilies[] = {"finance", "fashion", "friendship"};
   static constexpr const char* kSecondFamilies[] = {"possessions", "sociability", "business"};

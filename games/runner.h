@@ -88,7 +88,9 @@ std::u16string FieldLabel(std::u16string_view what, std::u16string_view value);
 // An option's name for the browser's mirror, saying when it is the one chosen.
 std::u16string OptionLabel(std::u16string_view name, bool chosen);
 // The lines of a text drawn line by line into rows of its own: its parts
-// between line breaks, at least count of them (empty ones after the text's).
+// between line breaks, count of them (empty ones after the text's). A text
+// of more lines keeps the rest in the last, so that none of it is lost and
+// its row shows that it does not fit.
 std::vector<std::u16string_view> TextLines(std::u16string_view text, std::size_t count);
 // A typed-answer field: the slot in black on yellow, white on blue when selected.
 void DrawAnswerField(platform::HDC dc, int slot, const platform::RECT& box, bool selected);

@@ -262,14 +262,11 @@ constexpr RECT kTallRequestLines[] = {{10, 44, 230, 100}, {10, 62, 230, 100},  {
 // Translators: the request as drawn on screens of each width; keep the line
 // breaks (four lines on the square and wide screens, six on the tall ones).
 constexpr std::u16string_view kSquareRequest = TrNoop(
-    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nwriting at them characterizations\nthat "
-    u"come in your mind.");
+    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nwriting at them characterizations\nthat come in your mind.");
 constexpr std::u16string_view kWideRequest = TrNoop(
-    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nattributing at them "
-    u"characterizations\nthat come spontaneously in your mind.");
+    u"Please write 3 animals you like a lot,\n(beginning from what you like most)\nattributing at them characterizations\nthat come spontaneously in your mind.");
 constexpr std::u16string_view kTallRequest = TrNoop(
-    u"Please write 3 animals you\nlike a lot, (beginning from\nwhat you like most)\nattributing at them\ncharacterizations "
-    u"that come\nspontaneously in your mind.");
+    u"Please write 3 animals you\nlike a lot, (beginning from\nwhat you like most)\nattributing at them\ncharacterizations that come\nspontaneously in your mind.");
 constexpr AnimalOrderLayout kAnimalOrderTall{kTallRequest, kTallRequestLines, {10, 170, 230, 190}, {50, 196, 210, 216}, {10, 200, 100, 220}};
 constexpr AnimalOrderLayout kAnimalOrderSquare{kSquareRequest, kRequestLines, {10, 130, 230, 150}, {50, 156, 210, 176}, {10, 160, 100, 180}};
 constexpr AnimalOrderLayout kAnimalOrderWide{kWideRequest, kRequestLines, kAnimalOrderSquare.example, kAnimalOrderSquare.firstField,

@@ -116,8 +116,7 @@ constexpr std::array<ChinesePage, 3> kChinesePages = {{
      3,
      TrNoop(u"Number only!")},
     {-4,
-     TrNoop(u"Besides the numbers 3 & 7 write down the names of two members of the opposite sex. Write anyone's name "
-            u"next to 4,5 and 6."),
+     TrNoop(u"Besides the numbers 3 & 7 write down the names of two members of the opposite sex. Write anyone's name next to 4,5 and 6."),
      {10, 40, 230, 106},
      3,
      5,

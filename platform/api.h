@@ -135,6 +135,11 @@ BOOL RectVisible(HDC dc, const RECT* rect);
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format);
 BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExtent, int* fit,
                            int* dx, SIZE* size);
+// While the overflow log of the back-ends is on: notes the text, one line
+// in the font, as not fitting the box (client coordinates) when it is
+// wider, for a text drawn across a box it belongs on (a title on its tab).
+// Draws nothing.
+void NoteTextBeyond(HDC dc, HFONT font, std::u16string_view text, const RECT& box);
 
 // --- Registry --------------------------------------------------------------
 LONG RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD reserved, char16_t* keyClass,

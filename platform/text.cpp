@@ -643,6 +643,14 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
   return height;
 }
 
+void NoteTextBeyond(HDC dc, HFONT font, std::u16string_view text, const RECT& box) {
+  if (!dc || dc->memory || !Log().overflowsEnabled) return;
+  const int width = MeasureRun(FaceFor(font), text);
+  if (width <= box.right - box.left) return;
+  const RECT device = OffsetRect(box, dc->origin.x, dc->origin.y);
+  Log().overflows.push_back({std::u16string(text), device, SIZE{width, device.bottom - device.top}});
+}
+
 BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExtent, int* fit, int* dx,
                            SIZE* size) {
   if (!dc || length < 0) return FALSE;

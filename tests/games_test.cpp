@@ -162,6 +162,25 @@ TEST(GameRulesTest, SaffronReadsRanksInSlotOrder) {
   EXPECT_FALSE(shown(u"4) Pride ")) << "no slot holds rank 4";
 }
 
+// A text drawn into a fixed number of rows: a translation with fewer lines
+// leaves rows empty, one with more keeps its surplus in the last row, where
+// it shows (and the fit test finds it) instead of being lost.
+TEST(GameRulesTest, TextLinesFillEveryRowAndLoseNothing) {
+  using Lines = std::vector<std::u16string_view>;
+  struct Case {
+    std::u16string_view text;
+    std::size_t rows;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {u"one\ntwo\nthree", 3, {u"one", u"two", u"three"}},
+      {u"one\ntwo", 4, {u"one", u"two", u"", u""}},
+      {u"one\ntwo\nthree\nfour", 2, {u"one", u"two\nthree\nfour"}},
+      {u"one", 1, {u"one"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextLines(c.text, c.rows), c.lines) << c.rows << " rows";
+}
+
 TEST(GamesMenuTest, TheLastStoryRowsAnswerOnlyInTheirUpperParts) {
   struct Case {
     int dy, row;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/language.h"
 #include "core/catalogue.h"
 #include "core/display.h"
 #include "core/machine.h"
@@ -152,14 +153,14 @@ const std::vector<ScreenCase>& ScreenCases() {
        [] {
          machine.ScreenId = core::ScreenId::kProfiles;
          machine.PanelId = core::PanelId::kMessage;
-         draw::panel.PanelMessage = u"Profile Reset!";
+         draw::panel.PanelMessage = content::Tr(draw::kProfileReset);
          machine.RepaintUnderneath = 0;
        }},
       {"panel_confirm",
        [] {
          machine.ScreenId = core::ScreenId::kProfiles;
          machine.PanelId = core::PanelId::kConfirm;
-         draw::panel.PanelMessage = u"Reset the 2nd Profile?";
+         draw::panel.PanelMessage = content::Tr(u"Reset the 2nd Profile?");
          machine.RepaintUnderneath = 0;
        }},
   };

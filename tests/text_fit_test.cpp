@@ -6,7 +6,8 @@
 // into is compared with what English drew there. English's own overflows
 // come from the layouts' sizes: they are listed, and a translation may
 // overflow there as far as English does, no further. Every character a
-// translation writes must have a glyph.
+// translation writes must have a glyph, and every text a screen draws must
+// be in the language (or the same in every language).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,17 +21,21 @@
 
 #include "content/content.h"
 #include "content/language.h"
+#include "content/tables_internal.h"
 #include "core/catalogue.h"
 #include "core/machine.h"
 #include "core/records.h"
 #include "core/stores.h"
 #include "draw/panels.h"
 #include "draw/text.h"
+#include "draw/widgets.h"
 #include "games/runner.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/utf.h"
+#include "shell/access.h"
 #include "tests/layout_taps.h"
+#include "tests/platform_fixture.h"
 #include "tests/screen_cases.h"
 
 using namespace platform;
@@ -160,6 +165,22 @@ bool GamePageDrawsText(int game, int page) {
   return drew;
 }
 
+// A tap at the middle of the nth target shown, and the repaint it asks for.
+void TapTarget(HWND window, std::size_t n) {
+  const std::vector<shell::DeviceTarget> targets = shell::CurrentDeviceTargets();
+  ASSERT_LT(n, targets.size());
+  const POINT at = targets[n].centre;
+  SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  testing_support::FullPaint(window);
+}
+
+void ShowBirthday(bool pastLife) {
+  core::machine.ScreenId = core::ScreenId::kBirthday;
+  core::machine.SubState = 0;
+  core::stores.PastLifeLayout = pastLife;
+}
+
 // More than any game has.
 constexpr int kMostGamePages = 12;
 constexpr int kLastGame = 40;
@@ -177,6 +198,18 @@ std::vector<ScreenCase> States() {
       states.push_back({"game " + std::to_string(game) + " page " + std::to_string(page),
                         [game, page] { testing_support::ShowGame(game, page); }});
   }
+  // Each birthday analysis, opened by its button (the screen's first
+  // targets), and the keyboard of a birth date's field (the month, the
+  // fifth target, tapped once to choose it and once to edit it).
+  for (const bool pastLife : {false, true}) {
+    for (std::size_t button = 0; button < (pastLife ? 1u : 3u); ++button)
+      states.push_back({std::string(pastLife ? "past life" : "birthday") + " analysis " + std::to_string(button + 1),
+                        [pastLife] { ShowBirthday(pastLife); }, [button](HWND window) { TapTarget(window, button); }});
+  }
+  states.push_back({"birthday month keyboard", [] { ShowBirthday(false); }, [](HWND window) {
+                      TapTarget(window, 4);
+                      TapTarget(window, 4);
+                    }});
   for (const auto& [level, share] : {std::pair{"low", 0.05f}, std::pair{"high", 1.0f}}) {
     for (int k = 1; k <= core::kTestCount; ++k) {
       const std::string test = "test " + std::to_string(k) + " scored " + level;
@@ -284,6 +317,73 @@ TEST_P(TextFitTest, EveryCharacterHasAGlyph) {
                                << where;
 }
 
+// A text without the blanks and line breaks around it.
+std::u16string_view Trimmed(std::u16string_view text) {
+  const std::size_t first = text.find_first_not_of(u" \r\n");
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(u" \r\n") - first + 1);
+}
+
+// Every text the current language translates a message to (each plural
+// form on its own), trimmed.
+std::set<std::u16string, std::less<>> TranslatedTexts() {
+  std::set<std::u16string, std::less<>> texts;
+  for (const auto& [key, translation] : content::CurrentTable().strings) {
+    std::u16string_view forms = translation;
+    while (true) {
+      const std::size_t end = forms.find(u'\0');
+      texts.emplace(Trimmed(forms.substr(0, end)));
+      if (end == std::u16string_view::npos) break;
+      forms.remove_prefix(end + 1);
+    }
+  }
+  return texts;
+}
+
+bool HasLetters(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0; });
+}
+
+// The texts the screens draw alike in every language, each for its reason.
+const std::map<std::u16string, std::string>& SameInEveryLanguage() {
+  static const std::map<std::u16string, std::string> texts = {
+      {u"Mindmirror Redezedero 1.97", "the program's name and version, on About"},
+      {u"www.example.com", "the maker's web address, on About"},
+      {u"support@example.com", "the maker's e-mail address, on About"},
+      {u"Nobody", "the name the states give every profile, stored as the user's own"},
+      {std::u16string(39, u'W'), "the answers the states type into every field"},
+  };
+  return texts;
+}
+
+// A text a screen draws in the language just as in English, unless it is
+// what a message is translated to (some are the same in both), is written
+// without letters, or is the same in every language: a string the program
+// draws without looking up its translation (or one the translators never
+// got, such as a message of several joined pieces).
+TEST_P(TextFitTest, EveryDrawnTextIsTranslated) {
+  const std::string& language = GetParam();
+  ASSERT_TRUE(content::UseLanguage(language));
+  const auto translations = TranslatedTexts();
+  content::UseLanguage("en");
+  std::set<std::u16string, std::less<>> allowedSeen;
+  std::string untranslated;
+  for (const std::u16string& text : Translated(language).drawn) {
+    const std::u16string_view trimmed = Trimmed(text);
+    if (!English().drawn.count(text) || !HasLetters(trimmed) || translations.count(trimmed)) continue;
+    if (SameInEveryLanguage().count(std::u16string(trimmed))) {
+      allowedSeen.emplace(trimmed);
+      continue;
+    }
+    untranslated += "\n  \"" + ToUtf8(text) + "\"";
+  }
+  EXPECT_TRUE(untranslated.empty()) << "'" << language << "' draws these texts as English does:" << untranslated;
+  for (const auto& [text, reason] : SameInEveryLanguage())
+    EXPECT_TRUE(allowedSeen.count(text)) << "\"" << ToUtf8(text) << "\" (" << reason
+                                         << ") is no longer drawn alike in '" << language << "': drop it from the list";
+}
+
 TEST(TextFitTest, ACharacterWithoutAGlyphIsFound) {
   EXPECT_EQ(WithoutGlyph(u"Łódź\nÄrger, Ёлка"), (std::set<char16_t>{u'Ł', u'ź'}));
 }
@@ -330,6 +430,35 @@ TEST(TextFitTest, EnglishsOwnTextMayOverflowWhereverItLands) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BeyondEnglish(english, c.translated).size(), c.blamed ? 1u : 0u) << c.what;
+}
+
+// A game's tab grows by 6 units a letter of its title: a title of wide
+// letters runs into the tab's border, and is noted there (on the tab, not in
+// the frame-wide rectangle it is drawn into); one of narrow letters is not.
+TEST(TextFitTest, AGameTitleBeyondItsTabIsFound) {
+  struct Case {
+    std::u16string_view title;
+    int tabWidth;
+    bool noted;
+  };
+  const Case cases[] = {{u"Illicit:", 12, false}, {u"MMMMMMMM:", 12, true}, {u"MMMMMMMM:", 60, false}};
+  for (const ScreenSize& size : std::vector<ScreenSize>{{240, 320}, {480, 640}}) {
+    for (const Case& c : cases) {
+      HWND window = testing_support::PrepareProgram(size.w, size.h);
+      EnableOverflowLog(true);
+      testing_support::PaintWith(window, [&](HDC dc) {
+        draw::DrawGameFrame(dc, c.title, c.tabWidth, false, 1, 1, false, false);
+      });
+      const std::vector<TextOverflow> overflows = TakeOverflowLog();
+      EnableOverflowLog(false);
+      const LONG tabEnd = static_cast<LONG>(c.tabWidth + 6 * c.title.size() + 6 + 3) * (size.w / 240);
+      const bool noted = std::any_of(overflows.begin(), overflows.end(), [&](const TextOverflow& o) {
+        return o.text == c.title && o.rect.right == tabEnd && o.needed.cx > o.rect.right - o.rect.left;
+      });
+      EXPECT_EQ(noted, c.noted) << ToUtf8(std::u16string(c.title)) << " on a tab of " << c.tabWidth << " at "
+                                << size.Name();
+    }
+  }
 }
 
 // A text that a translation makes longer than its place is found at that

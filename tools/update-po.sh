@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 find app platform content core draw profiles questionnaires conclusions birthday games pages shell \
   -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --add-comments=Translators: --add-location=file --sort-by-file \
-  --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop \
+  --keyword=Tr:1,1t --keyword=Tr:1c,2,2t --keyword=TrPlural:1,2 --keyword=TrNoop:1,1t --keyword=TrNoop:1c,2,2t \
   --package-name=Mindmirror --msgid-bugs-address= --omit-header --force-po \
   --files-from="$work/sources" --output="$work/sources.pot"
 # The web page's own words (its _ and N_ marks), which the page takes from
