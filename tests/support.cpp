@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -160,9 +159,14 @@ std::map<std::string, std::string> SavedFiles(const std::string& folder, const s
 // The state lines of a run but for how far a text can scroll and is
 // scrolled: those follow the length of the text in its language.
 std::vector<std::string> StatesButScrolling(const RunResult& r) {
-  static const std::regex scrolling(R"(,"scroll":\d+,"scrollmax":\d+)");
   std::vector<std::string> states = States(r);
-  for (std::string& state : states) state = std::regex_replace(state, scrolling, "");
+  for (std::string& state : states) {
+    const std::size_t from = state.find(",\"scroll\":");
+    const std::size_t max = state.find("\"scrollmax\":", from);
+    if (from == std::string::npos || max == std::string::npos) continue;
+    const std::size_t end = state.find_first_not_of("0123456789", max + 12);
+    state.erase(from, end - from);
+  }
   return states;
 }
 
@@ -172,12 +176,18 @@ std::set<std::string> DrawnTexts(const RunResult& r) {
   return {lines.begin(), lines.end()};
 }
 
-// Whether the run drew words of a sentence (two words side by side), which
-// every language has its own of; a name or a number alone stays as typed.
+// Whether the run drew words of a sentence (two words of two letters or
+// more side by side), which every language has its own of; a name or a
+// number alone stays as typed.
 bool DrewWords(const RunResult& r) {
-  static const std::regex words(R"(^\{"text":"[^"]*[A-Za-z]{2,} [A-Za-z]{2,})");
-  for (const std::string& line : r.out)
-    if (std::regex_search(line, words)) return true;
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  for (const std::string& line : LinesStartingWith(r.out, "{\"text\":\"")) {
+    const std::string text = line.substr(9, line.find('"', 9) - 9);
+    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1))
+      if (space >= 2 && space + 2 < text.size() && letter(text[space - 1]) && letter(text[space - 2]) &&
+          letter(text[space + 1]) && letter(text[space + 2]))
+        return true;
+  }
   return false;
 }
 
