@@ -67,17 +67,29 @@ struct MenuRow {
   std::u16string_view words;  // as the menu picture shows them; translated with Tr
 };
 
+// A screen reader reads a row by the words the menu picture shows in the
+// language: the rows' words are the picture's, translated in its context
+// (the translators' template takes them from the picture).
+constexpr std::string_view kPictureWords = "picture menu-home.svg";
+
 constexpr std::array<MenuRow, 5> kRows = {{
-    // Translators: the main menu's entries, in capitals, as the browser
-    // mirror reads them. %s is the profile's name.
+    // Translators: the profile's entry of the main menu as the browser
+    // mirror reads it: the menu picture's word for "PROFILE:", then the
+    // profile's name (%s).
     {0, 142, 0, 16, MenuAction::Profiles, TrNoop(u"PROFILE: %s")},
-    {0, 142, 24, 36, MenuAction::Tests, TrNoop(u"PERSONALITY TESTS")},
-    {0, 142, 44, 57, MenuAction::Games, TrNoop(u"FUN - GAMES")},
-    {0, 142, 64, 75, MenuAction::Updates, TrNoop(u"MORE: UPDATES")},
-    {0, 142, 85, 95, MenuAction::Statistics, TrNoop(u"PROFILE STATISTICS")},
+    {0, 142, 24, 36, MenuAction::Tests, u"PERSONALITY TESTS"},
+    {0, 142, 44, 57, MenuAction::Games, u"FUN - GAMES"},
+    {0, 142, 64, 75, MenuAction::Updates, u"MORE: UPDATES"},
+    {0, 142, 85, 95, MenuAction::Statistics, u"PROFILE STATISTICS"},
 }};
-constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, TrNoop(u"HELP")};
-constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, TrNoop(u"ABOUT")};
+constexpr MenuRow kHelpArea{0, 60, 105, 115, MenuAction::Help, u"HELP"};
+constexpr MenuRow kAboutArea{61, 142, 105, 115, MenuAction::About, u"ABOUT"};
+
+// A row's words in the language: the profile's as its own pattern.
+std::u16string RowWords(const MenuRow& row) {
+  if (row.action != MenuAction::Profiles) return std::u16string(Tr(kPictureWords, row.words));
+  return content::Format(Tr(row.words), {std::u16string(core::FieldText(core::ShownProfile().Name))});
+}
 
 RECT RowRect(const MenuRow& row, POINT origin) {
   return RECT{origin.x + row.left, origin.y + row.top, origin.x + row.right, origin.y + row.bottom};
@@ -170,12 +182,9 @@ void HomePenDown(int x, int y) {
 
 void AddHomeTargets(draw::Targets& into) {
   const POINT origin = Layout().menu;
-  for (const MenuRow& row : kRows) {
-    const std::u16string name(core::FieldText(core::ShownProfile().Name));
-    draw::AddTarget(into, content::Format(Tr(row.words), {name}), RowRect(row, origin));
-  }
-  draw::AddTarget(into, Tr(kHelpArea.words), RowRect(kHelpArea, origin));
-  draw::AddTarget(into, Tr(kAboutArea.words), RowRect(kAboutArea, origin));
+  for (const MenuRow& row : kRows) draw::AddTarget(into, RowWords(row), RowRect(row, origin));
+  draw::AddTarget(into, RowWords(kHelpArea), RowRect(kHelpArea, origin));
+  draw::AddTarget(into, RowWords(kAboutArea), RowRect(kAboutArea, origin));
   draw::AddTarget(into, Tr(u"Close"), CloseBoxArea(DrawnCloseBoxX()), true);
 }
 

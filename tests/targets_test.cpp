@@ -3,6 +3,8 @@
 // display modes; and the keyboard's focus ring leaving no trace for a pen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "shell/access.h"
 #include "shell/app.h"
 #include "tests/platform_fixture.h"
+#include "content/language.h"
 #include "tests/screen_cases.h"
 #include "tests/support.h"
 
@@ -307,6 +310,28 @@ TEST_F(TargetsTest, EveryTargetIsLabelledAndATapAtItsCentreDoesWhatItsLabelSays)
       }
     }
   }
+}
+
+// The home menu is a picture: in every language its rows are read by the
+// words the language's picture shows, so that what is heard is what is seen.
+TEST_F(TargetsTest, TheHomeMenuIsReadAsItsPictureShowsIt) {
+  const std::vector<Case> cases = Cases();
+  const auto home = std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.name == "home"; });
+  ASSERT_NE(home, cases.end());
+  for (const char* language : {"de", "es", "ru"}) {
+    ASSERT_TRUE(content::UseLanguage(language));
+    Show(kSizes[0], *home);
+    std::vector<std::u16string> labels;
+    for (const shell::DeviceTarget& t : shell::CurrentDeviceTargets()) labels.push_back(t.label);
+    for (const std::u16string_view words :
+         {u"PERSONALITY TESTS", u"FUN - GAMES", u"MORE: UPDATES", u"PROFILE STATISTICS", u"HELP", u"ABOUT"}) {
+      const std::u16string shown(content::Tr("picture menu-home.svg", words));
+      EXPECT_NE(shown, words) << language << ": the picture's words are translated";
+      EXPECT_NE(std::find(labels.begin(), labels.end(), shown), labels.end())
+          << language << ": no target reads '" << ToUtf8(shown) << "'";
+    }
+  }
+  content::UseLanguage("en");
 }
 
 TEST_F(TargetsTest, TargetsLieOnTheScreenAndDoNotOverlap) {
