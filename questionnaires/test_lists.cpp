@@ -5,6 +5,7 @@
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/records.h"
@@ -220,9 +221,11 @@ void PaintTestList(HDC dc) {
   buttons.ButtonPos2 = g.next;
   buttons.ButtonPos3 = g.back;
   const ListArt& art = IsStatistics() ? kStatisticsArt : kChooserArt;
-  DrawBackground(dc, g, art);
-  DrawRules(dc, g);
-  DrawTitle(dc, g, art);
+  draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) {
+    DrawBackground(layer, g, art);
+    DrawRules(layer, g);
+    DrawTitle(layer, g, art);
+  });
   DrawList(dc, g, art);
 
   const int group = machine.SubState;
