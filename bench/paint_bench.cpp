@@ -3,6 +3,8 @@
 // size. Each case reports its time per paint and the ratio to that copy.
 //   full/NAME/WxH     the whole window painted anew (the top layer only
 //                     with a page or panel open, as the program does)
+//   entry/NAME/WxH    the same paint on entering the screen: its static
+//                     layer drawn and kept, not copied
 //   partial/NAME/WxH  the repaint one input makes
 //   cold/NAME/WxH     the first paint of a fresh process, decoding included
 //   present/web_rgba/WxH  the web page's conversion of a whole screen
@@ -167,6 +169,24 @@ void RegisterFullPaints() {
                                    [c, size](benchmark::State& state) {
                                      HWND window = Prepare(size);
                                      Measure(state, size, c.show, [window] { testing_support::FullPaint(window); });
+                                   });
+}
+
+// A screen entered draws its static layer and keeps it: the full paint
+// with no layer kept before it.
+void RegisterEntryPaints() {
+  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
+    for (Size size : kSizes)
+      benchmark::RegisterBenchmark(("entry/" + c.name + "/" + SizeName(size)).c_str(),
+                                   [c, size](benchmark::State& state) {
+                                     HWND window = Prepare(size);
+                                     Measure(
+                                         state, size,
+                                         [c] {
+                                           c.show();
+                                           DropKeptLayer();
+                                         },
+                                         [window] { testing_support::FullPaint(window); });
                                    });
 }
 
@@ -532,6 +552,7 @@ int main(int argc, char** argv) {
   char path[4096];
   if (const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1); n > 0) SelfPath().assign(path, static_cast<std::size_t>(n));
   RegisterFullPaints();
+  RegisterEntryPaints();
   RegisterPartialRepaints();
   RegisterColdPaints();
   RegisterWebPresents();
