@@ -1,5 +1,5 @@
-// A screen's static layer: the background and pictures that stay the same
-// while the screen is shown, drawn once when it is entered and copied by
+// A screen's static layer: the background, pictures and texts that stay the
+// same while the screen is shown, drawn once when it is entered and copied by
 // later paints (one copy where there were tiles, stretches and blends).
 #pragma once
 
@@ -19,8 +19,8 @@ inline constexpr int kOnlyLayer = 0;
 
 // Draws the current screen's static layer with draw(dc), or copies it from
 // the layer kept when that is this one. What draw draws must depend on
-// nothing the key does not name, must lie under all else the paint draws,
-// and must hold no text.
+// nothing the key does not name and must lie under all else the paint
+// draws.
 template <typename Draw>
 void DrawStaticLayer(platform::HDC dc, int variant, Draw draw) {
   const std::uint64_t key = StaticLayerKey(variant);

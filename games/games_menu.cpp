@@ -187,13 +187,17 @@ void PaintGamesMenu(HDC dc) {
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
   const int page = machine.SubState;
+  // The whole page stays as it is while it is shown.
   draw::DrawStaticLayer(dc, page, [&](HDC layer) {
     draw::DrawTiledBackground(layer, draw::bitmaps::kFunBackground, BarsCover(g));
-    if (page == 0) DrawFirstPageArt(layer, g);
-    else if (page == 1) DrawStoriesPageArt(layer, g);
+    if (page == 0) {
+      DrawFirstPageArt(layer, g);
+      DrawFirstPageCaptions(layer, g);
+    } else if (page == 1) {
+      DrawStoriesPageArt(layer, g);
+      DrawStoriesPageCaptions(layer, g);
+    }
   });
-  if (page == 0) DrawFirstPageCaptions(dc, g);
-  else if (page == 1) DrawStoriesPageCaptions(dc, g);
   core::ClearAnswerSlots();
 }
 

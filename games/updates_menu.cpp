@@ -74,7 +74,9 @@ void PaintUpdatesMenu(HDC dc) {
   if (machine.SubState == 0)
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
       bars.push_back(draw::MenuRowBarCover({g.origin.x, RowTop(k)}));
-  const bool shown = machine.SubState == 0;  // the menu's page; any other draws its background alone
+  // The whole menu stays as it is while it is shown; a page other than the
+  // menu's draws its background alone.
+  const bool shown = machine.SubState == 0;
   enum Layer { kMenu, kBackgroundAlone };
   draw::DrawStaticLayer(dc, shown ? kMenu : kBackgroundAlone, [&](HDC layer) {
     draw::DrawTiledBackground(layer, draw::bitmaps::kUpdatesBackground, bars);
@@ -85,12 +87,12 @@ void PaintUpdatesMenu(HDC dc) {
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
       draw::DrawPairTransparent(layer, draw::bitmaps::kMenuRowBar, {g.origin.x, RowTop(k)}, draw::kPinkKey,
                                 Placement::Screen);
+    HGDIOBJ old = SelectObject(layer, draw::MakeFont(kMenuCaptionFont));
+    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
+      DrawMenuCaption(layer, g.centreShift, RowTop(k), Tr(kCaptions[k]));
+    SelectObject(layer, old);
   });
   core::ClearAnswerSlots();
-  if (!shown) return;
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
-  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) DrawMenuCaption(dc, g.centreShift, RowTop(k), Tr(kCaptions[k]));
-  SelectObject(dc, old);
 }
 
 // Rows 0 and 2 open the birthday screen; the others start their test

@@ -1,7 +1,8 @@
 // The kept layer: a screen's unchanging bottom layer, kept as the pixels it
-// was drawn as, with what its drawing told the screen log, and copied into
-// later paints.
+// was drawn as, with what its drawing told the logs of drawn texts, of texts
+// that did not fit and of the screen, and copied into later paints.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_internal.h"
@@ -16,17 +17,26 @@ struct KeptLayer {
   int width = 0;
   int height = 0;
   POINT origin{};
-  bool logged = false;  // drawn while the screen log was on: log holds what it told
   std::vector<std::uint32_t> pixels;
-  std::vector<ScreenChange> log;
+  // What the drawing told each log that was on while it drew.
+  bool textsLogged = false;
+  bool overflowsLogged = false;
+  bool changesLogged = false;
+  std::vector<DrawnText> texts;
+  std::vector<TextOverflow> overflows;
+  std::vector<ScreenChange> changes;
 };
 
-// The layer being drawn, from BeginKeptLayer to EndKeptLayer.
+// The layer being drawn, from BeginKeptLayer to EndKeptLayer: the logs'
+// entries from before it are set aside meanwhile, so that the logs then
+// hold what the layer's drawing told them.
 struct Drawing {
   bool open = false;
   bool keeps = false;  // the clip covers the whole screen
   std::uint64_t key = 0;
-  std::size_t logStart = 0;
+  std::vector<DrawnText> texts;
+  std::vector<TextOverflow> overflows;
+  std::vector<ScreenChange> changes;
 };
 
 KeptLayer& Kept() {
@@ -50,6 +60,19 @@ bool CoversScreen(const DeviceContext& dc, const Framebuffer& s) {
       area += static_cast<long long>(inside.right - inside.left) * (inside.bottom - inside.top);
   }
   return area == static_cast<long long>(s.width) * s.height;
+}
+
+// Adds to a log; the log of drawn texts keeps its latest kTextLogLength
+// entries and at most twice as many, as DrawTextW keeps it.
+void Append(std::vector<DrawnText>& log, const std::vector<DrawnText>& more) {
+  log.insert(log.end(), more.begin(), more.end());
+  if (log.size() > 2 * kTextLogLength)
+    log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
+}
+
+template <typename Entry>
+void Append(std::vector<Entry>& log, const std::vector<Entry>& more) {
+  log.insert(log.end(), more.begin(), more.end());
 }
 
 // Tells the screen log what drawing the layer told it, as a drawing through
@@ -78,9 +101,12 @@ BOOL DrawKeptLayer(HDC dc, std::uint64_t key) {
   if (!dc || dc->memory) return FALSE;
   const KeptLayer& layer = Kept();
   const Framebuffer& s = detail::GetCore().screen;
-  const bool logging = detail::State().text.screenLog;
+  detail::TextRecord& log = detail::State().text;
+  // A log that is on now but was not while the layer was drawn would miss
+  // what the drawing tells it: the layer is drawn again.
   if (!layer.held || layer.key != key || layer.width != s.width || layer.height != s.height ||
-      layer.origin.x != dc->origin.x || layer.origin.y != dc->origin.y || (logging && !layer.logged))
+      layer.origin.x != dc->origin.x || layer.origin.y != dc->origin.y || (log.enabled && !layer.textsLogged) ||
+      (log.overflowsEnabled && !layer.overflowsLogged) || (log.screenLog && !layer.changesLogged))
     return FALSE;
   Framebuffer& screen = detail::GetCore().screen;
   for (const RECT& clip : dc->clip.Rects()) {
@@ -96,7 +122,10 @@ BOOL DrawKeptLayer(HDC dc, std::uint64_t key) {
       if (wholeRows) break;
     }
   }
-  if (logging) LogAgain(*dc, layer.log);
+  // The texts' logs hear of every text drawn, whatever the clip.
+  if (log.enabled) Append(log.entries, layer.texts);
+  if (log.overflowsEnabled) Append(log.overflows, layer.overflows);
+  if (log.screenLog) LogAgain(*dc, layer.changes);
   return TRUE;
 }
 
@@ -107,27 +136,41 @@ void BeginKeptLayer(HDC dc, std::uint64_t key) {
   drawing.open = true;
   drawing.keeps = CoversScreen(*dc, detail::GetCore().screen);
   drawing.key = key;
-  drawing.logStart = detail::State().text.changes.size();
+  detail::TextRecord& log = detail::State().text;
+  drawing.texts = std::exchange(log.entries, {});
+  drawing.overflows = std::exchange(log.overflows, {});
+  drawing.changes = std::exchange(log.changes, {});
 }
 
 void EndKeptLayer(HDC dc) {
   Drawing& drawing = Open();
-  const bool keeps = drawing.open && drawing.keeps && dc && !dc->memory;
+  if (!drawing.open) return;
   drawing.open = false;
-  if (!keeps) return;
-  KeptLayer& layer = Kept();
-  const Framebuffer& s = detail::GetCore().screen;
-  const std::vector<ScreenChange>& changes = detail::State().text.changes;
-  layer.held = true;
-  layer.key = drawing.key;
-  layer.width = s.width;
-  layer.height = s.height;
-  layer.origin = dc->origin;
-  layer.pixels.assign(s.pixels.begin(), s.pixels.end());
-  layer.logged = detail::State().text.screenLog && drawing.logStart <= changes.size();
-  layer.log.clear();
-  if (layer.logged)
-    layer.log.assign(changes.begin() + static_cast<std::ptrdiff_t>(drawing.logStart), changes.end());
+  detail::TextRecord& log = detail::State().text;
+  if (drawing.keeps && dc && !dc->memory) {
+    KeptLayer& layer = Kept();
+    const Framebuffer& s = detail::GetCore().screen;
+    layer.held = true;
+    layer.key = drawing.key;
+    layer.width = s.width;
+    layer.height = s.height;
+    layer.origin = dc->origin;
+    layer.pixels.assign(s.pixels.begin(), s.pixels.end());
+    layer.textsLogged = log.enabled;
+    layer.overflowsLogged = log.overflowsEnabled;
+    layer.changesLogged = log.screenLog;
+    layer.texts = log.entries;
+    layer.overflows = log.overflows;
+    layer.changes = log.changes;
+  }
+  // The logs as they would be had the layer been drawn without setting
+  // their entries aside.
+  Append(drawing.texts, log.entries);
+  Append(drawing.overflows, log.overflows);
+  Append(drawing.changes, log.changes);
+  log.entries = std::move(drawing.texts);
+  log.overflows = std::move(drawing.overflows);
+  log.changes = std::move(drawing.changes);
 }
 
 void DropKeptLayer() { Kept().held = false; }

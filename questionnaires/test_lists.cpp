@@ -168,16 +168,28 @@ void DrawBar(HDC dc, int slot, float score, const RECT& longest) {
   draw::FillLogicalRect(dc, bar.colour, {longest.left, longest.top, longest.left + bar.length, longest.bottom});
 }
 
-void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
+// What stays while the group is shown: its letter and heading and, on the
+// chooser, its tests' names.
+void DrawListHeadings(HDC dc, const ListLayout& g, const ListArt& art) {
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
   Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
   Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
-  const bool statistics = IsStatistics();
+  if (IsStatistics()) return;
   for (int k = 1; k <= info.testCount; ++k) {
     const int slot = info.firstTest + k - 1;
+    Text(dc, TestInfo(slot).listName, kListFont, art.nameColour, Row(g.firstRow, k), draw::kAlignLeft);
+  }
+}
+
+// What the scores decide: the statistics' rows, and the markers.
+void DrawListScores(HDC dc, const ListLayout& g, const ListArt& art) {
+  const Group& info = GroupInfo(machine.SubState);
+  const bool statistics = IsStatistics();
+  for (int k = 1; k <= info.testCount && statistics; ++k) {
+    const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
-    if (!Taken(score) || !statistics) {
+    if (!Taken(score)) {
       Text(dc, TestInfo(slot).listName, kListFont, art.nameColour, Row(g.firstRow, k), draw::kAlignLeft);
     } else {
       Text(dc, ListVerdict(slot, score), kListFont, kDarkGrey, Row(g.firstRow, k), draw::kAlignLeft);
@@ -221,14 +233,15 @@ void PaintTestList(HDC dc) {
   buttons.ButtonPos2 = g.next;
   buttons.ButtonPos3 = g.back;
   const ListArt& art = IsStatistics() ? kStatisticsArt : kChooserArt;
-  draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) {
+  const int group = machine.SubState;
+  draw::DrawStaticLayer(dc, group, [&](HDC layer) {
     DrawBackground(layer, g, art);
     DrawRules(layer, g);
     DrawTitle(layer, g, art);
+    DrawListHeadings(layer, g, art);
   });
-  DrawList(dc, g, art);
+  DrawListScores(dc, g, art);
 
-  const int group = machine.SubState;
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
   if (group < kGroupCount)
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);

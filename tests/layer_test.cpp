@@ -1,8 +1,8 @@
 // A screen's static layer, kept once drawn and copied by later paints: what
 // a paint shows from it is what drawing it anew shows, a layer is kept only
 // when drawn over the whole screen and copied only into the paint's clip,
-// another screen, variant or language never gets it, and the screen log
-// (the browser's mirror) hears of it as of the drawing.
+// another screen, variant or language never gets it, and the logs (the
+// browser's mirror, scripted runs' text lines) hear of it as of the drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,26 +151,66 @@ bool SameChange(const ScreenChange& a, const ScreenChange& b) {
          a.drawn == b.drawn;
 }
 
-// The browser's mirror reads the screen log: a paint from the kept layer
-// tells it the same as the drawing did, pictures and all.
-TEST(StaticLayer, TellsTheScreenLogWhatItsDrawingTold) {
-  for (const char* name : {"home", "games_menu", "birthday", "statistics"}) {
+// The browser's mirror reads the screen log and scripted runs' text lines
+// the log of drawn texts: a paint from the kept layer tells them the same
+// as the drawing did, pictures, texts and all.
+TEST(StaticLayer, TellsTheLogsWhatItsDrawingTold) {
+  for (const char* name : {"home", "games_menu", "birthday", "chooser", "statistics"}) {
     SCOPED_TRACE(name);
     HWND window = PrepareProgram(480, 640);
     EnableScreenLog(true);
+    EnableTextLog(true);
     ScreenCaseNamed(name).show();
     DropKeptLayer();
     FullPaint(window);
     const std::vector<ScreenChange> drawn = TakeScreenLog();
+    const std::vector<DrawnText> drawnTexts = TakeTextLog();
     ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                             [](const ScreenChange& c) { return c.kind == ScreenChange::Kind::Picture; }));
+    ASSERT_FALSE(drawnTexts.empty());
     ScreenCaseNamed(name).show();
     FullPaint(window);
     const std::vector<ScreenChange> copied = TakeScreenLog();
+    const std::vector<DrawnText> copiedTexts = TakeTextLog();
     EnableScreenLog(false);
+    EnableTextLog(false);
     ASSERT_EQ(copied.size(), drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(SameChange(copied[i], drawn[i])) << i;
+    ASSERT_EQ(copiedTexts.size(), drawnTexts.size());
+    for (std::size_t i = 0; i < drawnTexts.size(); ++i) {
+      EXPECT_EQ(copiedTexts[i].text, drawnTexts[i].text) << i;
+      EXPECT_TRUE(copiedTexts[i].rect == drawnTexts[i].rect) << i;
+    }
   }
+}
+
+// A text drawn before the layer, one in it that does not fit its box and
+// one after it, as the logs hear of them.
+std::vector<std::u16string> TextsOfAPaint(HWND window) {
+  PaintWith(window, [](HDC dc) {
+    RECT wide{0, 0, 200, 20}, narrow{0, 40, 10, 60};
+    DrawTextW(dc, u"before", -1, &wide, 0);
+    draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) { DrawTextW(layer, u"too wide for its box", -1, &narrow, 0); });
+    DrawTextW(dc, u"after", -1, &wide, 0);
+  });
+  std::vector<std::u16string> texts;
+  for (const DrawnText& t : TakeTextLog()) texts.push_back(t.text);
+  for (const TextOverflow& o : TakeOverflowLog()) texts.push_back(u"overflow: " + o.text);
+  return texts;
+}
+
+TEST(StaticLayer, KeepsTheTextsDrawnAroundItInTheirOrder) {
+  HWND window = TestWindow(240, 320);
+  machine.ScreenId = core::ScreenId::kHome;
+  DropKeptLayer();
+  EnableTextLog(true);
+  EnableOverflowLog(true);
+  const std::vector<std::u16string> expected{u"before", u"too wide for its box", u"after",
+                                             u"overflow: too wide for its box"};
+  EXPECT_EQ(TextsOfAPaint(window), expected) << "drawing the layer";
+  EXPECT_EQ(TextsOfAPaint(window), expected) << "copying the layer";
+  EnableTextLog(false);
+  EnableOverflowLog(false);
 }
 
 }  // namespace
