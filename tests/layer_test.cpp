@@ -155,7 +155,7 @@ bool SameChange(const ScreenChange& a, const ScreenChange& b) {
 // the log of drawn texts: a paint from the kept layer tells them the same
 // as the drawing did, pictures, texts and all.
 TEST(StaticLayer, TellsTheLogsWhatItsDrawingTold) {
-  for (const char* name : {"home", "games_menu", "birthday", "chooser", "statistics"}) {
+  for (const char* name : {"home", "profiles", "profile_setup", "games_menu", "birthday", "chooser", "statistics"}) {
     SCOPED_TRACE(name);
     HWND window = PrepareProgram(480, 640);
     EnableScreenLog(true);
