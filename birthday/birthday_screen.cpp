@@ -200,9 +200,9 @@ void PaintBirthday(HDC dc) {
                               draw::kTitleKey, Placement::Screen);
     draw::DrawPairTransparent(layer, draw::bitmaps::kHome, g.back, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(layer, draw::bitmaps::kBirthdayBanner, g.banner, kBannerKey, Placement::Screen);
+    DrawRoundBox(layer, g.dateBox, RGB(255, 255, 255));
+    DrawButtons(layer);
   });
-  DrawRoundBox(dc, g.dateBox, RGB(255, 255, 255));
-  DrawButtons(dc);
   DrawFields(dc);
 }
 

@@ -234,25 +234,33 @@ void PaintTestList(HDC dc) {
   buttons.ButtonPos3 = g.back;
   const ListArt& art = IsStatistics() ? kStatisticsArt : kChooserArt;
   const int group = machine.SubState;
+  // Home, the arrows and the black margins, and on the statistics the
+  // profile's name: they lie over the rows' texts (a long name in a last
+  // row reaches under them), so on the statistics they follow the rows.
+  const bool statistics = IsStatistics();
+  auto drawButtonsAndMargins = [&](HDC target) {
+    draw::DrawPairTransparent(target, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+    if (group < kGroupCount)
+      draw::DrawPairTransparent(target, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);
+    if (group > 1)
+      draw::DrawPairTransparent(target, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
+    if (statistics) {
+      // Translators: before the profile's name, under the statistics list.
+      Text(target, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
+      Text(target, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName,
+           draw::kAlignLeft);
+    }
+    draw::FillExtraMargins(target, draw::kBlack);
+  };
   draw::DrawStaticLayer(dc, group, [&](HDC layer) {
     DrawBackground(layer, g, art);
     DrawRules(layer, g);
     DrawTitle(layer, g, art);
     DrawListHeadings(layer, g, art);
+    if (!statistics) drawButtonsAndMargins(layer);
   });
   DrawListScores(dc, g, art);
-
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
-  if (group < kGroupCount)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);
-  if (group > 1)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
-  if (IsStatistics()) {
-    // Translators: before the profile's name, under the statistics list.
-    Text(dc, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
-    Text(dc, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName, draw::kAlignLeft);
-  }
-  draw::FillExtraMargins(dc, draw::kBlack);
+  if (statistics) drawButtonsAndMargins(dc);
 }
 
 // Where row k (1-7) of the list answers.
