@@ -162,32 +162,24 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
   std::abort();
 }
 
+// The entry cases are the full paints as a screen is entered: no static
+// layer kept before them, so the screen's layer is drawn and kept.
 void RegisterFullPaints() {
-  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
-    for (Size size : kSizes)
-      benchmark::RegisterBenchmark(("full/" + c.name + "/" + SizeName(size)).c_str(),
-                                   [c, size](benchmark::State& state) {
-                                     HWND window = Prepare(size);
-                                     Measure(state, size, c.show, [window] { testing_support::FullPaint(window); });
-                                   });
-}
-
-// A screen entered draws its static layer and keeps it: the full paint
-// with no layer kept before it.
-void RegisterEntryPaints() {
-  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
-    for (Size size : kSizes)
-      benchmark::RegisterBenchmark(("entry/" + c.name + "/" + SizeName(size)).c_str(),
-                                   [c, size](benchmark::State& state) {
-                                     HWND window = Prepare(size);
-                                     Measure(
-                                         state, size,
-                                         [c] {
-                                           c.show();
-                                           DropKeptLayer();
-                                         },
-                                         [window] { testing_support::FullPaint(window); });
-                                   });
+  for (const bool entering : {false, true})
+    for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
+      for (Size size : kSizes)
+        benchmark::RegisterBenchmark(
+            ((entering ? "entry/" : "full/") + c.name + "/" + SizeName(size)).c_str(),
+            [c, size, entering](benchmark::State& state) {
+              HWND window = Prepare(size);
+              Measure(
+                  state, size,
+                  [c, entering] {
+                    c.show();
+                    if (entering) DropKeptLayer();
+                  },
+                  [window] { testing_support::FullPaint(window); });
+            });
 }
 
 // A logical rectangle of the screen (or of the open page) in device pixels,
@@ -552,7 +544,6 @@ int main(int argc, char** argv) {
   char path[4096];
   if (const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1); n > 0) SelfPath().assign(path, static_cast<std::size_t>(n));
   RegisterFullPaints();
-  RegisterEntryPaints();
   RegisterPartialRepaints();
   RegisterColdPaints();
   RegisterWebPresents();
