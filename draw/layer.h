@@ -21,13 +21,11 @@ inline constexpr int kOnlyLayer = 0;
 // the layer kept when that is this one. What draw draws must depend on
 // nothing the key does not name and must lie under all else the paint
 // draws.
+void DrawStaticLayer(platform::HDC dc, int variant, void (*draw)(platform::HDC dc, void* context), void* context);
+
 template <typename Draw>
 void DrawStaticLayer(platform::HDC dc, int variant, Draw draw) {
-  const std::uint64_t key = StaticLayerKey(variant);
-  if (platform::DrawKeptLayer(dc, key)) return;
-  platform::BeginKeptLayer(dc, key);
-  draw(dc);
-  platform::EndKeptLayer(dc);
+  DrawStaticLayer(dc, variant, [](platform::HDC layer, void* context) { (*static_cast<Draw*>(context))(layer); }, &draw);
 }
 
 }  // namespace draw

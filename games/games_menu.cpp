@@ -111,41 +111,34 @@ std::vector<RECT> BarsCover(const MenuLayout& g) {
   return covered;
 }
 
-// The first page's pictures: title, Home, headings and bars.
-void DrawFirstPageArt(HDC dc, const MenuLayout& g) {
+void PaintFirstPage(HDC dc, const MenuLayout& g) {
+  const POINT o = g.first;
   if (g.title) draw::DrawPairTransparent(dc, draw::bitmaps::kGamesMenuTitle, g.titleAt, draw::kTitleKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kGraphicalHeading, g.graphical, draw::kHeadingKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kTextualHeading, g.textual, draw::kHeadingKey, Placement::Screen);
   draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.stories, draw::kHeadingKey, Placement::Screen);
-  for (int y : FirstPageBars(g))
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.first.x, y}, draw::kPinkKey, Placement::Screen);
-}
-
-void DrawFirstPageCaptions(HDC dc, const MenuLayout& g) {
   const std::array<int, 9> bars = FirstPageBars(g);
+  for (int y : bars) draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {o.x, y}, draw::kPinkKey, Placement::Screen);
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
   for (std::size_t i = 0; i < bars.size(); ++i) DrawMenuCaption(dc, g.centreShift, bars[i], Tr(kFirstPage[i]));
   SelectObject(dc, old);
 }
 
-// The stories' page's pictures: Home and heading, or a close box, and bars.
-void DrawStoriesPageArt(HDC dc, const MenuLayout& g) {
-  if (core::IsTall(core::Mode())) {
+void PaintStoriesPage(HDC dc, const MenuLayout& g) {
+  const core::DisplayMode mode = core::Mode();
+  if (core::IsTall(mode)) {
     draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.home, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(dc, draw::bitmaps::kStoriesHeading, g.storiesHeading, draw::kHeadingKey, Placement::Screen);
   } else {
     draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, g.storiesClose, draw::kPinkKey, Placement::Screen);
   }
-  for (int k = 0; k < static_cast<int>(kStories.size()); ++k)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, StoryBarTop(g, k)}, draw::kPinkKey,
-                              Placement::Screen);
-}
-
-void DrawStoriesPageCaptions(HDC dc, const MenuLayout& g) {
   HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
-  for (int k = 0; k < static_cast<int>(kStories.size()); ++k)
-    DrawMenuCaption(dc, g.centreShift, StoryBarTop(g, k), Tr(kStories[k]));
+  for (int k = 0; k < static_cast<int>(kStories.size()); ++k) {
+    const int y = StoryBarTop(g, k);
+    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.more.x, y}, draw::kPinkKey, Placement::Screen);
+    DrawMenuCaption(dc, g.centreShift, y, Tr(kStories[k]));
+  }
   SelectObject(dc, old);
 }
 
@@ -186,17 +179,12 @@ void PaintGamesMenu(HDC dc) {
   const MenuLayout& g = MenuGeometry();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
-  const int page = machine.SubState;
   // The whole page stays as it is while it is shown.
+  const int page = machine.SubState;
   draw::DrawStaticLayer(dc, page, [&](HDC layer) {
     draw::DrawTiledBackground(layer, draw::bitmaps::kFunBackground, BarsCover(g));
-    if (page == 0) {
-      DrawFirstPageArt(layer, g);
-      DrawFirstPageCaptions(layer, g);
-    } else if (page == 1) {
-      DrawStoriesPageArt(layer, g);
-      DrawStoriesPageCaptions(layer, g);
-    }
+    if (page == 0) PaintFirstPage(layer, g);
+    else if (page == 1) PaintStoriesPage(layer, g);
   });
   core::ClearAnswerSlots();
 }

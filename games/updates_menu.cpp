@@ -74,6 +74,7 @@ void PaintUpdatesMenu(HDC dc) {
   if (machine.SubState == 0)
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
       bars.push_back(draw::MenuRowBarCover({g.origin.x, RowTop(k)}));
+  core::ClearAnswerSlots();
   // The whole menu stays as it is while it is shown; a page other than the
   // menu's draws its background alone.
   const bool shown = machine.SubState == 0;
@@ -84,15 +85,14 @@ void PaintUpdatesMenu(HDC dc) {
     draw::DrawPairTransparent(layer, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
     draw::DrawPairTransparent(layer, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
     draw::DrawPairTransparent(layer, draw::bitmaps::kUpdatesHeading, g.heading, draw::kHeadingKey, Placement::Screen);
-    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
-      draw::DrawPairTransparent(layer, draw::bitmaps::kMenuRowBar, {g.origin.x, RowTop(k)}, draw::kPinkKey,
-                                Placement::Screen);
     HGDIOBJ old = SelectObject(layer, draw::MakeFont(kMenuCaptionFont));
-    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
-      DrawMenuCaption(layer, g.centreShift, RowTop(k), Tr(kCaptions[k]));
+    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
+      const int y = RowTop(k);
+      draw::DrawPairTransparent(layer, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
+      DrawMenuCaption(layer, g.centreShift, y, Tr(kCaptions[k]));
+    }
     SelectObject(layer, old);
   });
-  core::ClearAnswerSlots();
 }
 
 // Rows 0 and 2 open the birthday screen; the others start their test

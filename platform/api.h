@@ -135,8 +135,9 @@ BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExte
 // DrawKeptLayer copies the kept layer into the context's clip, as what its
 // drawing did, when it has that key; otherwise it returns FALSE and the
 // caller draws the layer between BeginKeptLayer and EndKeptLayer, which
-// keep it if the clip covers the whole screen. The logs of drawn texts, of
-// texts that did not fit and of the screen hear of a copy as of the drawing.
+// keep it if the clip covers the whole screen. The logs of drawn texts and
+// of the screen hear of a copy as of the drawing; while the log of texts
+// that did not fit is on, a layer is drawn anew every time.
 BOOL DrawKeptLayer(HDC dc, std::uint64_t key);
 void BeginKeptLayer(HDC dc, std::uint64_t key);
 void EndKeptLayer(HDC dc);

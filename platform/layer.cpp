@@ -1,7 +1,9 @@
 // The kept layer: a screen's unchanging bottom layer, kept as the pixels it
-// was drawn as, with what its drawing told the logs of drawn texts, of texts
-// that did not fit and of the screen, and copied into later paints.
+// was drawn as, with what its drawing told the logs of drawn texts and of
+// the screen, and copied into later paints. While the log of texts that did
+// not fit is on (the tests' log), layers are drawn anew and not kept.
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,10 +22,8 @@ struct KeptLayer {
   std::vector<std::uint32_t> pixels;
   // What the drawing told each log that was on while it drew.
   bool textsLogged = false;
-  bool overflowsLogged = false;
   bool changesLogged = false;
   std::vector<DrawnText> texts;
-  std::vector<TextOverflow> overflows;
   std::vector<ScreenChange> changes;
 };
 
@@ -35,7 +35,6 @@ struct Drawing {
   bool keeps = false;  // the clip covers the whole screen
   std::uint64_t key = 0;
   std::vector<DrawnText> texts;
-  std::vector<TextOverflow> overflows;
   std::vector<ScreenChange> changes;
 };
 
@@ -49,31 +48,24 @@ Drawing& Open() {
   return drawing;
 }
 
-// The clip's rectangles never overlap: they cover the screen when their
-// areas within it add up to its own.
+// A whole paint's clip is one rectangle, the screen's.
 bool CoversScreen(const DeviceContext& dc, const Framebuffer& s) {
-  const RECT screen{0, 0, s.width, s.height};
-  long long area = 0;
-  for (const RECT& r : dc.clip.Rects()) {
-    const RECT inside = IntersectRect(r, screen);
-    if (!IsRectEmpty(inside))
-      area += static_cast<long long>(inside.right - inside.left) * (inside.bottom - inside.top);
-  }
-  return area == static_cast<long long>(s.width) * s.height;
+  const std::vector<RECT>& clip = dc.clip.Rects();
+  return clip.size() == 1 && clip[0].left <= 0 && clip[0].top <= 0 && clip[0].right >= s.width &&
+         clip[0].bottom >= s.height;
 }
 
-// Adds to a log; the log of drawn texts keeps its latest kTextLogLength
-// entries and at most twice as many, as DrawTextW keeps it.
-void Append(std::vector<DrawnText>& log, const std::vector<DrawnText>& more) {
-  log.insert(log.end(), more.begin(), more.end());
-  if (log.size() > 2 * kTextLogLength)
-    log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
-}
-
+// Adds to a log (entry by entry, as the logs are written elsewhere: the web
+// build stays small); the log of drawn texts keeps its latest
+// kTextLogLength entries and at most twice as many, as DrawTextW keeps it.
 template <typename Entry>
 void Append(std::vector<Entry>& log, const std::vector<Entry>& more) {
-  log.insert(log.end(), more.begin(), more.end());
+  for (const Entry& entry : more) log.push_back(Entry(entry));
+  if constexpr (std::is_same_v<Entry, DrawnText>)
+    if (log.size() > 2 * kTextLogLength)
+      log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
 }
+
 
 // Tells the screen log what drawing the layer told it, as a drawing through
 // this context's clip would have: areas painted only where the clip lets
@@ -105,8 +97,8 @@ BOOL DrawKeptLayer(HDC dc, std::uint64_t key) {
   // A log that is on now but was not while the layer was drawn would miss
   // what the drawing tells it: the layer is drawn again.
   if (!layer.held || layer.key != key || layer.width != s.width || layer.height != s.height ||
-      layer.origin.x != dc->origin.x || layer.origin.y != dc->origin.y || (log.enabled && !layer.textsLogged) ||
-      (log.overflowsEnabled && !layer.overflowsLogged) || (log.screenLog && !layer.changesLogged))
+      layer.origin.x != dc->origin.x || layer.origin.y != dc->origin.y || log.overflowsEnabled ||
+      (log.enabled && !layer.textsLogged) || (log.screenLog && !layer.changesLogged))
     return FALSE;
   Framebuffer& screen = detail::GetCore().screen;
   for (const RECT& clip : dc->clip.Rects()) {
@@ -122,9 +114,8 @@ BOOL DrawKeptLayer(HDC dc, std::uint64_t key) {
       if (wholeRows) break;
     }
   }
-  // The texts' logs hear of every text drawn, whatever the clip.
+  // The log of texts hears of every text drawn, whatever the clip.
   if (log.enabled) Append(log.entries, layer.texts);
-  if (log.overflowsEnabled) Append(log.overflows, layer.overflows);
   if (log.screenLog) LogAgain(*dc, layer.changes);
   return TRUE;
 }
@@ -134,11 +125,10 @@ void BeginKeptLayer(HDC dc, std::uint64_t key) {
   drawing = Drawing{};
   if (!dc || dc->memory) return;
   drawing.open = true;
-  drawing.keeps = CoversScreen(*dc, detail::GetCore().screen);
-  drawing.key = key;
   detail::TextRecord& log = detail::State().text;
+  drawing.keeps = CoversScreen(*dc, detail::GetCore().screen) && !log.overflowsEnabled;
+  drawing.key = key;
   drawing.texts = std::exchange(log.entries, {});
-  drawing.overflows = std::exchange(log.overflows, {});
   drawing.changes = std::exchange(log.changes, {});
 }
 
@@ -147,7 +137,8 @@ void EndKeptLayer(HDC dc) {
   if (!drawing.open) return;
   drawing.open = false;
   detail::TextRecord& log = detail::State().text;
-  if (drawing.keeps && dc && !dc->memory) {
+  const bool keeps = drawing.keeps && dc && !dc->memory;
+  if (keeps) {
     KeptLayer& layer = Kept();
     const Framebuffer& s = detail::GetCore().screen;
     layer.held = true;
@@ -155,21 +146,21 @@ void EndKeptLayer(HDC dc) {
     layer.width = s.width;
     layer.height = s.height;
     layer.origin = dc->origin;
-    layer.pixels.assign(s.pixels.begin(), s.pixels.end());
+    layer.pixels.resize(s.pixels.size());
+    std::memcpy(layer.pixels.data(), s.pixels.data(), s.pixels.size() * sizeof(std::uint32_t));
     layer.textsLogged = log.enabled;
-    layer.overflowsLogged = log.overflowsEnabled;
     layer.changesLogged = log.screenLog;
-    layer.texts = log.entries;
-    layer.overflows = log.overflows;
-    layer.changes = log.changes;
+    layer.texts = std::move(log.entries);
+    layer.changes = std::move(log.changes);
+    log.entries.clear();
+    log.changes.clear();
   }
   // The logs as they would be had the layer been drawn without setting
   // their entries aside.
-  Append(drawing.texts, log.entries);
-  Append(drawing.overflows, log.overflows);
-  Append(drawing.changes, log.changes);
+  const KeptLayer& kept = Kept();
+  Append(drawing.texts, keeps ? kept.texts : log.entries);
+  Append(drawing.changes, keeps ? kept.changes : log.changes);
   log.entries = std::move(drawing.texts);
-  log.overflows = std::move(drawing.overflows);
   log.changes = std::move(drawing.changes);
 }
 

@@ -168,35 +168,28 @@ void DrawBar(HDC dc, int slot, float score, const RECT& longest) {
   draw::FillLogicalRect(dc, bar.colour, {longest.left, longest.top, longest.left + bar.length, longest.bottom});
 }
 
-// What stays while the group is shown: its letter and heading and, on the
-// chooser, its tests' names.
-void DrawListHeadings(HDC dc, const ListLayout& g, const ListArt& art) {
+// The list in two parts: what stays while the group is shown (its letter
+// and heading and, on the chooser, its tests' names), then what the scores
+// decide (the statistics' rows, the markers).
+void DrawList(HDC dc, const ListLayout& g, const ListArt& art, bool scores) {
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
-  Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
-  Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
-  if (IsStatistics()) return;
-  for (int k = 1; k <= info.testCount; ++k) {
-    const int slot = info.firstTest + k - 1;
-    Text(dc, TestInfo(slot).listName, kListFont, art.nameColour, Row(g.firstRow, k), draw::kAlignLeft);
-  }
-}
-
-// What the scores decide: the statistics' rows, and the markers.
-void DrawListScores(HDC dc, const ListLayout& g, const ListArt& art) {
-  const Group& info = GroupInfo(machine.SubState);
   const bool statistics = IsStatistics();
-  for (int k = 1; k <= info.testCount && statistics; ++k) {
+  if (!scores) {
+    Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
+    Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
+  }
+  for (int k = 1; k <= info.testCount && statistics == scores; ++k) {
     const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
-    if (!Taken(score)) {
+    if (!Taken(score) || !statistics) {
       Text(dc, TestInfo(slot).listName, kListFont, art.nameColour, Row(g.firstRow, k), draw::kAlignLeft);
     } else {
       Text(dc, ListVerdict(slot, score), kListFont, kDarkGrey, Row(g.firstRow, k), draw::kAlignLeft);
       DrawBar(dc, slot, score, Row(g.firstBar, k));
     }
   }
-  for (int k = 1; k <= info.testCount; ++k) {
+  for (int k = 1; k <= info.testCount && scores; ++k) {
     const float score = CurrentScore(info.firstTest + k - 1);
     if (!statistics) {
       draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker,
@@ -256,10 +249,10 @@ void PaintTestList(HDC dc) {
     DrawBackground(layer, g, art);
     DrawRules(layer, g);
     DrawTitle(layer, g, art);
-    DrawListHeadings(layer, g, art);
+    DrawList(layer, g, art, false);
     if (!statistics) drawButtonsAndMargins(layer);
   });
-  DrawListScores(dc, g, art);
+  DrawList(dc, g, art, true);
   if (statistics) drawButtonsAndMargins(dc);
 }
 

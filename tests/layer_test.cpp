@@ -204,11 +204,16 @@ TEST(StaticLayer, KeepsTheTextsDrawnAroundItInTheirOrder) {
   machine.ScreenId = core::ScreenId::kHome;
   DropKeptLayer();
   EnableTextLog(true);
+  const std::vector<std::u16string> drawn{u"before", u"too wide for its box", u"after"};
+  EXPECT_EQ(TextsOfAPaint(window), drawn) << "drawing the layer";
+  EXPECT_EQ(TextsOfAPaint(window), drawn) << "copying the layer";
+  // The tests' log of texts that do not fit hears of the layer's on every
+  // paint: the layer is drawn anew while it is on.
   EnableOverflowLog(true);
-  const std::vector<std::u16string> expected{u"before", u"too wide for its box", u"after",
-                                             u"overflow: too wide for its box"};
-  EXPECT_EQ(TextsOfAPaint(window), expected) << "drawing the layer";
-  EXPECT_EQ(TextsOfAPaint(window), expected) << "copying the layer";
+  std::vector<std::u16string> overflowing = drawn;
+  overflowing.push_back(u"overflow: too wide for its box");
+  EXPECT_EQ(TextsOfAPaint(window), overflowing);
+  EXPECT_EQ(TextsOfAPaint(window), overflowing);
   EnableTextLog(false);
   EnableOverflowLog(false);
 }
