@@ -1,7 +1,7 @@
 #include "draw/layer.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/language.h"

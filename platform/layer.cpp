@@ -66,7 +66,6 @@ void Append(std::vector<Entry>& log, const std::vector<Entry>& more) {
       log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kTextLogLength));
 }
 
-
 // Tells the screen log what drawing the layer told it, as a drawing through
 // this context's clip would have: areas painted only where the clip lets
 // them through, a picture only if the clip reaches it.
