@@ -3,6 +3,8 @@
 // size. Each case reports its time per paint and the ratio to that copy.
 //   full/NAME/WxH     the whole window painted anew (the top layer only
 //                     with a page or panel open, as the program does)
+//   entry/NAME/WxH    the same paint on entering the screen: its static
+//                     layer drawn and kept, not copied
 //   partial/NAME/WxH  the repaint one input makes
 //   cold/NAME/WxH     the first paint of a fresh process, decoding included
 //   present/web_rgba/WxH  the web page's conversion of a whole screen
@@ -160,14 +162,24 @@ void Measure(benchmark::State& state, Size size, const std::function<void()>& be
   std::abort();
 }
 
+// The entry cases are the full paints as a screen is entered: no static
+// layer kept before them, so the screen's layer is drawn and kept.
 void RegisterFullPaints() {
-  for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
-    for (Size size : kSizes)
-      benchmark::RegisterBenchmark(("full/" + c.name + "/" + SizeName(size)).c_str(),
-                                   [c, size](benchmark::State& state) {
-                                     HWND window = Prepare(size);
-                                     Measure(state, size, c.show, [window] { testing_support::FullPaint(window); });
-                                   });
+  for (const bool entering : {false, true})
+    for (const testing_support::ScreenCase& c : testing_support::ScreenCases())
+      for (Size size : kSizes)
+        benchmark::RegisterBenchmark(
+            ((entering ? "entry/" : "full/") + c.name + "/" + SizeName(size)).c_str(),
+            [c, size, entering](benchmark::State& state) {
+              HWND window = Prepare(size);
+              Measure(
+                  state, size,
+                  [c, entering] {
+                    c.show();
+                    if (entering) DropKeptLayer();
+                  },
+                  [window] { testing_support::FullPaint(window); });
+            });
 }
 
 // A logical rectangle of the screen (or of the open page) in device pixels,

@@ -10,6 +10,7 @@
 #include "content/language.h"
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "draw/keyboard.h"
@@ -199,13 +200,17 @@ void PaintBirthday(HDC dc) {
   // The date box and the buttons are drawn opaque over the background.
   std::vector<RECT> boxes{RoundBoxCover(g.dateBox)};
   for (const PlacedButton& b : Buttons()) boxes.push_back(RoundBoxCover(b.place.box));
-  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, boxes);
-  draw::DrawPairTransparent(dc, PastLifeLayout() ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, g.title,
-                            draw::kTitleKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.back, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kBirthdayBanner, g.banner, kBannerKey, Placement::Screen);
-  DrawRoundBox(dc, g.dateBox, RGB(255, 255, 255));
-  DrawButtons(dc);
+  const bool pastLife = PastLifeLayout();
+  enum Layer { kSigns, kPastLife };
+  draw::DrawStaticLayer(dc, pastLife ? kPastLife : kSigns, [&](HDC layer) {
+    draw::DrawTiledBackground(layer, draw::bitmaps::kUpdatesBackground, boxes);
+    draw::DrawPairTransparent(layer, pastLife ? draw::bitmaps::kPastLifeTitle : draw::bitmaps::kBirthdayTitle, g.title,
+                              draw::kTitleKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kHome, g.back, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kBirthdayBanner, g.banner, kBannerKey, Placement::Screen);
+    DrawRoundBox(layer, g.dateBox, RGB(255, 255, 255));
+    DrawButtons(layer);
+  });
   DrawFields(dc);
 }
 

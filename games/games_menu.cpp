@@ -5,6 +5,7 @@
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/menus.h"
@@ -178,9 +179,13 @@ void PaintGamesMenu(HDC dc) {
   const MenuLayout& g = MenuGeometry();
   core::display.CentreShift = g.centreShift;
   core::display.LayoutOrigin = machine.SubState == 1 ? g.more : g.first;
-  draw::DrawTiledBackground(dc, draw::bitmaps::kFunBackground, BarsCover(g));
-  if (machine.SubState == 0) PaintFirstPage(dc, g);
-  else if (machine.SubState == 1) PaintStoriesPage(dc, g);
+  // The whole page stays as it is while it is shown.
+  const int page = machine.SubState;
+  draw::DrawStaticLayer(dc, page, [&](HDC layer) {
+    draw::DrawTiledBackground(layer, draw::bitmaps::kFunBackground, BarsCover(g));
+    if (page == 0) PaintFirstPage(layer, g);
+    else if (page == 1) PaintStoriesPage(layer, g);
+  });
   core::ClearAnswerSlots();
 }
 

@@ -4,6 +4,7 @@
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "games/menus.h"
@@ -73,19 +74,25 @@ void PaintUpdatesMenu(HDC dc) {
   if (machine.SubState == 0)
     for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k)
       bars.push_back(draw::MenuRowBarCover({g.origin.x, RowTop(k)}));
-  draw::DrawTiledBackground(dc, draw::bitmaps::kUpdatesBackground, bars);
   core::ClearAnswerSlots();
-  if (machine.SubState != 0) return;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kUpdatesHeading, g.heading, draw::kHeadingKey, Placement::Screen);
-  HGDIOBJ old = SelectObject(dc, draw::MakeFont(kMenuCaptionFont));
-  for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
-    const int y = RowTop(k);
-    draw::DrawPairTransparent(dc, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
-    DrawMenuCaption(dc, g.centreShift, y, Tr(kCaptions[k]));
-  }
-  SelectObject(dc, old);
+  // The whole menu stays as it is while it is shown; a page other than the
+  // menu's draws its background alone.
+  const bool shown = machine.SubState == 0;
+  enum Layer { kMenu, kBackgroundAlone };
+  draw::DrawStaticLayer(dc, shown ? kMenu : kBackgroundAlone, [&](HDC layer) {
+    draw::DrawTiledBackground(layer, draw::bitmaps::kUpdatesBackground, bars);
+    if (!shown) return;
+    draw::DrawPairTransparent(layer, draw::bitmaps::kUpdatesMenuTitle, g.title, draw::kTitleKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kUpdatesHeading, g.heading, draw::kHeadingKey, Placement::Screen);
+    HGDIOBJ old = SelectObject(layer, draw::MakeFont(kMenuCaptionFont));
+    for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
+      const int y = RowTop(k);
+      draw::DrawPairTransparent(layer, draw::bitmaps::kMenuRowBar, {g.origin.x, y}, draw::kPinkKey, Placement::Screen);
+      DrawMenuCaption(layer, g.centreShift, y, Tr(kCaptions[k]));
+    }
+    SelectObject(layer, old);
+  });
 }
 
 // Rows 0 and 2 open the birthday screen; the others start their test

@@ -3,6 +3,7 @@
 // this header; back-ends plug in underneath through platform/backend.h.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/types.h"
@@ -140,6 +141,24 @@ BOOL GetTextExtentExPointW(HDC dc, const char16_t* text, int length, int maxExte
 // wider, for a text drawn across a box it belongs on (a title on its tab).
 // Draws nothing.
 void NoteTextBeyond(HDC dc, HFONT font, std::u16string_view text, const RECT& box);
+
+// --- Kept layer --------------------------------------------------------------
+// The bottom layer of what a screen shows that stays the same while it is
+// shown (its background and pictures), kept as pixels once drawn, so that
+// later paints copy it instead of drawing it again. One layer is kept at a
+// time, named by the caller's key for what it shows; the screen's size and
+// the window's place are part of the name too.
+// DrawKeptLayer copies the kept layer into the context's clip, as what its
+// drawing did, when it has that key; otherwise it returns FALSE and the
+// caller draws the layer between BeginKeptLayer and EndKeptLayer, which
+// keep it if the clip covers the whole screen. The logs of drawn texts and
+// of the screen hear of a copy as of the drawing; while the log of texts
+// that did not fit is on, a layer is drawn anew every time.
+BOOL DrawKeptLayer(HDC dc, std::uint64_t key);
+void BeginKeptLayer(HDC dc, std::uint64_t key);
+void EndKeptLayer(HDC dc);
+// Forgets the kept layer.
+void DropKeptLayer();
 
 // --- Registry --------------------------------------------------------------
 LONG RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD reserved, char16_t* keyClass,

@@ -6,6 +6,7 @@
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "draw/keyboard.h"
@@ -195,21 +196,31 @@ void PaintProfiles(HDC dc) {
   // table (a profile chosen) skips all of it.
   const RECT table = InTable(kTable, o);
   const bool withinTable = draw::PaintLiesWithin(dc, table);
-  if (!withinTable) {
-    // Translators: the screen's title, in a tab of fixed width.
-    draw::DrawScreenHeader(dc, kHeaderTab, Tr(u"Profiles"));
-    draw::DrawFontText(dc, Tr(u"Please tell us about yourself."), kHintFont, draw::kBlack, draw::kWhite, g.hint, false,
-                       draw::kAlignCentre);
-    // Translators: two lines; keep the line break.
-    draw::DrawFontText(dc, Tr(u"Click and choose your profile.\nIf you don't have any, edit one."), kHowToFont,
-                       draw::kBlack, draw::kWhite, g.howTo, false, draw::kAlignCentre);
-  }
-
-  draw::FillLogicalRect(dc, kTableGrey, table);
-  for (int line = 0; line <= kProfileCount; ++line)
-    draw::DrawLine(dc, kRowLineGrey, InRow({kTable.left, kTable.top}, o, line), InRow({kTable.right, kTable.top}, o, line));
-  for (int row = 0; row < kProfileCount; ++row)
-    draw::DrawPairOpaque(dc, draw::bitmaps::kEditClear, InRow(kEditClear, o, row), Placement::Screen);
+  // All but the marker, the names and the Stats button stays as it is.
+  draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) {
+    if (!withinTable) {
+      // Translators: the screen's title, in a tab of fixed width.
+      draw::DrawScreenHeader(layer, kHeaderTab, Tr(u"Profiles"));
+      draw::DrawFontText(layer, Tr(u"Please tell us about yourself."), kHintFont, draw::kBlack, draw::kWhite, g.hint,
+                         false, draw::kAlignCentre);
+      // Translators: two lines; keep the line break.
+      draw::DrawFontText(layer, Tr(u"Click and choose your profile.\nIf you don't have any, edit one."), kHowToFont,
+                         draw::kBlack, draw::kWhite, g.howTo, false, draw::kAlignCentre);
+    }
+    draw::FillLogicalRect(layer, kTableGrey, table);
+    for (int line = 0; line <= kProfileCount; ++line)
+      draw::DrawLine(layer, kRowLineGrey, InRow({kTable.left, kTable.top}, o, line),
+                     InRow({kTable.right, kTable.top}, o, line));
+    for (int row = 0; row < kProfileCount; ++row)
+      draw::DrawPairOpaque(layer, draw::bitmaps::kEditClear, InRow(kEditClear, o, row), Placement::Screen);
+    if (withinTable) return;
+    draw::DrawPairTransparent(layer, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
+    if (g.backCaptioned)
+      // Translators: the caption beside the back arrow.
+      draw::DrawFontText(layer, Tr(u"Back"), kHintFont, draw::kBlack, draw::kWhite, g.backCaption, false,
+                         draw::kAlignLeft);
+    draw::FillTallerBands(layer);
+  });
   const int current = gameStatus.CurrentProfile;
   if (current >= 1 && current <= kProfileCount) {
     const RECT m = InTable(kMarkers[current - 1], o);
@@ -219,13 +230,7 @@ void PaintProfiles(HDC dc) {
     draw::DrawFontText(dc, FieldText(prefs.Profiles[row].Name), kNameFont, kNameWine, kTableGrey,
                        InTable(kNames[row], o), false, draw::kAlignLeft);
   if (withinTable) return;
-
-  draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
-  if (g.backCaptioned)
-    // Translators: the caption beside the back arrow.
-    draw::DrawFontText(dc, Tr(u"Back"), kHintFont, draw::kBlack, draw::kWhite, g.backCaption, false, draw::kAlignLeft);
   DrawStatsButton(dc);
-  draw::FillTallerBands(dc);
 }
 
 // Where a profile's row, its Edit and its Clear answer.
@@ -338,10 +343,12 @@ void PaintProfileSetup(HDC dc) {
   if (machine.SubState == 0) {
     core::frames.PanelFrameHeight = kSetupPanelHeight;
     const RECT frame[] = {draw::PanelFrameRect()};
-    draw::DrawBackground(dc, frame);
-    // Translators: the title of the panel where a profile is edited.
-    draw::DrawPanelFrame(dc, Tr(u"Profile Setup"));
-    DrawSetupLabels(dc);
+    draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) {
+      draw::DrawBackground(layer, frame);
+      // Translators: the title of the panel where a profile is edited.
+      draw::DrawPanelFrame(layer, Tr(u"Profile Setup"));
+      DrawSetupLabels(layer);
+    });
     machine.SubState = 1;
   }
   ProfileSlot& profile = ShownProfile();

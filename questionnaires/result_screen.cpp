@@ -2,6 +2,7 @@
 // scale with markers, with the verdict and the pole labels.
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/catalogue.h"
@@ -181,18 +182,20 @@ void PaintResult(HDC dc) {
   // leaves its white out there.
   const RECT boxes[] = {core::ToDevice(g.scale, Placement::Screen),
                         core::ToDevice(UnionRect(g.scoreHead, g.scoreBox), Placement::Screen)};
-  // Translators: the result panel's title, after a test and when a test
-  // taken before is looked at again.
-  draw::DrawPanelFrame(dc, Reviewing() ? Tr(u"Details..") : Tr(u"Conclusion:"), boxes);
-
-  if (!IsRectEmpty(g.blackSide)) draw::FillLogicalRect(dc, draw::kBlack, g.blackSide);
-
-  draw::FillLogicalRect(dc, kScaleYellow, g.scale);
-  draw::DrawPairOpaque(dc, draw::bitmaps::kResultScale, {g.scale.left, g.scale.top}, Placement::Screen);
-  if (!g.tall) {
-    draw::CopyScreenBlock(dc, g.scaleBlockFrom, g.scaleBlock, g.scaleBlockTo);
-    draw::DrawPairOpaque(dc, draw::bitmaps::kFrameBottom, g.frameBottom, Placement::Screen);
-  }
+  // The frame and the scale stay as they are while the panel is shown.
+  enum Layer { kConclusion, kReview };
+  draw::DrawStaticLayer(dc, Reviewing() ? kReview : kConclusion, [&](HDC layer) {
+    // Translators: the result panel's title, after a test and when a test
+    // taken before is looked at again.
+    draw::DrawPanelFrame(layer, Reviewing() ? Tr(u"Details..") : Tr(u"Conclusion:"), boxes);
+    if (!IsRectEmpty(g.blackSide)) draw::FillLogicalRect(layer, draw::kBlack, g.blackSide);
+    draw::FillLogicalRect(layer, kScaleYellow, g.scale);
+    draw::DrawPairOpaque(layer, draw::bitmaps::kResultScale, {g.scale.left, g.scale.top}, Placement::Screen);
+    if (!g.tall) {
+      draw::CopyScreenBlock(layer, g.scaleBlockFrom, g.scaleBlock, g.scaleBlockTo);
+      draw::DrawPairOpaque(layer, draw::bitmaps::kFrameBottom, g.frameBottom, Placement::Screen);
+    }
+  });
 
   const float score = CurrentScore(slot);
   if (g.tall) {

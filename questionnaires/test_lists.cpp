@@ -5,6 +5,7 @@
 
 #include "draw/palette.h"
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/records.h"
@@ -167,13 +168,18 @@ void DrawBar(HDC dc, int slot, float score, const RECT& longest) {
   draw::FillLogicalRect(dc, bar.colour, {longest.left, longest.top, longest.left + bar.length, longest.bottom});
 }
 
-void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
+// The list in two parts: what stays while the group is shown (its letter
+// and heading and, on the chooser, its tests' names), then what the scores
+// decide (the statistics' rows, the markers).
+void DrawList(HDC dc, const ListLayout& g, const ListArt& art, bool scores) {
   const int group = machine.SubState;
   const Group& info = GroupInfo(group);
-  Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
-  Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
   const bool statistics = IsStatistics();
-  for (int k = 1; k <= info.testCount; ++k) {
+  if (!scores) {
+    Text(dc, info.letter, kLetterFont, draw::kMaroon, g.letter, draw::kAlignLeft);
+    Text(dc, ListHeading(group, core::display.DisplayMode), kListFont, draw::kMaroon, g.heading, draw::kAlignLeft);
+  }
+  for (int k = 1; k <= info.testCount && statistics == scores; ++k) {
     const int slot = info.firstTest + k - 1;
     const float score = CurrentScore(slot);
     if (!Taken(score) || !statistics) {
@@ -183,7 +189,7 @@ void DrawList(HDC dc, const ListLayout& g, const ListArt& art) {
       DrawBar(dc, slot, score, Row(g.firstBar, k));
     }
   }
-  for (int k = 1; k <= info.testCount; ++k) {
+  for (int k = 1; k <= info.testCount && scores; ++k) {
     const float score = CurrentScore(info.firstTest + k - 1);
     if (!statistics) {
       draw::DrawPairTransparent(dc, Taken(score) ? draw::bitmaps::kTakenTick : draw::bitmaps::kStartMarker,
@@ -220,23 +226,34 @@ void PaintTestList(HDC dc) {
   buttons.ButtonPos2 = g.next;
   buttons.ButtonPos3 = g.back;
   const ListArt& art = IsStatistics() ? kStatisticsArt : kChooserArt;
-  DrawBackground(dc, g, art);
-  DrawRules(dc, g);
-  DrawTitle(dc, g, art);
-  DrawList(dc, g, art);
-
   const int group = machine.SubState;
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
-  if (group < kGroupCount)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);
-  if (group > 1)
-    draw::DrawPairTransparent(dc, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
-  if (IsStatistics()) {
-    // Translators: before the profile's name, under the statistics list.
-    Text(dc, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
-    Text(dc, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName, draw::kAlignLeft);
-  }
-  draw::FillExtraMargins(dc, draw::kBlack);
+  // Home, the arrows and the black margins, and on the statistics the
+  // profile's name: they lie over the rows' texts (a long name in a last
+  // row reaches under them), so on the statistics they follow the rows.
+  const bool statistics = IsStatistics();
+  auto drawButtonsAndMargins = [&](HDC target) {
+    draw::DrawPairTransparent(target, draw::bitmaps::kHome, g.home, draw::kPinkKey, Placement::Screen);
+    if (group < kGroupCount)
+      draw::DrawPairTransparent(target, draw::bitmaps::kArrowRight, g.next, draw::kPinkKey, Placement::Screen);
+    if (group > 1)
+      draw::DrawPairTransparent(target, draw::bitmaps::kArrowLeft, g.back, draw::kPinkKey, Placement::Screen);
+    if (statistics) {
+      // Translators: before the profile's name, under the statistics list.
+      Text(target, Tr(u"Profile:"), kListFont, draw::kBlack, g.profileLabel, draw::kAlignLeft);
+      Text(target, core::FieldText(core::ShownProfile().Name), kListFont, draw::kMaroon, g.profileName,
+           draw::kAlignLeft);
+    }
+    draw::FillExtraMargins(target, draw::kBlack);
+  };
+  draw::DrawStaticLayer(dc, group, [&](HDC layer) {
+    DrawBackground(layer, g, art);
+    DrawRules(layer, g);
+    DrawTitle(layer, g, art);
+    DrawList(layer, g, art, false);
+    if (!statistics) drawButtonsAndMargins(layer);
+  });
+  DrawList(dc, g, art, true);
+  if (statistics) drawButtonsAndMargins(dc);
 }
 
 // Where row k (1-7) of the list answers.

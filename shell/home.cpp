@@ -6,6 +6,7 @@
 #include <array>
 
 #include "draw/bitmaps.h"
+#include "draw/layer.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "core/records.h"
@@ -144,10 +145,12 @@ void PaintHome(HDC dc) {
   }
   const HomeLayout& layout = Layout();
   display.LayoutOrigin = layout.menu;
-  draw::DrawBackground(dc);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeLogo, layout.logo, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kHomeMenu, layout.menu, draw::kBlackKey, Placement::Screen);
-  draw::DrawPairTransparent(dc, draw::bitmaps::kCloseBox, layout.closeBox, draw::kPinkKey, Placement::Screen);
+  draw::DrawStaticLayer(dc, draw::kOnlyLayer, [&](HDC layer) {
+    draw::DrawBackground(layer);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kHomeLogo, layout.logo, draw::kBlackKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kHomeMenu, layout.menu, draw::kBlackKey, Placement::Screen);
+    draw::DrawPairTransparent(layer, draw::bitmaps::kCloseBox, layout.closeBox, draw::kPinkKey, Placement::Screen);
+  });
 
   HGDIOBJ oldFont = SelectObject(dc, draw::MakeFont(kNameFont));
   draw::DrawTextBox(dc, core::FieldText(core::ShownProfile().Name), kNameInk, draw::kBlack,

@@ -51,7 +51,7 @@ def main():
                 if run.get("run_type") != "iteration":
                     continue
                 parts = run["name"].split("/")
-                if len(parts) != 3 or parts[0] not in ("full", "partial", "cold", "present"):
+                if len(parts) != 3 or parts[0] not in ("full", "entry", "partial", "cold", "present"):
                     continue
                 kind, name, size = parts
                 cases.setdefault(kind, {}).setdefault(name, {}).setdefault(size.split()[0], []).append(run)
@@ -59,7 +59,7 @@ def main():
         for by_size in by_name.values():
             for size, runs in by_size.items():
                 by_size[size] = median_run(runs)
-    for kind in ("full", "partial", "cold", "present"):
+    for kind in ("full", "entry", "partial", "cold", "present"):
         if kind not in cases:
             continue
         print(f"| {kind} | " + " | ".join(SIZES) + " |")
