@@ -76,29 +76,51 @@ std::vector<std::uint32_t> HomeScreen(std::string_view language, int width, int 
 }
 
 // The home screen in the language differs from the English one only where
-// its menu picture lies, and there it does: the screen draws the language's
-// picture, and nothing else changes.
+// its worded pictures lie, the logo's tagline and the menu below it, and
+// there it does: the screen draws the language's pictures, and nothing
+// else changes.
 TEST_P(PictureLanguageTest, TheHomeScreenDrawsTheMenuInTheLanguage) {
   struct Size {
     int width, height;
+  };
+  struct Box {
+    int left, top, right, bottom;
   };
   for (const Size size : {Size{240, 320}, Size{480, 640}}) {
     const std::vector<std::uint32_t> english = HomeScreen("en", size.width, size.height);
     const std::vector<std::uint32_t> translated = HomeScreen(GetParam(), size.width, size.height);
     ASSERT_EQ(english.size(), translated.size());
-    int left = size.width, top = size.height, right = -1, bottom = -1;
-    for (int y = 0; y < size.height; ++y)
-      for (int x = 0; x < size.width; ++x)
-        if (english[static_cast<std::size_t>(y) * size.width + x] != translated[static_cast<std::size_t>(y) * size.width + x]) {
-          left = std::min(left, x), right = std::max(right, x);
-          top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    ASSERT_GE(right, 0) << "the home screen in " << GetParam() << " at " << size.width << "x" << size.height
-                        << " is the English one";
-    // The menu: 145 x 120 (290 x 240) below the logo, left of the middle.
+    // The changed pixels, in bands of rows with unchanged rows between them.
+    std::vector<Box> bands;
+    bool inBand = false;
+    for (int y = 0; y < size.height; ++y) {
+      bool changed = false;
+      for (int x = 0; x < size.width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * size.width + x;
+        if (english[i] == translated[i]) continue;
+        if (!inBand) bands.push_back({x, y, x, y});
+        Box& band = bands.back();
+        band.left = std::min(band.left, x), band.right = std::max(band.right, x), band.bottom = y;
+        changed = inBand = true;
+      }
+      inBand = changed;
+    }
+    const std::string where = std::string(GetParam()) + " at " + std::to_string(size.width) + "x" +
+                              std::to_string(size.height);
+    ASSERT_GE(bands.size(), 2u) << where << ": the tagline and the menu's rows";
+    // The first band is the tagline; the rest, the menu's rows.
+    const Box tagline = bands[0];
+    Box menu = bands[1];
+    for (const Box& band : bands) {
+      if (&band == &bands[0]) continue;
+      menu = {std::min(menu.left, band.left), menu.top, std::max(menu.right, band.right), band.bottom};
+    }
     const int scale = size.width / 240;
-    EXPECT_LE(right - left + 1, draw::bitmaps::kHomeMenu.smallWidth * scale) << size.width;
-    EXPECT_LE(bottom - top + 1, draw::bitmaps::kHomeMenu.smallHeight * scale) << size.width;
+    EXPECT_LE(tagline.right - tagline.left + 1, draw::bitmaps::kHomeLogo.smallWidth * scale) << where;
+    EXPECT_LE(tagline.bottom - tagline.top + 1, draw::bitmaps::kHomeLogo.smallHeight * scale) << where;
+    // The menu: 145 x 120 (290 x 240) below the logo, left of the middle.
+    EXPECT_LE(menu.right - menu.left + 1, draw::bitmaps::kHomeMenu.smallWidth * scale) << where;
+    EXPECT_LE(menu.bottom - menu.top + 1, draw::bitmaps::kHomeMenu.smallHeight * scale) << where;
   }
 }
 
