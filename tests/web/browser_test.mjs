@@ -1410,8 +1410,8 @@ function languageFileBytes() {
 const LANGUAGE_CASES = [
   { code: "en", locales: ["en-GB"], home: "PERSONALITY TESTS", menu: "Save a backup", shots: true },
   { code: "en", locales: ["pt-BR", "fr"], home: "PERSONALITY TESTS", menu: "Save a backup" },
-  { code: "de", locales: ["de-AT"], home: "PERSÖNLICHKEITSTESTS", menu: "Sicherung speichern", shots: true },
-  { code: "es", locales: ["es-MX"], home: "TESTS DE PERSONALIDAD", menu: "Guardar una copia de seguridad", shots: true },
+  { code: "de", locales: ["de-AT"], home: "CHARAKTERTESTS", menu: "Sicherung speichern", shots: true },
+  { code: "es", locales: ["es-MX"], home: "TU PERSONALIDAD", menu: "Guardar una copia de seguridad", shots: true },
   { code: "ru", locales: ["fr-FR", "ru"], home: "ТЕСТЫ ЛИЧНОСТИ", menu: "Сохранить резервную копию", shots: true },
 ];
 
@@ -1497,7 +1497,7 @@ async function chosenLanguage(browser, url) {
 
   await page.reload();
   await waitState(page, "running");
-  await expectLanguage(page, "de", "PERSÖNLICHKEITSTESTS", "Sicherung speichern", "German remembered after a reload");
+  await expectLanguage(page, "de", "CHARAKTERTESTS", "Sicherung speichern", "German remembered after a reload");
   const waiting = await openPage(context, url, problems);
   await waitState(waiting, "other-tab");
   assert.equal(await waiting.locator("#mirror-title").textContent(), "Mindmirror ist in einem anderen Tab geöffnet.",
@@ -1513,7 +1513,7 @@ async function chosenLanguage(browser, url) {
   await context.setOffline(true);
   await page.reload();
   await waitState(page, "running");
-  await expectLanguage(page, "de", "PERSÖNLICHKEITSTESTS", "Sicherung speichern", "German offline");
+  await expectLanguage(page, "de", "CHARAKTERTESTS", "Sicherung speichern", "German offline");
   await context.setOffline(false);
 
   await choose("English");
