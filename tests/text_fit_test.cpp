@@ -229,16 +229,20 @@ std::vector<ScreenCase> States() {
                         }});
     }
     const std::string scored = std::string(" with every test scored ") + level;
-    states.push_back({"chooser" + scored, [share] {
-                        ScoreEveryTest(share);
-                        machine.ScreenId = core::ScreenId::kTestChooser;
-                        machine.SubState = 1;
-                      }});
-    states.push_back({"statistics" + scored, [share] {
-                        ScoreEveryTest(share);
-                        machine.ScreenId = core::ScreenId::kStatistics;
-                        machine.SubState = 1;
-                      }});
+    // Every group of the lists: each has its own names and verdicts.
+    for (int group = 1; group <= core::kGroupCount; ++group) {
+      const std::string in = scored + ", group " + std::to_string(group);
+      states.push_back({"chooser" + in, [share, group] {
+                          ScoreEveryTest(share);
+                          machine.ScreenId = core::ScreenId::kTestChooser;
+                          machine.SubState = group;
+                        }});
+      states.push_back({"statistics" + in, [share, group] {
+                          ScoreEveryTest(share);
+                          machine.ScreenId = core::ScreenId::kStatistics;
+                          machine.SubState = group;
+                        }});
+    }
     states.push_back({"summary" + scored, [share] {
                         ScoreEveryTest(share);
                         machine.ScreenId = core::ScreenId::kStatistics;
