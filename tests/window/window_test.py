@@ -464,10 +464,7 @@ def check_small_display(session):
                 process = subprocess.Popen([session.program, *args], env=env, stdout=subprocess.DEVNULL,
                                            stderr=errors)
             try:
-                window = wait_for("window on the small display", lambda: running_window(x, process))
-                geometry = window.get_geometry()
-                at = window.translate_coords(x.screen().root, 0, 0)
-                top, bottom = -at.y, -at.y + geometry.height
+                top, bottom = wait_for("window on the small display", lambda: window_rows(x, process))
             finally:
                 process.terminate()
                 process.wait(timeout=TIMEOUT)
@@ -483,6 +480,21 @@ def check_small_display(session):
         x.close()
         xvfb.terminate()
         xvfb.wait()
+
+
+def window_rows(x, process):
+    """The top and bottom rows of the process's shown window on display x, or
+    None while it has none: SDL may replace the window it first made (for
+    the renderer it then chooses), so one found can be gone when it is read."""
+    window = running_window(x, process)
+    if not window:
+        return None
+    try:
+        geometry = window.get_geometry()
+        at = window.translate_coords(x.screen().root, 0, 0)
+    except XError:
+        return None
+    return -at.y, -at.y + geometry.height
 
 
 def shown_window(x, process):
