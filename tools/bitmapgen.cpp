@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "tools/literal.h"
+#include "tools/whole_file.h"
 
 // stb_image's PNG decoder, the one the program decodes the bitmaps with.
 #define STB_IMAGE_IMPLEMENTATION
@@ -385,11 +386,9 @@ std::string Pack(const std::map<int, Entry>& entries) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Die("cannot read " + path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
+  std::optional<std::string> bytes = tools::ReadWholeFile(path);
+  if (!bytes) Die("cannot read " + path);
+  return *std::move(bytes);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

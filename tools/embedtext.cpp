@@ -32,10 +32,12 @@
 #include <vector>
 
 #include "content/language_file.h"
+#include "platform/json.h"
 #include "platform/utf.h"
 #include "tools/deflate.h"
 #include "tools/literal.h"
 #include "tools/po.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -45,11 +47,9 @@ namespace {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Die("cannot read " + path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
+  std::optional<std::string> bytes = tools::ReadWholeFile(path);
+  if (!bytes) Die("cannot read " + path);
+  return *std::move(bytes);
 }
 
 // A text file without its byte-order mark, its line ends as \n.
@@ -225,29 +225,11 @@ std::string TextSection(const Language& language, const std::vector<ContentFile>
   return Section(language_file::kTexts, "", Number(all.size()) + *deflated);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string PageSection(const Language& language) {
   std::string json = "{";
   for (const auto& [english, translation] : language.pageWords) {
     if (json.size() > 1) json += ",";
-    json += JsonString(english) + ":" + JsonString(translation);
+    json += platform::JsonString(english) + ":" + platform::JsonString(translation);
   }
   return Section(language_file::kPageWords, "", json + "}");
 }

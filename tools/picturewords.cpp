@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "tools/po.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -52,11 +53,9 @@ namespace {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Die("cannot read " + path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
+  std::optional<std::string> bytes = tools::ReadWholeFile(path);
+  if (!bytes) Die("cannot read " + path);
+  return *std::move(bytes);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
