@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "content/language.h"
 #include "core/records.h"
@@ -102,16 +103,22 @@ bool ChoosesLanguage(const std::vector<std::string>& args) {
   return false;
 }
 
-// A stored field holding the language's word for a new profile's english
-// field made to hold english.
+// A stored field holding word, the language's for a new profile's english
+// field, made to hold english.
 template <std::size_t N>
-void ReadAsEnglish(char16_t (&field)[N], const std::string& language, std::u16string_view english) {
-  content::UseLanguage(language);
-  const std::u16string word(content::Tr("default of a new profile", english));
-  content::UseLanguage("en");
+void ReadAsEnglish(char16_t (&field)[N], std::u16string_view word, std::u16string_view english) {
   if (std::u16string_view(field) != word || english.size() >= N) return;
   std::fill(std::begin(field), std::end(field), u'\0');
   std::copy(english.begin(), english.end(), field);
+}
+
+// A new profile's name and gender in the language.
+std::pair<std::u16string, std::u16string> NewProfileWords(const std::string& language) {
+  content::UseLanguage(language);
+  std::pair<std::u16string, std::u16string> words{content::Tr("default of a new profile", u"Nobody"),
+                                                  content::Tr("default of a new profile", u"Male")};
+  content::UseLanguage("en");
+  return words;
 }
 
 // Every regular file of the program's state folder under the folder, by
@@ -139,10 +146,11 @@ std::map<std::string, std::string> SavedFiles(const std::string& folder, const s
     if (value.name == u"Prefs" && value.data.size() == sizeof(core::PrefsRecord)) {
       core::PrefsRecord prefs;
       std::memcpy(&prefs, value.data.data(), sizeof prefs);
+      const auto [defaultName, defaultGender] = NewProfileWords(language);
       for (int p = 0; p < core::kProfileCount; ++p) {
         core::ProfileSlot& profile = prefs.Profiles[p];
-        ReadAsEnglish(profile.Name, language, u"Nobody");
-        ReadAsEnglish(profile.Gender, language, u"Male");
+        ReadAsEnglish(profile.Name, defaultName, u"Nobody");
+        ReadAsEnglish(profile.Gender, defaultGender, u"Male");
         // Readable fields, so that a difference says where it is.
         files[name + " profile " + std::to_string(p + 1)] =
             platform::ToUtf8(std::u16string(profile.Name) + u"|" + profile.Surname + u"|" + profile.BirthDay + u"|" +
